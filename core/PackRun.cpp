@@ -1,0 +1,98 @@
+#include "PackRun.h"
+
+#include "IntegerText.h"
+#include "LoaderText.h"
+#include "OutputFile.h"
+#include "Path.h"
+#include "SourceFile.h"
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// Asks before replacing an existing file and deletes it on yes.
+bool MayReplace(const std::string& path, TRunHost& host)
+{
+    if (!FileExistsForUpdate(path))
+        return true;
+    if (!host.ConfirmOverwrite("이미 파일이 존재합니다.\n" + path + "을/를 \n덮어씌우시겠습니까?"))
+        return false;
+    unlink(path.c_str());
+    return true;
+}
+
+// The loader text is Java source on a text-mode file: "\r\n" line ends.
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
+                              const std::string& chunkSizeText, TRunHost& host)
+{
+    TRunSummary summary;
+    const bool listWasFilled = !rows.empty();
+    if (!listWasFilled)
+        host.ShowWarning("믹싱될 파일을 선택해 주십시오", " 주의");
+    host.StartRun();
+
+    const std::string textPath = JoinPath(outputFolder, TextFileName);
+    if (!MayReplace(JoinPath(outputFolder, ChunkName(1)), host) || !MayReplace(textPath, host)) {
+        summary.Refused = true;
+        return summary;
+    }
+
+    TLoaderText loader;
+    loader.Begin();
+    std::int32_t chunkNo = 1;
+    auto chunk = std::make_unique<TOutputFile>(JoinPath(outputFolder, ChunkName(chunkNo)));
+    TOutputFile textFile(textPath);
+
+    TSourceBuffer source;
+    std::int64_t runningTotal = 0;
+    std::int64_t filesDone = 0;
+    const auto rowCount = static_cast<std::int64_t>(rows.size());
+    for (auto row = rows.begin(); row != rows.end() && host.KeepRunning(); ++row) {
+        const std::string sourcePath = JoinPath(row->Folder, row->Name);
+        host.BeginFile();
+        source.Load(sourcePath);
+        const auto size = static_cast<std::int64_t>(source.Size());
+        runningTotal += size;
+        const std::int64_t limit = std::int64_t{StrToInt(chunkSizeText)} * 1024;
+        if (limit < runningTotal) {
+            runningTotal = size;
+            chunk->Close();
+            loader.AppendChunkEnd(chunkNo);
+            ++chunkNo;
+            chunk = std::make_unique<TOutputFile>(JoinPath(outputFolder, ChunkName(chunkNo)));
+            loader.AppendChunkStart(chunkNo);
+        }
+        chunk->Write(source.Data(), source.Size());
+        loader.AppendImage(row->Name, chunkNo, runningTotal - size, size);
+        host.FilePacked(size);
+        ++filesDone;
+        summary.Bytes += size;
+        host.ReportProgress(static_cast<int>(filesDone * 100 / rowCount));
+    }
+
+    loader.Finish(chunkNo);
+    const std::string text = WithCrLf(loader.Compose());
+    textFile.Write(text.data(), text.size());
+    chunk->Close();
+    textFile.Close();
+
+    summary.Files = static_cast<std::int32_t>(filesDone);
+    summary.Chunks = chunkNo;
+    host.FinishRun(listWasFilled);
+    return summary;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "FileRow.h"
+#include "RunHost.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a run did, for callers that report it.
+struct TRunSummary {
+    bool Refused = false; // an overwrite was refused; nothing was written
+    std::int32_t Files = 0;
+    std::int32_t Chunks = 0;
+    std::int64_t Bytes = 0;
+};
+
+// Packs the rows, in their order, into "MixImage_<n>.dat" chunk files in the
+// output folder, starting a new chunk whenever the current one would grow past
+// the chunk size, and writes the Java loader text "MixImageText.txt" beside
+// them. Failures throw TGlimpakError with the message the user sees; the files
+// the run opened are closed and FinishRun is not called.
+class TPackRun {
+public:
+    static constexpr const char* TextFileName = "MixImageText.txt";
+
+    TRunSummary Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
+                        const std::string& chunkSizeText, TRunHost& host);
+};

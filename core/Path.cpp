@@ -1,0 +1,12 @@
+#include "Path.h"
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path += folder;
+    if (folder.empty() || folder.back() != PathSeparator)
+        path += PathSeparator;
+    path += name;
+    return path;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// The one place that knows the platform's path separator.
+inline constexpr char PathSeparator = '/';
+
+// Folder and name with exactly one separator between them; none is added when
+// the folder already ends with one (the root folder "/").
+std::string JoinPath(const std::string& folder, const std::string& name);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "FileRow.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The rows behind one file list: always sorted by Name under the locale's
+// collation (ties broken by the bytes, so the order is total), any number of
+// them selected.
+//
+// Rows are kept in arrival order until someone looks at the list, then sorted
+// in one go, so that filling a list row by row stays linear. A reference
+// returned by Row() is valid until the list changes.
+class TRowList {
+public:
+    enum class TChange { Rows, Selection };
+    using TListener = std::function<void(TChange)>;
+
+    void Add(TFileRow row);
+    void Delete(std::size_t position);
+    void DeleteSelected();
+    void Clear();
+
+    std::size_t Count() const { return FEntries.size(); }
+    bool Empty() const { return FEntries.empty(); }
+    const TFileRow& Row(std::size_t position) const;
+    std::vector<TFileRow> Rows() const;
+
+    bool IsSelected(std::size_t position) const;
+    void SetSelected(std::size_t position, bool selected);
+    void SelectAll();
+    void ClearSelection();
+    std::vector<std::size_t> SelectedPositions() const;
+    std::vector<TFileRow> SelectedRows() const;
+
+    // Exact, byte-wise, case-sensitive.
+    bool ContainsName(const std::string& name) const;
+
+    // Bumped by every change of rows or selection; the listener hears each one.
+    std::uint64_t Revision() const { return FRevision; }
+    void SetListener(TListener listener) { FListener = std::move(listener); }
+
+private:
+    struct TEntry {
+        std::string Key; // collation key of Row.Name
+        TFileRow Row;
+        bool Selected = false;
+    };
+
+    void Settle() const;
+    void Changed(TChange change);
+    void Forget(const std::string& name);
+
+    mutable std::vector<TEntry> FEntries;
+    mutable std::size_t FSortedCount = 0;
+    std::unordered_map<std::string, std::size_t> FNameCount;
+    std::uint64_t FRevision = 0;
+    TListener FListener;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What a packing run needs from whoever started it: the window, or the
+// command line.
+class TRunHost {
+public:
+    virtual ~TRunHost() = default;
+
+    // Progress at 0, keep-running set.
+    virtual void StartRun() = 0;
+    // Returns once the user has seen the message.
+    virtual void ShowWarning(const std::string& message, const std::string& caption) = 0;
+    // True only for an explicit yes.
+    virtual bool ConfirmOverwrite(const std::string& message) = 0;
+    // Called before each file; pending events are handled here, which is
+    // where a cancel takes effect.
+    virtual void BeginFile() = 0;
+    virtual bool KeepRunning() = 0;
+    virtual void ReportProgress(int percent) = 0;
+    // Back to idle; announces completion when the list was not empty.
+    virtual void FinishRun(bool listWasFilled) = 0;
+
+    // Each file once it is in its chunk; for hosts that show bytes.
+    virtual void FilePacked(std::int64_t /*length*/) {}
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents at the end of the test.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    const std::string& Path() const { return FPath; }
+    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
+
+private:
+    std::string FPath;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+// Bytes 0, 1, 2, ... of the given length, offset by seed, so that files differ.
+std::string Pattern(std::size_t length, unsigned seed);
+
+// Switches the C library (and the collation, number and time formats the
+// engine uses) to one of the locales compiled for the tests; fails the
+// calling test when it is not there.
+void PinLocale(const std::string& name);
+// Sets the local time zone for the test.
+void PinTimeZone(const std::string& tz);
