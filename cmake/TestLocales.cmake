@@ -3,6 +3,7 @@
 # found through LOCPATH, which the test programs set themselves.
 set(GLIMPAK_LOCALE_DIR "${CMAKE_BINARY_DIR}/locales")
 set(GLIMPAK_TEST_LOCALES en_US ko_KR de_DE)
+file(MAKE_DIRECTORY "${GLIMPAK_LOCALE_DIR}")
 foreach(locale IN LISTS GLIMPAK_TEST_LOCALES)
     set(target_dir "${GLIMPAK_LOCALE_DIR}/${locale}.UTF-8")
     if(NOT EXISTS "${target_dir}/LC_COLLATE")

@@ -1,0 +1,181 @@
+#include "FolderScan.h"
+
+#include "Path.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::string> Names(const TRowList& list)
+{
+    std::vector<std::string> names;
+    for (const TFileRow& row : list.Rows())
+        names.push_back(row.Name);
+    return names;
+}
+
+class FolderScanTest : public ::testing::Test {
+protected:
+    void SetUp() override { PinLocale("C.UTF-8"); }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+    TTempDir dir;
+};
+
+TEST(ExtensionKey, Table)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"A.LBM", "lbm"}, {"c.lbmx", "lbm"}, {"a.b.PnG", "png"}, {"lbm", "lbm"}, {"lbmfile", "lbm"},
+        {"ab", "ab"},     {"x.", ""},        {".png", "png"},    {"x.pn", "pn"}, {"", ""},
+    };
+    for (const auto& [name, key] : cases)
+        EXPECT_EQ(ExtensionKey(name), key) << name;
+
+    EXPECT_TRUE(TypeAccepts(itLbm, "LBM"));
+    EXPECT_FALSE(TypeAccepts(itLbm, "x.png"));
+    EXPECT_TRUE(TypeAccepts(itPng, "x.PNG"));
+    EXPECT_FALSE(TypeAccepts(itPng, "x.lbm"));
+    EXPECT_TRUE(TypeAccepts(itLbmPng, "x.lbm"));
+    EXPECT_TRUE(TypeAccepts(itLbmPng, "x.png"));
+    EXPECT_FALSE(TypeAccepts(itLbmPng, "x.pcx"));
+}
+
+TEST(JoinPath, ExactlyOneSeparator)
+{
+    EXPECT_EQ(JoinPath("/home/me", "a.png"), "/home/me/a.png");
+    EXPECT_EQ(JoinPath("/", "a.png"), "/a.png");
+    EXPECT_EQ(JoinPath("/out/", "MixImage_1.dat"), "/out/MixImage_1.dat");
+}
+
+TEST(SizeText, Table)
+{
+    PinLocale("de_DE.UTF-8");
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {0, "0K"},
+        {1, "1K"},
+        {1024, "1K"},
+        {1025, "2K"},
+        {4294967295ULL, "4194304K"},
+        {4294967296ULL, "4194304K"},
+        {4294967296ULL + 512, "4194304,5K"},
+        {5ULL << 40, "5368709120K"},
+        {(5ULL << 40) + 1, "5368709120,00098K"},
+        {18446744073709551615ULL, "1,8014398509482e+16K"},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(SizeText(bytes), text) << bytes;
+    PinLocale("C.UTF-8");
+    EXPECT_EQ(SizeText(4294967296ULL + 512), "4194304.5K");
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(DateText, LocaleFormatsAndTheThreeCases)
+{
+    PinLocale("ko_KR.UTF-8");
+    PinTimeZone("KST-9");
+    struct Case {
+        std::timespec stamp;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{1797733976, 0}, "2026년 12월 20일 11시 32분 56초"},
+        {{1797692400, 0}, "2026년 12월 20일"},                  // local midnight
+        {{1797692400, 999999}, "2026년 12월 20일"},             // under a millisecond
+        {{1797692400, 1000000}, "2026년 12월 20일 00시 00분 00초"}, // one millisecond past
+        {{-2209107600, 0}, "1899년 12월 31일"},                  // the first day with a date
+        {{-2209107601, 0}, "23시 59분 59초"},                    // before it: the time alone
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DateText(c.stamp), c.text) << c.stamp.tv_sec;
+
+    PinLocale("en_US.UTF-8");
+    EXPECT_EQ(DateText({1797733976, 0}), "12/20/2026 11:32:56 AM");
+    PinTimeZone("UTC");
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST_F(FolderScanTest, TypeFilterAndColumns)
+{
+    WriteFile(dir / "A.LBM", std::string(1025, 'a'));
+    WriteFile(dir / "b.lbm", "");
+    WriteFile(dir / "c.lbmx", "c");
+    WriteFile(dir / "d.png", "d");
+    WriteFile(dir / "lbm", "no dot");
+    WriteFile(dir / ".hidden.lbm", "dot file");
+    WriteFile(dir / "\xff\xfe.lbm", "not UTF-8");
+
+    TRowList list;
+    ScanFolder(dir.Path(), itLbm, list);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{".hidden.lbm", "A.LBM", "b.lbm", "c.lbmx", "lbm",
+                                                     "\xff\xfe.lbm"}));
+    const TFileRow& a = list.Row(1);
+    EXPECT_EQ(a.Size, "2K");
+    EXPECT_EQ(a.Folder, dir.Path());
+    EXPECT_FALSE(a.Date.empty());
+    EXPECT_EQ(list.Row(2).Size, "0K");
+
+    list.Clear();
+    ScanFolder(dir.Path(), itPng, list);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"d.png"}));
+    ScanFolder(dir.Path(), itLbmPng, list); // appends; the caller clears
+    EXPECT_EQ(list.Count(), 8u);
+}
+
+TEST_F(FolderScanTest, JudgesEntriesByWhatTheyPointTo)
+{
+    WriteFile(dir / "real.png", "png");
+    ASSERT_EQ(mkdir((dir / "folder.png").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("real.png", (dir / "link.png").c_str()), 0);
+    ASSERT_EQ(symlink("folder.png", (dir / "dirlink.png").c_str()), 0);
+    ASSERT_EQ(symlink("gone.png", (dir / "broken.png").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0644), 0);
+
+    TRowList list;
+    ScanFolder(dir.Path(), itPng, list);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"link.png", "real.png"}));
+}
+
+TEST_F(FolderScanTest, LargeSparseFileShowsTheOtherSizeFormat)
+{
+    const std::string path = dir / "huge.png";
+    WriteFile(path, "");
+    ASSERT_EQ(truncate(path.c_str(), (std::int64_t{5} << 30) + 512), 0);
+    TRowList list;
+    ScanFolder(dir.Path(), itPng, list);
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.Row(0).Size, "5242880.5K");
+}
+
+TEST_F(FolderScanTest, UnlistableOrMissingFolderAddsNothing)
+{
+    TRowList list;
+    ScanFolder(dir / "missing", itPng, list);
+    WriteFile(dir / "file.png", "x");
+    ScanFolder(dir / "file.png", itPng, list);
+    EXPECT_TRUE(list.Empty());
+}
+
+TEST_F(FolderScanTest, PumpRunsAfterEntriesAndCanStopTheScan)
+{
+    for (int i = 0; i < 10; ++i)
+        WriteFile(dir / ("f" + std::to_string(i) + ".png"), "x");
+    for (int i = 0; i < 10; ++i)
+        WriteFile(dir / ("g" + std::to_string(i) + ".pcx"), "x");
+
+    TRowList list;
+    int pumped = 0;
+    ScanFolder(dir.Path(), itPng, list, [&pumped] { return ++pumped < 1000; });
+    EXPECT_EQ(list.Count(), 10u);
+    EXPECT_EQ(pumped, 12) << "after each of the ten rows and after . and ..";
+
+    list.Clear();
+    pumped = 0;
+    ScanFolder(dir.Path(), itPng, list, [&list] { return list.Empty(); });
+    EXPECT_EQ(list.Count(), 1u) << "stops as soon as the pump says so";
+}
+
+} // namespace

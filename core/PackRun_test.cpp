@@ -1,0 +1,313 @@
+#include "PackRun.h"
+
+#include "Error.h"
+#include "Path.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Records what the run asks of its host and answers from a script.
+class TRecordingHost : public TRunHost {
+public:
+    std::vector<std::string> Log;
+    std::deque<bool> Answers;      // for ConfirmOverwrite, in order; No when exhausted
+    int CancelAtFile = 0;          // BeginFile number at which the user presses Cancel
+    std::vector<int> Progress;
+
+    void StartRun() override { Log.push_back("StartRun"); FKeep = true; }
+    void ShowWarning(const std::string& message, const std::string& caption) override
+    {
+        Log.push_back("Warning[" + caption + "]" + message);
+    }
+    bool ConfirmOverwrite(const std::string& message) override
+    {
+        Log.push_back("Confirm:" + message);
+        const bool yes = !Answers.empty() && Answers.front();
+        if (!Answers.empty())
+            Answers.pop_front();
+        return yes;
+    }
+    void BeginFile() override
+    {
+        Log.push_back("BeginFile");
+        if (++FFiles == CancelAtFile)
+            FKeep = false;
+    }
+    bool KeepRunning() override { return FKeep; }
+    void ReportProgress(int percent) override { Progress.push_back(percent); }
+    void FinishRun(bool listWasFilled) override
+    {
+        Log.push_back(listWasFilled ? "FinishRun(filled)" : "FinishRun(empty)");
+    }
+
+private:
+    bool FKeep = false;
+    int FFiles = 0;
+};
+
+struct TCut {
+    std::string Base;
+    int Chunk;
+    long long Offset;
+    long long Length;
+};
+
+// Reads the image lines back out of a loader text.
+std::vector<TCut> Cuts(const std::string& text)
+{
+    static const std::regex line(R"(\timg(.*) = Image\.createImage\(ByteImage_(\d+), (\d+), (\d+)\);\r\n)");
+    std::vector<TCut> cuts;
+    for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it)
+        cuts.push_back({(*it)[1], std::stoi((*it)[2]), std::stoll((*it)[3]), std::stoll((*it)[4])});
+    return cuts;
+}
+
+class PackRunTest : public ::testing::Test {
+protected:
+    // Writes a source file and returns its row.
+    TFileRow Source(const std::string& name, const std::string& bytes)
+    {
+        WriteFile(src / name, bytes);
+        sources[name] = bytes;
+        return TFileRow{name, "", "", src.Path()};
+    }
+
+    TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& size)
+    {
+        return TPackRun().Execute(rows, out.Path(), size, host);
+    }
+
+    std::string Chunk(int n) const { return ReadFile(out / ("MixImage_" + std::to_string(n) + ".dat")); }
+    std::string Text() const { return ReadFile(out / "MixImageText.txt"); }
+
+    // Every file named in the loader text comes back out of its chunk byte for byte.
+    void ExpectCutsGiveBackTheSources(const std::vector<TFileRow>& rows) const
+    {
+        const std::vector<TCut> cuts = Cuts(Text());
+        ASSERT_EQ(cuts.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string chunk = Chunk(cuts[i].Chunk);
+            ASSERT_LE(cuts[i].Offset + cuts[i].Length, static_cast<long long>(chunk.size()));
+            EXPECT_TRUE(chunk.substr(cuts[i].Offset, cuts[i].Length) == sources.at(rows[i].Name))
+                << rows[i].Name;
+        }
+    }
+
+    TTempDir src;
+    TTempDir out;
+    TRecordingHost host;
+    std::map<std::string, std::string> sources;
+};
+
+TEST_F(PackRunTest, WorkedExampleInRealFiles)
+{
+    const std::vector<TFileRow> rows = {Source("a.lbm", Pattern(600, 1)), Source("b.lbm", Pattern(500, 2)),
+                                        Source("c.png", Pattern(300, 3))};
+    const TRunSummary summary = Run(rows, "1");
+
+    EXPECT_EQ(Chunk(1), sources["a.lbm"]);
+    EXPECT_EQ(Chunk(2), sources["b.lbm"] + sources["c.png"]);
+    EXPECT_FALSE(Exists(out / "MixImage_3.dat"));
+    const std::string text = Text();
+    EXPECT_EQ(text.substr(0, 44), "Image imga;\r\nImage imgb;\r\nImage imgc;\r\n\r\nInp");
+    EXPECT_NE(text.find("\timga = Image.createImage(ByteImage_1, 0, 600);\r\n"
+                        "\tByteImage_1 = null;\r\n"
+                        "\r\n"
+                        "\tis = getClass().getResourceAsStream(\"/MixImage_2.dat\");\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\timgc = Image.createImage(ByteImage_2, 500, 300);\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 7), "{}\r\n}\r\n");
+    EXPECT_EQ(std::regex_search(text, std::regex("[^\r]\n")), false) << "every line ends in CR LF";
+    ExpectCutsGiveBackTheSources(rows);
+
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"StartRun", "BeginFile", "BeginFile", "BeginFile",
+                                                  "FinishRun(filled)"}));
+    EXPECT_EQ(host.Progress, (std::vector<int>{33, 66, 100}));
+    EXPECT_EQ(summary.Files, 3);
+    EXPECT_EQ(summary.Chunks, 2);
+    EXPECT_EQ(summary.Bytes, 1400);
+    EXPECT_FALSE(summary.Refused);
+}
+
+TEST_F(PackRunTest, ChunkRuleIsStrictlyLess)
+{
+    struct Case {
+        const char* size;
+        std::vector<std::size_t> lengths;
+        std::vector<std::string> expected; // "chunk:offset:length" per file
+    };
+    const Case cases[] = {
+        // A total exactly at the limit stays; one byte more opens the next chunk.
+        {"1", {1000, 24, 1}, {"1:0:1000", "1:1000:24", "2:0:1"}},
+        // A first file over the limit leaves chunk 1 empty.
+        {"1", {1025, 10}, {"2:0:1025", "3:0:10"}},
+        // Size 0: any total above 0 opens a chunk, so only an empty first file stays in chunk 1.
+        {"0", {0, 10, 20, 0}, {"1:0:0", "2:0:10", "3:0:20", "4:0:0"}},
+        // Limits are 64-bit: 3000000 KB would be negative in 32 bits.
+        {"3000000", {10, 10}, {"1:0:10", "1:10:10"}},
+        {"2147483647", {10, 10}, {"1:0:10", "1:10:10"}},
+        // A negative size: even an empty file is over the limit.
+        {"-1", {0, 5}, {"2:0:0", "3:0:5"}},
+        {"$1", {1024, 1}, {"1:0:1024", "2:0:1"}},
+    };
+    for (const Case& c : cases) {
+        TTempDir folder;
+        std::vector<TFileRow> rows;
+        for (std::size_t i = 0; i < c.lengths.size(); ++i) {
+            const std::string name = "f" + std::to_string(i) + ".png";
+            WriteFile(folder / name, Pattern(c.lengths[i], static_cast<unsigned>(i)));
+            rows.push_back({name, "", "", folder.Path()});
+        }
+        TRecordingHost fresh;
+        TPackRun().Execute(rows, folder.Path(), c.size, fresh);
+        std::vector<std::string> placed;
+        for (const TCut& cut : Cuts(ReadFile(folder / "MixImageText.txt")))
+            placed.push_back(std::to_string(cut.Chunk) + ":" + std::to_string(cut.Offset) + ":" +
+                             std::to_string(cut.Length));
+        EXPECT_EQ(placed, c.expected) << "size " << c.size;
+        const std::vector<TCut> cuts = Cuts(ReadFile(folder / "MixImageText.txt"));
+        for (std::size_t i = 0; i < cuts.size() && i < rows.size(); ++i)
+            EXPECT_EQ(ReadFile(folder / ("MixImage_" + std::to_string(cuts[i].Chunk) + ".dat"))
+                          .substr(cuts[i].Offset, cuts[i].Length),
+                      Pattern(c.lengths[i], static_cast<unsigned>(i)))
+                << "size " << c.size << " file " << i;
+    }
+}
+
+TEST_F(PackRunTest, EmptyListWarnsAndWritesAnEmptyLoader)
+{
+    const TRunSummary summary = Run({}, "not a number");
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"Warning[ 주의]믹싱될 파일을 선택해 주십시오", "StartRun",
+                                                  "FinishRun(empty)"}));
+    EXPECT_EQ(Chunk(1), "");
+    const std::string text = Text();
+    EXPECT_EQ(text.substr(0, 26), "\r\nInputStream is = null;\r\n");
+    EXPECT_NE(text.find("\r\n\tByteImage_1 = null;\r\n}catch"), std::string::npos);
+    EXPECT_TRUE(Cuts(text).empty());
+    EXPECT_EQ(summary.Files, 0);
+}
+
+TEST_F(PackRunTest, OverwriteQuestions)
+{
+    const std::vector<TFileRow> rows = {Source("a.png", "new")};
+    const std::string chunkPath = out / "MixImage_1.dat";
+    const std::string textPath = out / "MixImageText.txt";
+    const std::string question = "이미 파일이 존재합니다.\n" + chunkPath + "을/를 \n덮어씌우시겠습니까?";
+    const auto reset = [&] {
+        WriteFile(chunkPath, "old chunk");
+        WriteFile(textPath, "old text");
+        host = TRecordingHost();
+    };
+
+    reset();
+    EXPECT_TRUE(Run(rows, "50").Refused);
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"StartRun", "Confirm:" + question}));
+    EXPECT_EQ(ReadFile(chunkPath), "old chunk");
+    EXPECT_EQ(ReadFile(textPath), "old text");
+
+    reset();
+    host.Answers = {true, false};
+    EXPECT_TRUE(Run(rows, "50").Refused);
+    EXPECT_EQ(host.Log.back(), "Confirm:이미 파일이 존재합니다.\n" + textPath + "을/를 \n덮어씌우시겠습니까?");
+    EXPECT_FALSE(Exists(chunkPath)) << "deleted on the first yes";
+    EXPECT_EQ(ReadFile(textPath), "old text");
+
+    reset();
+    host.Answers = {true, true};
+    EXPECT_FALSE(Run(rows, "50").Refused);
+    EXPECT_EQ(ReadFile(chunkPath), "new");
+    EXPECT_EQ(Cuts(ReadFile(textPath)).size(), 1u);
+    EXPECT_EQ(host.Log.back(), "FinishRun(filled)");
+}
+
+TEST_F(PackRunTest, LaterChunksAreReplacedSilentlyAndStaleOnesStay)
+{
+    WriteFile(out / "MixImage_2.dat", "from an earlier run");
+    WriteFile(out / "MixImage_3.dat", "stale");
+    const std::vector<TFileRow> rows = {Source("a.png", Pattern(2000, 1)), Source("b.png", Pattern(2000, 2))};
+    Run(rows, "2");
+    EXPECT_TRUE(Chunk(2) == sources["b.png"]);
+    EXPECT_EQ(Chunk(3), "stale");
+    for (const std::string& entry : host.Log)
+        EXPECT_NE(entry.rfind("Confirm", 0), 0u) << entry;
+}
+
+TEST_F(PackRunTest, CancelTakesEffectAfterTheFileInHand)
+{
+    std::vector<TFileRow> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.push_back(Source("f" + std::to_string(i) + ".png", Pattern(100, i)));
+    host.CancelAtFile = 2;
+    const TRunSummary summary = Run(rows, "50");
+
+    EXPECT_EQ(Chunk(1), sources["f0.png"] + sources["f1.png"]);
+    ExpectCutsGiveBackTheSources({rows[0], rows[1]});
+    EXPECT_EQ(host.Progress, (std::vector<int>{20, 40}));
+    EXPECT_EQ(host.Log.back(), "FinishRun(filled)");
+    EXPECT_EQ(summary.Files, 2);
+}
+
+TEST_F(PackRunTest, NamesAreBytesAndPackedFromTheRightFile)
+{
+    const std::vector<TFileRow> rows = {Source("\xea\xb0\x80\xeb\x82\x98.png", "korean"),
+                                        Source("\xff\xfe.png", "not utf-8"),
+                                        Source("-x \"q\" \\.png", "odd")};
+    Run(rows, "50");
+    const std::string text = Text();
+    const std::string declarations = "Image img\xea\xb0\x80\xeb\x82\x98;\r\nImage img\xff\xfe;\r\n"
+                                     "Image img-x \"q\" \\;\r\n\r\n";
+    EXPECT_EQ(text.substr(0, declarations.size()), declarations);
+    ExpectCutsGiveBackTheSources(rows);
+}
+
+TEST_F(PackRunTest, FailuresCarryTheExactMessage)
+{
+    const TFileRow good = Source("good.png", "good");
+    const auto expectFailure = [&](const std::vector<TFileRow>& rows, const std::string& folder,
+                                   const std::string& size, const std::string& message) {
+        TRecordingHost fresh;
+        try {
+            TPackRun().Execute(rows, folder, size, fresh);
+            ADD_FAILURE() << "no failure for " << message;
+        } catch (const TGlimpakError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+        EXPECT_NE(fresh.Log.back().rfind("FinishRun", 0), 0u) << "a failed run never reports completion";
+    };
+
+    TTempDir badSize;
+    expectFailure({good}, badSize.Path(), "5O", "'5O' is not a valid integer value");
+    EXPECT_EQ(ReadFile(badSize / "MixImage_1.dat"), "") << "the failure comes before the file is written";
+
+    TTempDir missingSource;
+    const TFileRow missing{"missing.png", "", "", src.Path()};
+    expectFailure({good, missing}, missingSource.Path(), "50", "Cannot open file " + (src / "missing.png"));
+    EXPECT_EQ(ReadFile(missingSource / "MixImage_1.dat"), "good") << "what was written before stays";
+
+    TTempDir folderSource;
+    const TFileRow folder{"sub.png", "", "", src.Path()};
+    ASSERT_EQ(mkdir((src / "sub.png").c_str(), 0755), 0);
+    expectFailure({folder}, folderSource.Path(), "50", "Cannot open file " + (src / "sub.png"));
+
+    expectFailure({good}, out / "nowhere", "50", "Cannot create file " + (out / "nowhere/MixImage_1.dat"));
+
+    TTempDir blocked;
+    ASSERT_EQ(mkdir((blocked / "MixImageText.txt").c_str(), 0755), 0);
+    expectFailure({good}, blocked.Path(), "50", "Cannot create file " + (blocked / "MixImageText.txt"));
+
+    TTempDir full;
+    ASSERT_EQ(symlink("/dev/full", (full / "MixImage_2.dat").c_str()), 0);
+    const TFileRow big = Source("big.png", Pattern(2000, 9));
+    expectFailure({good, big}, full.Path(), "1", "Cannot write file " + (full / "MixImage_2.dat"));
+    EXPECT_EQ(ReadFile(full / "MixImage_1.dat"), "good");
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "RowList.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+TFileRow Named(const std::string& name, const std::string& folder = "/src")
+{
+    return TFileRow{name, "1K", "", folder};
+}
+
+std::vector<std::string> Names(const TRowList& list)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        names.push_back(list.Row(i).Name);
+    return names;
+}
+
+class RowListTest : public ::testing::Test {
+protected:
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+TEST_F(RowListTest, SortsByTheLocalesCollation)
+{
+    PinLocale("en_US.UTF-8");
+    TRowList list;
+    for (const char* name : {"c.lbm", "B.lbm", "a.lbm", "\xea\xb0\x80.png", "A.lbm"})
+        list.Add(Named(name));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a.lbm", "A.lbm", "B.lbm", "c.lbm", "\xea\xb0\x80.png"}));
+}
+
+TEST_F(RowListTest, CLocaleSortsByBytes)
+{
+    PinLocale("C");
+    TRowList list;
+    for (const char* name : {"c.lbm", "B.lbm", "a.lbm", "A.lbm"})
+        list.Add(Named(name));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"A.lbm", "B.lbm", "a.lbm", "c.lbm"}));
+}
+
+TEST_F(RowListTest, EqualNamesKeepArrivalOrderAndInvalidUtf8IsOrdered)
+{
+    PinLocale("en_US.UTF-8");
+    TRowList list;
+    list.Add(Named("same.png", "/one"));
+    list.Add(Named("\xff\xfe.png"));
+    list.Add(Named("same.png", "/two"));
+    list.Add(Named("\xfe\xff.png"));
+    ASSERT_EQ(list.Count(), 4u);
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        if (list.Row(i).Name == "same.png")
+            folders.push_back(list.Row(i).Folder);
+    EXPECT_EQ(folders, (std::vector<std::string>{"/one", "/two"}));
+    // Whatever the collation makes of bytes that are not UTF-8, the order is total.
+    TRowList again;
+    for (const char* name : {"\xfe\xff.png", "same.png", "\xff\xfe.png", "same.png"})
+        again.Add(Named(name));
+    EXPECT_EQ(Names(again), Names(list));
+}
+
+TEST_F(RowListTest, AddsBetweenReadsStaySorted)
+{
+    PinLocale("C");
+    TRowList list;
+    list.Add(Named("m"));
+    EXPECT_EQ(list.Row(0).Name, "m");
+    list.Add(Named("z"));
+    list.Add(Named("a"));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "m", "z"}));
+    list.Add(Named("n"));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "m", "n", "z"}));
+}
+
+TEST_F(RowListTest, SelectionFollowsRowsAndDeleteSelectedKeepsTheRest)
+{
+    PinLocale("C");
+    TRowList list;
+    for (char c = 'j'; c >= 'a'; --c)
+        list.Add(Named(std::string(1, c)));
+    list.SetSelected(2, true);
+    list.SetSelected(5, true);
+    list.SetSelected(9, true);
+    EXPECT_EQ(list.SelectedPositions(), (std::vector<std::size_t>{2, 5, 9}));
+    EXPECT_EQ(list.SelectedRows().at(1).Name, "f");
+
+    list.Add(Named("0")); // moves every row down one place; the marks move with them
+    EXPECT_EQ(list.SelectedPositions(), (std::vector<std::size_t>{3, 6, 10}));
+
+    list.DeleteSelected();
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"0", "a", "b", "d", "e", "g", "h", "i"}));
+    EXPECT_TRUE(list.SelectedPositions().empty());
+    EXPECT_FALSE(list.ContainsName("c"));
+    EXPECT_TRUE(list.ContainsName("d"));
+}
+
+TEST_F(RowListTest, DeleteAtPositionClearAndNameLookup)
+{
+    PinLocale("C");
+    TRowList list;
+    list.Add(Named("b"));
+    list.Add(Named("a"));
+    list.Add(Named("a"));
+    list.Delete(0);
+    EXPECT_TRUE(list.ContainsName("a")) << "one of the two a rows is left";
+    list.Delete(0);
+    EXPECT_FALSE(list.ContainsName("a"));
+    EXPECT_FALSE(list.ContainsName("B")) << "case-sensitive";
+    EXPECT_THROW(list.Delete(5), std::out_of_range);
+    list.Clear();
+    EXPECT_TRUE(list.Empty());
+    EXPECT_FALSE(list.ContainsName("b"));
+}
+
+TEST_F(RowListTest, ListenerHearsEveryChange)
+{
+    TRowList list;
+    std::vector<TRowList::TChange> heard;
+    list.SetListener([&heard](TRowList::TChange change) { heard.push_back(change); });
+    list.Add(Named("a"));
+    list.SelectAll();
+    list.SetSelected(0, true); // no change
+    list.DeleteSelected();
+    list.Clear(); // already empty: no change
+    list.DeleteSelected();
+    using C = TRowList::TChange;
+    EXPECT_EQ(heard, (std::vector<C>{C::Rows, C::Selection, C::Rows}));
+    EXPECT_EQ(list.Revision(), 3u);
+}
+
+} // namespace
