@@ -9,10 +9,7 @@ void TFileLists::AddSelectedToMix(const TRowList* from)
 {
     if (!IsFileList(from))
         return;
-    // A copy: the source may be the mix list itself.
-    for (TFileRow& row : from->SelectedRows())
-        if (IsNotInMixList(row.Name))
-            Mix.Add(std::move(row));
+    Mix.AddSelectedMissingFrom(*from);
 }
 
 void TFileLists::DeleteSelected(TRowList* list)

@@ -7,30 +7,78 @@
 
 namespace {
 
-struct TEntryOrder {
-    template <class TEntry>
+// Eight bytes of a key from the offset on, big-endian, so that comparing
+// them compares the bytes; a key that has ended reads as zeros, which no key
+// byte is.
+std::uint64_t PrefixOf(const std::string& key, std::size_t offset = 0)
+{
+    std::uint64_t prefix = 0;
+    for (std::size_t i = offset; i < offset + 8; ++i)
+        prefix = prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return prefix;
+}
+
+} // namespace
+
+// Collation key, then the name's bytes: a total order.
+struct TRowList::TEntryOrder {
     bool operator()(const TEntry& a, const TEntry& b) const
     {
+        if (a.KeyPrefix != b.KeyPrefix)
+            return a.KeyPrefix < b.KeyPrefix;
         if (const int byKey = a.Key.compare(b.Key); byKey != 0)
             return byKey < 0;
         return a.Row.Name < b.Row.Name;
     }
 };
 
-} // namespace
-
 void TRowList::Add(TFileRow row)
 {
-    ++FNameCount[row.Name];
     std::string key = CollationKey(row.Name);
-    FEntries.push_back(TEntry{std::move(key), std::move(row), false});
+    Append(std::move(key), std::move(row));
+}
+
+// Both lists are in the same order, so one walk along this list answers
+// every "is the name here already" at once; equal names sit side by side, so
+// a repeat within the other list's selection meets the copy just added.
+void TRowList::AddSelectedMissingFrom(const TRowList& other)
+{
+    if (&other == this)
+        return;
+    Settle();
+    other.Settle();
+    const std::size_t existing = FEntries.size();
+    std::size_t here = 0;
+    const TEntry* lastAdded = nullptr;
+    for (const TEntry& candidate : other.FEntries) {
+        if (!candidate.Selected)
+            continue;
+        // The common case, a name found where the walk stands, needs no key.
+        if (here < existing && FEntries[here].Row.Name != candidate.Row.Name)
+            while (here < existing && TEntryOrder{}(FEntries[here], candidate))
+                ++here;
+        const bool present = (here < existing && FEntries[here].Row.Name == candidate.Row.Name) ||
+                             (lastAdded != nullptr && lastAdded->Row.Name == candidate.Row.Name);
+        if (present)
+            continue;
+        FEntries.push_back(TEntry{candidate.KeyPrefix, candidate.Key, candidate.Row, false});
+        lastAdded = &candidate;
+        Changed(TChange::Rows);
+    }
+}
+
+void TRowList::Append(std::string key, TFileRow row)
+{
+    const std::uint64_t prefix = PrefixOf(key);
+    FEntries.push_back(TEntry{prefix, std::move(key), std::move(row), false});
     Changed(TChange::Rows);
 }
 
 void TRowList::Delete(std::size_t position)
 {
     Settle();
-    Forget(FEntries.at(position).Row.Name);
+    if (position >= FEntries.size())
+        throw std::out_of_range("row position out of range");
     FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(position));
     FSortedCount = FEntries.size();
     Changed(TChange::Rows);
@@ -39,12 +87,10 @@ void TRowList::Delete(std::size_t position)
 void TRowList::DeleteSelected()
 {
     Settle();
-    const auto kept = std::stable_partition(FEntries.begin(), FEntries.end(),
-                                            [](const TEntry& e) { return !e.Selected; });
+    const auto kept = std::remove_if(FEntries.begin(), FEntries.end(),
+                                     [](const TEntry& e) { return e.Selected; });
     if (kept == FEntries.end())
         return;
-    for (auto it = kept; it != FEntries.end(); ++it)
-        Forget(it->Row.Name);
     FEntries.erase(kept, FEntries.end());
     FSortedCount = FEntries.size();
     Changed(TChange::Rows);
@@ -55,7 +101,6 @@ void TRowList::Clear()
     if (FEntries.empty())
         return;
     FEntries.clear();
-    FNameCount.clear();
     FSortedCount = 0;
     Changed(TChange::Rows);
 }
@@ -130,18 +175,60 @@ std::vector<TFileRow> TRowList::SelectedRows() const
 
 bool TRowList::ContainsName(const std::string& name) const
 {
-    return FNameCount.find(name) != FNameCount.end();
+    Settle();
+    const std::string key = CollationKey(name);
+    const TEntry probe{PrefixOf(key), key, TFileRow{name, {}, {}, {}}, false};
+    const auto it = std::lower_bound(FEntries.begin(), FEntries.end(), probe, TEntryOrder{});
+    return it != FEntries.end() && it->Row.Name == name;
 }
 
 void TRowList::Settle() const
 {
     if (FSortedCount == FEntries.size())
         return;
+    SortTail();
     const auto middle = FEntries.begin() + static_cast<std::ptrdiff_t>(FSortedCount);
-    // Stable, so that rows of equal name keep their arrival order.
-    std::stable_sort(middle, FEntries.end(), TEntryOrder{});
-    std::inplace_merge(FEntries.begin(), middle, FEntries.end(), TEntryOrder{});
+    if (FSortedCount > 0 && TEntryOrder{}(*middle, *(middle - 1)))
+        std::inplace_merge(FEntries.begin(), middle, FEntries.end(), TEntryOrder{});
     FSortedCount = FEntries.size();
+}
+
+// Sorts the rows that arrived since the last look. Rows copied from another
+// list usually arrive in order already.
+//
+// The sort works on small slots that carry the first 32 bytes of each key,
+// read in one pass in arrival order, so nearly every comparison is decided
+// without going back to the rows; then each row is moved once.
+void TRowList::SortTail() const
+{
+    const auto middle = FEntries.begin() + static_cast<std::ptrdiff_t>(FSortedCount);
+    if (std::is_sorted(middle, FEntries.end(), TEntryOrder{}))
+        return;
+    std::vector<TKeySlot> slots;
+    slots.reserve(static_cast<std::size_t>(FEntries.end() - middle));
+    for (std::size_t i = FSortedCount; i < FEntries.size(); ++i) {
+        TKeySlot slot{{}, i};
+        for (std::size_t w = 0; w < slot.Words.size(); ++w)
+            slot.Words[w] = PrefixOf(FEntries[i].Key, w * 8);
+        slots.push_back(slot);
+    }
+    std::sort(slots.begin(), slots.end(), [this](const TKeySlot& a, const TKeySlot& b) {
+        if (a.Words != b.Words)
+            return a.Words < b.Words;
+        const TEntry& x = FEntries[a.Position];
+        const TEntry& y = FEntries[b.Position];
+        if (TEntryOrder{}(x, y))
+            return true;
+        if (TEntryOrder{}(y, x))
+            return false;
+        return a.Position < b.Position; // equal names keep their arrival order
+    });
+
+    std::vector<TEntry> sorted;
+    sorted.reserve(slots.size());
+    for (const TKeySlot& slot : slots)
+        sorted.push_back(std::move(FEntries[slot.Position]));
+    std::move(sorted.begin(), sorted.end(), middle);
 }
 
 void TRowList::Changed(TChange change)
@@ -149,11 +236,4 @@ void TRowList::Changed(TChange change)
     ++FRevision;
     if (FListener)
         FListener(change);
-}
-
-void TRowList::Forget(const std::string& name)
-{
-    const auto it = FNameCount.find(name);
-    if (it != FNameCount.end() && --it->second == 0)
-        FNameCount.erase(it);
 }

@@ -2,11 +2,11 @@
 
 #include "FileRow.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // The rows behind one file list: always sorted by Name under the locale's
@@ -41,24 +41,34 @@ public:
     // Exact, byte-wise, case-sensitive.
     bool ContainsName(const std::string& name) const;
 
+    // Adds a copy of each selected row of the other list, in its order, unless
+    // this list already holds a row of that name (one added here included).
+    void AddSelectedMissingFrom(const TRowList& other);
+
     // Bumped by every change of rows or selection; the listener hears each one.
     std::uint64_t Revision() const { return FRevision; }
     void SetListener(TListener listener) { FListener = std::move(listener); }
 
 private:
     struct TEntry {
-        std::string Key; // collation key of Row.Name
+        std::uint64_t KeyPrefix; // the key's first bytes, for quick comparisons
+        std::string Key;         // collation key of Row.Name
         TFileRow Row;
         bool Selected = false;
     };
+    struct TEntryOrder;
+    struct TKeySlot {
+        std::array<std::uint64_t, 4> Words;
+        std::size_t Position;
+    };
 
+    void Append(std::string key, TFileRow row);
     void Settle() const;
+    void SortTail() const;
     void Changed(TChange change);
-    void Forget(const std::string& name);
 
     mutable std::vector<TEntry> FEntries;
     mutable std::size_t FSortedCount = 0;
-    std::unordered_map<std::string, std::size_t> FNameCount;
     std::uint64_t FRevision = 0;
     TListener FListener;
 };

@@ -1,0 +1,77 @@
+#include "BenchSupport.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+double TimeOnce(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double MedianTime(int runs, const std::function<void()>& setup, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        setup();
+        times.push_back(TimeOnce(work));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+TScratchDir::TScratchDir(const std::string& label)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / ("glimpak-bench-" + label + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    FPath = pattern;
+}
+
+TScratchDir::~TScratchDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(FPath, ignored);
+}
+
+void Shell(const std::string& command)
+{
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("command failed: " + command);
+}
+
+std::string ShellQuote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+void RemoveFolderContents(const std::string& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove_all(entry.path());
+}
+
+void Report(const std::string& what, double ours, const std::string& peer, double theirs,
+            const std::string& target)
+{
+    std::printf("%-44s glimpak %9.3f ms | %-18s %9.3f ms | ratio %5.2f (target %s)\n", what.c_str(),
+                ours * 1000, peer.c_str(), theirs * 1000, ours / theirs, target.c_str());
+    std::fflush(stdout);
+}
+
+std::string BenchLocale()
+{
+    setenv("LOCPATH", GLIMPAK_LOCALE_DIR, 1);
+    for (const char* name : {"en_US.UTF-8", "C.UTF-8"})
+        if (std::setlocale(LC_ALL, name) != nullptr)
+            return name;
+    return "C";
+}

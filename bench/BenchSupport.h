@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Seconds taken by one call.
+double TimeOnce(const std::function<void()>& work);
+// The median of several timed calls, each preceded by an untimed setup.
+double MedianTime(int runs, const std::function<void()>& setup, const std::function<void()>& work);
+
+// A scratch folder under the temporary folder, removed at the end.
+class TScratchDir {
+public:
+    explicit TScratchDir(const std::string& label);
+    ~TScratchDir();
+    TScratchDir(const TScratchDir&) = delete;
+    TScratchDir& operator=(const TScratchDir&) = delete;
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::string FPath;
+};
+
+// Runs a shell command; throws when it fails.
+void Shell(const std::string& command);
+std::string ShellQuote(const std::string& text);
+void RemoveFolderContents(const std::string& folder);
+
+// One line of the side-by-side report.
+void Report(const std::string& what, double ours, const std::string& peer, double theirs,
+            const std::string& target);
+// Switches to the locale the benchmarks compare under (the tests' en_US.UTF-8
+// when it was built, else C.UTF-8) and returns its name.
+std::string BenchLocale();

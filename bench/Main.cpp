@@ -1,0 +1,32 @@
+#include "Benches.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+// glimpak_bench [pack|scan|lists]...   (all when none is named)
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "pack-child") == 0)
+        return PackChild(argv[2], argv[3]);
+    try {
+        const auto wanted = [&](const char* name) {
+            if (argc == 1)
+                return true;
+            for (int i = 1; i < argc; ++i)
+                if (std::strcmp(argv[i], name) == 0)
+                    return true;
+            return false;
+        };
+        if (wanted("pack"))
+            PackBench();
+        if (wanted("scan"))
+            ScanBench();
+        if (wanted("lists"))
+            ListsBench();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "glimpak_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
