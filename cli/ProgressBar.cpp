@@ -1,0 +1,42 @@
+#include "ProgressBar.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr int BarWidth = 30;
+constexpr auto RedrawInterval = std::chrono::milliseconds(100);
+
+} // namespace
+
+void TProgressBar::Show(int percent, std::int64_t filesDone, std::int64_t bytes)
+{
+    FPercent = percent;
+    FFilesDone = filesDone;
+    FBytes = bytes;
+    const auto now = std::chrono::steady_clock::now();
+    if (FDrawn && filesDone < FFileCount && now - FLastDraw < RedrawInterval)
+        return;
+    FLastDraw = now;
+    Draw();
+}
+
+void TProgressBar::End()
+{
+    if (!FDrawn)
+        return;
+    Draw();
+    std::cerr << '\n' << std::flush;
+    FDrawn = false;
+}
+
+void TProgressBar::Draw()
+{
+    const int filled = FPercent * BarWidth / 100;
+    std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+              << std::string(static_cast<std::size_t>(BarWidth - filled), ' ') << "] " << FPercent
+              << "%  " << FFilesDone << "/" << FFileCount << " files  " << FBytes << " bytes"
+              << std::flush;
+    FDrawn = true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+// One line on standard error, redrawn in place: a bar of the run's percentage,
+// files done of total and bytes packed. Redraws come at most a few times a
+// second, so that a run of many small files is not slowed by its terminal.
+class TProgressBar {
+public:
+    explicit TProgressBar(std::int64_t fileCount) : FFileCount(fileCount) {}
+
+    void Show(int percent, std::int64_t filesDone, std::int64_t bytes);
+    // Leaves the last state on screen and moves to the next line.
+    void End();
+
+private:
+    void Draw();
+
+    std::int64_t FFileCount;
+    int FPercent = 0;
+    std::int64_t FFilesDone = 0;
+    std::int64_t FBytes = 0;
+    bool FDrawn = false;
+    std::chrono::steady_clock::time_point FLastDraw;
+};

@@ -1,0 +1,328 @@
+// glimpak-pack driven as a build script drives it: the real program, real
+// files in temporary folders, standard input from /dev/null or a terminal.
+#include "ProgramRun.h"
+
+#include "FileLists.h"
+#include "FolderScan.h"
+#include "PackRun.h"
+#include "Path.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+
+namespace {
+
+using TFolderContent = std::map<std::string, std::string>;
+
+// Every file of a folder, by name, with its bytes.
+TFolderContent Content(const std::string& folder)
+{
+    TFolderContent content;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        content[entry.path().filename().string()] = ReadFile(entry.path().string());
+    return content;
+}
+
+void MakeFolder(const std::string& path)
+{
+    std::filesystem::create_directories(path);
+}
+
+class TQuietHost : public TRunHost {
+public:
+    void StartRun() override {}
+    void ShowWarning(const std::string&, const std::string&) override {}
+    bool ConfirmOverwrite(const std::string&) override { return false; }
+    void BeginFile() override {}
+    bool KeepRunning() override { return true; }
+    void ReportProgress(int) override {}
+    void FinishRun(bool) override {}
+};
+
+class PackCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { PinLocale("ko_KR.UTF-8"); }
+
+    // What the window writes after its folder list showed each folder in turn
+    // (or the file's folder, for a file) and Add All moved its rows over.
+    TFolderContent WindowOutput(const std::vector<std::string>& absoluteSources, TImageType type,
+                                const std::string& size)
+    {
+        TFileLists lists;
+        for (const std::string& source : absoluteSources) {
+            lists.Current.Clear();
+            if (std::filesystem::is_directory(source)) {
+                ScanFolder(source, type, lists.Current);
+            } else {
+                const std::filesystem::path path(source);
+                lists.Current.Add(TFileRow{path.filename().string(), "", "",
+                                           path.parent_path().string()});
+            }
+            lists.SelectAll(&lists.Current);
+            lists.AddSelectedToMix(&lists.Current);
+        }
+        TTempDir out;
+        TQuietHost host;
+        TPackRun().Execute(lists.Mix.Rows(), out.Path(), size, host);
+        return Content(out.Path());
+    }
+
+    // A folder of sources whose sizes put them in several chunks of 1 KB.
+    void MakeImages(const std::string& folder)
+    {
+        MakeFolder(folder);
+        WriteFile(folder + "/b.lbm", Pattern(700, 1));
+        WriteFile(folder + "/A.lbm", Pattern(600, 2));
+        WriteFile(folder + "/가.lbm", Pattern(1500, 3));
+        WriteFile(folder + "/c.LBM", Pattern(300, 4));
+        WriteFile(folder + "/d.png", Pattern(200, 5));
+        MakeFolder(folder + "/sub.lbm");
+        WriteFile(folder + "/sub.lbm/e.lbm", Pattern(100, 6));
+    }
+
+    TTempDir work;
+};
+
+TEST_F(PackCommandTest, PacksFoldersAndFilesAsTheWindowDoes)
+{
+    MakeImages(work / "images");
+    MakeFolder(work / "extra");
+    WriteFile(work / "extra/logo.gif", Pattern(900, 7)); // a file is taken whatever its type
+    MakeFolder(work / "out");
+
+    const TProgramResult run =
+        RunPack({"--size", "1", "images/", "--out=out", "extra/logo.gif"}, work.Path());
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    const TFolderContent window =
+        WindowOutput({work / "images", work / "extra/logo.gif"}, itLbm, "1");
+    EXPECT_EQ(Content(work / "out"), window);
+    EXPECT_EQ(window.size(), 5u) << "four chunks and the loader text";
+    EXPECT_EQ(run.Out, "packed 5 files into 4 chunks, 4000 bytes, in " + work / "out" + "\n");
+}
+
+TEST_F(PackCommandTest, TakenNameIsSkippedWithAWarningNamingBothFiles)
+{
+    MakeFolder(work / "first");
+    MakeFolder(work / "second");
+    WriteFile(work / "first/x.lbm", Pattern(10, 1));
+    WriteFile(work / "second/x.lbm", Pattern(20, 2));
+    WriteFile(work / "second/y.lbm", Pattern(30, 3));
+
+    // No --out: the current folder. A relative folder keeps its text behind
+    // the current folder's.
+    const TProgramResult run = RunPack({work / "first", "../second"}, work / "first");
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "glimpak-pack: warning: skipping " + work / "first/../second/x.lbm" +
+                           ": the name is already taken by " + work / "first/x.lbm" + "\n");
+    EXPECT_EQ(ReadFile(work / "first/MixImage_1.dat"), Pattern(10, 1) + Pattern(30, 3));
+}
+
+TEST_F(PackCommandTest, JavaWarningsLeaveTheOutputAlone)
+{
+    MakeFolder(work / "src");
+    MakeFolder(work / "out");
+    for (const char* name : {"hero.lbm", "hero.png", "sky-1.png", "하늘.png", "bad\xff.lbm"})
+        WriteFile(work / (std::string("src/") + name), Pattern(50, 1));
+
+    const TProgramResult run = RunPack({"--type", "both", "--out", "out", "src"}, work.Path());
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string src = work / "src";
+    EXPECT_EQ(run.Err, "glimpak-pack: warning: " + src + "/bad\xff.lbm: 'imgbad\xff' is not a valid Java identifier\n"
+                       "glimpak-pack: warning: " + src + "/hero.png and " + src +
+                           "/hero.lbm both declare 'imghero'\n"
+                       "glimpak-pack: warning: " + src + "/sky-1.png: 'imgsky-1' is not a valid Java identifier\n");
+    EXPECT_EQ(Content(work / "out"), WindowOutput({src}, itLbmPng, "50"));
+}
+
+TEST_F(PackCommandTest, QuietPrintsNothingButErrors)
+{
+    MakeFolder(work / "src");
+    WriteFile(work / "src/a-b.lbm", Pattern(50, 1));
+
+    const TProgramResult packed = RunPack({"--quiet", "src"}, work.Path());
+    EXPECT_EQ(packed.Status, 0);
+    EXPECT_EQ(packed.Out + packed.Err, "");
+
+    const TProgramResult failed = RunPack({"--quiet", "--size", "big", "src"}, work.Path());
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_EQ(failed.Err, "glimpak-pack: 'big' is not a valid integer value\n");
+}
+
+TEST_F(PackCommandTest, NoRowsIsAFailureThatWritesNothing)
+{
+    MakeFolder(work / "pngs/folder.lbm");
+    WriteFile(work / "pngs/title.png", Pattern(50, 1));
+    MakeFolder(work / "empty");
+    MakeFolder(work / "out");
+
+    for (const std::string source : {"pngs", "empty"}) {
+        SCOPED_TRACE(source);
+        const TProgramResult run = RunPack({"--out", "out", source}, work.Path());
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "glimpak-pack: 믹싱될 파일을 선택해 주십시오\n");
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(Content(work / "out").empty());
+    }
+}
+
+TEST_F(PackCommandTest, BadSizeIsRefusedBeforeAnythingIsWritten)
+{
+    MakeImages(work / "images");
+    for (const std::string size : {"", "5x", " 1 ", "0x", "99999999999", "1.5"}) {
+        SCOPED_TRACE("size [" + size + "]");
+        MakeFolder(work / "out");
+        const TProgramResult run = RunPack({"--size", size, "--out", "out", "images"}, work.Path());
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "glimpak-pack: '" + size + "' is not a valid integer value\n");
+        EXPECT_TRUE(Content(work / "out").empty());
+    }
+    // The size field's other spellings are whole numbers.
+    for (const std::string size : {"  2", "$2", "0x2", "x2", "+2"}) {
+        SCOPED_TRACE("size [" + size + "]");
+        std::filesystem::remove_all(work / "out");
+        MakeFolder(work / "out");
+        const TProgramResult run = RunPack({"--size", size, "--out", "out", "images"}, work.Path());
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(Content(work / "out"), WindowOutput({work / "images"}, itLbm, "2"));
+    }
+}
+
+TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
+{
+    MakeImages(work / "images");
+    MakeFolder(work / "out");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--bogus", "images"}, "unrecognized option '--bogus'"},
+        {{"--type", "gif", "images"}, "invalid type 'gif' (choose lbm, png or both)"},
+        {{"images", "--size"}, "option '--size' requires an argument"},
+        {{"--yes=no", "images"}, "option '--yes' doesn't allow an argument"},
+        {{"--out", "out"}, "no SOURCE given"},
+        {{"images", "missing"}, "cannot access 'missing': " + std::string(std::strerror(ENOENT))},
+        {{"images", "/dev/null"}, "'/dev/null' is neither a folder nor a plain file"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        std::vector<std::string> all = {"--out", "out"};
+        all.insert(all.end(), args.begin(), args.end());
+        const TProgramResult run = RunPack(all, work.Path());
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')), "glimpak-pack: " + message);
+        EXPECT_TRUE(Content(work / "out").empty());
+    }
+}
+
+TEST_F(PackCommandTest, HelpAndVersion)
+{
+    const TProgramResult help = RunPack({"images", "--help", "--bogus"}, work.Path());
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_EQ(help.Out.rfind("Usage: glimpak-pack [OPTION]... SOURCE...\n", 0), 0u) << help.Out;
+    EXPECT_EQ(help.Err, "");
+
+    const TProgramResult version = RunPack({"--version"}, work.Path());
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n");
+}
+
+// Old output in the folder, and what a build script without a terminal gets.
+TEST_F(PackCommandTest, WithoutATerminalExistingOutputIsKeptUnlessYes)
+{
+    MakeImages(work / "images");
+    const std::string chunk = work / "out/MixImage_1.dat";
+    const std::string text = work / "out/MixImageText.txt";
+    for (const std::vector<std::string>& old : {std::vector<std::string>{chunk},
+                                                std::vector<std::string>{text},
+                                                std::vector<std::string>{chunk, text}}) {
+        SCOPED_TRACE(old.back());
+        std::filesystem::remove_all(work / "out");
+        MakeFolder(work / "out");
+        for (const std::string& path : old)
+            WriteFile(path, "old");
+        const TFolderContent before = Content(work / "out");
+
+        const TProgramResult refused = RunPack({"--out", "out", "images"}, work.Path());
+        EXPECT_EQ(refused.Status, 3);
+        EXPECT_EQ(Content(work / "out"), before);
+        EXPECT_EQ(refused.Out, "");
+        EXPECT_EQ(refused.Err, "glimpak-pack: not replacing an existing file without a terminal to ask "
+                               "on (--yes replaces it): 이미 파일이 존재합니다. " +
+                                   old.front() + "을/를  덮어씌우시겠습니까?\n");
+
+        const TProgramResult replaced = RunPack({"--yes", "--out", "out", "images"}, work.Path());
+        EXPECT_EQ(replaced.Status, 0) << replaced.Err;
+        EXPECT_EQ(Content(work / "out"), WindowOutput({work / "images"}, itLbm, "50"));
+    }
+}
+
+class PackOnTerminalTest : public PackCommandTest {
+protected:
+    void SetUp() override
+    {
+        PackCommandTest::SetUp();
+        MakeImages(work / "images");
+        MakeFolder(work / "out");
+        WriteFile(chunk, "old chunk");
+        WriteFile(text, "old text");
+    }
+
+    std::string Question(const std::string& path) const
+    {
+        // The terminal turns each line feed into carriage return + line feed.
+        return "이미 파일이 존재합니다.\r\n" + path + "을/를 \r\n덮어씌우시겠습니까? (y/n) ";
+    }
+
+    const std::string chunk = work / "out/MixImage_1.dat";
+    const std::string text = work / "out/MixImageText.txt";
+};
+
+TEST_F(PackOnTerminalTest, NoKeepsBothFiles)
+{
+    const TProgramResult run = RunPackOnTerminal({"--out", "out", "images"}, work.Path(),
+                                                 {{Question(chunk), "maybe"}, {Question(chunk), "n"}});
+    EXPECT_EQ(run.Status, 3) << run.Out;
+    EXPECT_EQ(ReadFile(chunk), "old chunk");
+    EXPECT_EQ(ReadFile(text), "old text");
+}
+
+TEST_F(PackOnTerminalTest, YesThenNoLosesTheChunkAsInTheWindow)
+{
+    const TProgramResult run = RunPackOnTerminal({"--out", "out", "images"}, work.Path(),
+                                                 {{Question(chunk), "y"}, {Question(text), "NO"}});
+    EXPECT_EQ(run.Status, 3) << run.Out;
+    EXPECT_FALSE(Exists(chunk));
+    EXPECT_EQ(ReadFile(text), "old text");
+}
+
+TEST_F(PackOnTerminalTest, YesReplacesBothAndShowsProgress)
+{
+    const TProgramResult run = RunPackOnTerminal({"--size", "1", "--out", "out", "images"},
+                                                 work.Path(),
+                                                 {{Question(chunk), "yes"}, {Question(text), "Y"}});
+    EXPECT_EQ(run.Status, 0) << run.Out;
+    EXPECT_EQ(Content(work / "out"), WindowOutput({work / "images"}, itLbm, "1"));
+    EXPECT_NE(run.Out.find("\r[" + std::string(30, '#') + "] 100%  4/4 files  3100 bytes\r\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("packed 4 files into 3 chunks, 3100 bytes, in " + work / "out"),
+              std::string::npos);
+}
+
+TEST_F(PackOnTerminalTest, CtrlCAtTheQuestionChangesNothing)
+{
+    const TProgramResult run = RunPackOnTerminal({"--out", "out", "images"}, work.Path(),
+                                                 {{Question(chunk), "", true}});
+    EXPECT_EQ(run.Status, 130) << run.Out;
+    EXPECT_EQ(ReadFile(chunk), "old chunk");
+    EXPECT_EQ(ReadFile(text), "old text");
+}
+
+} // namespace

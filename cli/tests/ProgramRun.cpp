@@ -1,0 +1,147 @@
+#include "ProgramRun.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr auto Patience = std::chrono::seconds(30);
+
+std::vector<std::string> PinnedEnvironment()
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG", 0) != 0 &&
+            entry.rfind("LOCPATH=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("LOCPATH=" GLIMPAK_LOCALE_DIR);
+    env.push_back("LC_ALL=ko_KR.UTF-8");
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& t : texts)
+        pointers.push_back(t.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// In the child: only async-signal-safe calls from here to execve.
+[[noreturn]] void Exec(const std::string& workFolder, std::vector<char*>& argv,
+                       std::vector<char*>& envp)
+{
+    if (chdir(workFolder.c_str()) == 0)
+        execve(GLIMPAK_PACK_PATH, argv.data(), envp.data());
+    _exit(127);
+}
+
+int StatusOf(int waitStatus)
+{
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    return 128 + WTERMSIG(waitStatus);
+}
+
+struct TCommand {
+    std::vector<std::string> Args;
+    std::vector<std::string> Env = PinnedEnvironment();
+    std::vector<char*> Argv;
+    std::vector<char*> Envp;
+
+    explicit TCommand(const std::vector<std::string>& arguments)
+    {
+        Args.push_back("glimpak-pack");
+        Args.insert(Args.end(), arguments.begin(), arguments.end());
+        Argv = Pointers(Args);
+        Envp = Pointers(Env);
+    }
+};
+
+} // namespace
+
+TProgramResult RunPack(const std::vector<std::string>& arguments, const std::string& workFolder)
+{
+    TCommand command(arguments);
+    TTempDir capture;
+    const std::string outPath = capture / "out";
+    const std::string errPath = capture / "err";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(127);
+        Exec(workFolder, command.Argv, command.Envp);
+    }
+    int waitStatus = 0;
+    waitpid(pid, &waitStatus, 0);
+    return TProgramResult{StatusOf(waitStatus), ReadFile(outPath), ReadFile(errPath)};
+}
+
+TProgramResult RunPackOnTerminal(const std::vector<std::string>& arguments,
+                                 const std::string& workFolder,
+                                 const std::vector<TTerminalStep>& dialogue)
+{
+    TCommand command(arguments);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0)
+        Exec(workFolder, command.Argv, command.Envp);
+
+    TProgramResult result;
+    std::size_t step = 0;
+    std::size_t seenUpTo = 0; // the screen before this was matched already
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    for (;;) {
+        pollfd watch{master, POLLIN, 0};
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            ADD_FAILURE() << "glimpak-pack did not end; the terminal shows:\n" << result.Out;
+            break;
+        }
+        if (poll(&watch, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t got = read(master, buffer, sizeof buffer);
+        if (got <= 0)
+            break; // the program has ended and closed its side
+        result.Out.append(buffer, static_cast<std::size_t>(got));
+        while (step < dialogue.size()) {
+            const std::size_t at = result.Out.find(dialogue[step].Prompt, seenUpTo);
+            if (at == std::string::npos)
+                break;
+            seenUpTo = at + dialogue[step].Prompt.size();
+            if (dialogue[step].Interrupt) {
+                kill(pid, SIGINT);
+            } else {
+                const std::string line = dialogue[step].Answer + "\n";
+                EXPECT_EQ(write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+            }
+            ++step;
+        }
+    }
+    close(master);
+    int waitStatus = 0;
+    waitpid(pid, &waitStatus, 0);
+    result.Status = StatusOf(waitStatus);
+    EXPECT_EQ(step, dialogue.size()) << "the program did not ask everything expected:\n" << result.Out;
+    return result;
+}
