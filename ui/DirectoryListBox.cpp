@@ -1,0 +1,123 @@
+#include "DirectoryListBox.h"
+
+#include "Bytes.h"
+#include "Collation.h"
+#include "ItemDelegate.h"
+#include "Path.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole + 1;
+constexpr int ItemHeight = 16;
+constexpr int IndentStep = 10;
+const std::string Root(1, PathSeparator);
+
+std::string WithoutTrailingSeparators(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == PathSeparator)
+        folder.pop_back();
+    return folder.empty() ? Root : folder;
+}
+
+// "/a/b" gives "/", "/a", "/a/b".
+std::vector<std::string> FolderChain(const std::string& folder)
+{
+    std::vector<std::string> chain{Root};
+    if (folder == Root)
+        return chain;
+    std::size_t end = 0;
+    do {
+        end = folder.find(PathSeparator, end + 1);
+        chain.push_back(folder.substr(0, end));
+    } while (end != std::string::npos);
+    return chain;
+}
+
+std::string LastName(const std::string& path)
+{
+    return path == Root ? Root : path.substr(path.rfind(PathSeparator) + 1);
+}
+
+std::vector<std::string> SubfolderNames(const std::string& folder)
+{
+    std::vector<std::pair<std::string, std::string>> keyed;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = it->path().filename().native();
+        std::error_code ignored;
+        if (name.front() != '.' && it->is_directory(ignored))
+            keyed.emplace_back(CollationKey(name), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::string> names;
+    names.reserve(keyed.size());
+    for (auto& [key, name] : keyed)
+        names.push_back(std::move(name));
+    return names;
+}
+
+} // namespace
+
+TDirectoryListBox::TDirectoryListBox(const QString& objectName, QRect geometry,
+                                     const QIcon& folderIcon, QWidget* parent)
+    : QListWidget(parent), FFolderIcon(folderIcon)
+{
+    setObjectName(objectName);
+    setGeometry(geometry);
+    setItemDelegate(new TItemDelegate(ItemHeight, IndentStep, this));
+    setIconSize(QSize(16, 16));
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemDoubleClicked, this, &TDirectoryListBox::Open);
+}
+
+void TDirectoryListBox::SetDirectory(const std::string& folder)
+{
+    const std::string target = WithoutTrailingSeparators(folder);
+    if (target == FDirectory)
+        return;
+    FDirectory = target;
+    Fill();
+    emit Change();
+}
+
+void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Open(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void TDirectoryListBox::Open(const QListWidgetItem* item)
+{
+    if (item != nullptr)
+        SetDirectory(item->data(PathRole).toByteArray().toStdString());
+}
+
+void TDirectoryListBox::Fill()
+{
+    clear();
+    const std::vector<std::string> chain = FolderChain(FDirectory);
+    for (std::size_t depth = 0; depth < chain.size(); ++depth)
+        AddFolder(chain[depth], LastName(chain[depth]), static_cast<int>(depth));
+    setCurrentRow(count() - 1);
+    const int subDepth = static_cast<int>(chain.size());
+    for (const std::string& name : SubfolderNames(FDirectory))
+        AddFolder(JoinPath(FDirectory, name), name, subDepth);
+}
+
+void TDirectoryListBox::AddFolder(const std::string& path, const std::string& label, int depth)
+{
+    auto* item = new QListWidgetItem(FFolderIcon, FromBytes(label), this);
+    item->setData(PathRole, QByteArray::fromStdString(path));
+    item->setData(TItemDelegate::DepthRole, depth);
+}

@@ -1,0 +1,111 @@
+#include "FileListView.h"
+
+#include "RowListModel.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QMouseEvent>
+
+namespace {
+
+struct TColumnLayout {
+    int Width;
+    bool Fixed;
+};
+
+constexpr TColumnLayout Columns[TRowListModel::ColumnCount] = {
+    {250, true}, {67, true}, {96, true}, {0, false}};
+
+} // namespace
+
+TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect geometry,
+                             QWidget* parent)
+    : QTreeView(parent), FModel(new TRowListModel(list, this))
+{
+    setObjectName(objectName);
+    setGeometry(geometry);
+    setModel(FModel);
+    FModel->SetSelectionModel(selectionModel());
+    connect(FModel, &TRowListModel::SelectionChangedByUser, this, &TFileListView::SelectItem);
+
+    // A flat list: rows of one height let a view of 100,000 rows lay itself
+    // out without asking for every row.
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setIconSize(QSize(16, 16));
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    SetUpColumns();
+}
+
+void TFileListView::SetUpColumns()
+{
+    QHeaderView* columns = header();
+    columns->setMinimumSectionSize(0);
+    columns->setStretchLastSection(false);
+    columns->setSectionsMovable(false);
+    columns->setSectionsClickable(false);
+    for (int column = 0; column < TRowListModel::ColumnCount; ++column) {
+        columns->resizeSection(column, Columns[column].Width);
+        columns->setSectionResizeMode(column, Columns[column].Fixed ? QHeaderView::Fixed
+                                                                     : QHeaderView::Interactive);
+    }
+}
+
+void TFileListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit Click();
+}
+
+void TFileListView::startDrag(Qt::DropActions)
+{
+    if (!selectionModel()->hasSelection())
+        return;
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setData(DragFormat, QByteArray());
+    drag->setMimeData(mime);
+    drag->setPixmap(FModel->Icon().pixmap(iconSize(), devicePixelRatioF()));
+    // Copy only: a move would let the view delete rows on its own.
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+void TFileListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    Offer(event);
+}
+
+void TFileListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    Offer(event);
+}
+
+void TFileListView::Offer(QDragMoveEvent* event)
+{
+    bool accept = false;
+    emit DragOver(event->source(), accept);
+    if (!accept) {
+        event->ignore();
+        return;
+    }
+    // Never a move: a file manager that sees a move deletes its files.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TFileListView::dropEvent(QDropEvent* event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit DragDrop(event->source());
+}

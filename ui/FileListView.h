@@ -1,0 +1,44 @@
+#pragma once
+
+#include "RowList.h"
+
+#include <QTreeView>
+
+class TRowListModel;
+
+// A report-style file list over a TRowList: fixed columns, the star before
+// every name, multiple selection, and drags that only ever copy between the
+// program's own lists. What a drop does is left to whoever listens.
+class TFileListView : public QTreeView {
+    Q_OBJECT
+
+public:
+    // The format of a drag that starts in one of the lists; it carries no
+    // rows, the lists' selections say what is being dragged.
+    static constexpr const char* DragFormat = "application/x-glimpak-rows";
+
+    TFileListView(const QString& objectName, TRowList& list, QRect geometry, QWidget* parent);
+
+    TRowListModel* Model() const { return FModel; }
+
+signals:
+    void Click();
+    void SelectItem();
+    // source is the widget the drag started in, nullptr when it came from
+    // outside the program.
+    void DragOver(QObject* source, bool& accept);
+    void DragDrop(QObject* source);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void SetUpColumns();
+    void Offer(QDragMoveEvent* event);
+
+    TRowListModel* FModel;
+};

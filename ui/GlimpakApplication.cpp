@@ -1,0 +1,46 @@
+#include "GlimpakApplication.h"
+
+#include "Bytes.h"
+#include "Dialogs.h"
+
+#include <QIcon>
+#include <QStyleFactory>
+
+// The artwork is compiled into this static library; its registration has to
+// be asked for by name or the linker leaves it out.
+static void RegisterArtwork()
+{
+    Q_INIT_RESOURCE(glimpak);
+}
+
+QString ErrorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QChar('.'))
+        return message + '.';
+    return message;
+}
+
+TGlimpakApplication::TGlimpakApplication(int& argc, char** argv, TDialogs& dialogs)
+    : QApplication(argc, argv), FDialogs(dialogs)
+{
+    RegisterArtwork();
+    setApplicationName("GLIMPAK");
+    // One look on every desktop: the window is laid out to the pixel.
+    setStyle(QStyleFactory::create("Fusion"));
+    setWindowIcon(QIcon(":/assets/glimpak.svg"));
+}
+
+bool TGlimpakApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& failure) {
+        ShowException(failure);
+        return false;
+    }
+}
+
+void TGlimpakApplication::ShowException(const std::exception& failure)
+{
+    FDialogs.Error(activeWindow(), ErrorBoxText(FromBytes(failure.what())));
+}

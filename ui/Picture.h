@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+// A picture control: shows one piece of artwork at its own size, and reports
+// the press of any mouse button on it and the release that follows. The
+// release belongs to the picture that saw the press, wherever the pointer is
+// by then, and also when the press made the picture hide itself.
+class TPicture : public QWidget {
+    Q_OBJECT
+
+public:
+    TPicture(const QString& objectName, const QString& resource, QRect geometry, QWidget* parent);
+
+    // A picture that only shows, like the banners and the lit looks: the
+    // mouse goes through it to what lies beneath.
+    void SetDisplayOnly();
+
+signals:
+    void MouseDown();
+    void MouseUp();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString FResource;
+    QPixmap FPixmap;
+    Qt::MouseButton FPressedButton = Qt::NoButton;
+};

@@ -1,0 +1,168 @@
+#include "RowListModel.h"
+
+#include "Bytes.h"
+#include "FlagScope.h"
+
+#include <QItemSelectionModel>
+
+namespace {
+
+const char* const Headers[TRowListModel::ColumnCount] = {"이 름", "크 기", "날 짜", "폴 더"};
+
+} // namespace
+
+TRowListModel::TRowListModel(TRowList& list, QObject* parent)
+    : QAbstractTableModel(parent), FList(list), FShownRows(static_cast<int>(list.Count()))
+{
+    FList.SetListener([this](TRowList::TChange change) { ListChanged(change); });
+}
+
+TRowListModel::~TRowListModel()
+{
+    FList.SetListener({});
+}
+
+void TRowListModel::SetIcon(const QIcon& icon)
+{
+    FIcon = icon;
+}
+
+void TRowListModel::SetSelectionModel(QItemSelectionModel* selection)
+{
+    FSelection = selection;
+    connect(FSelection, &QItemSelectionModel::selectionChanged, this,
+            &TRowListModel::WriteViewSelection);
+}
+
+void TRowListModel::Flush()
+{
+    if (FRowsStale) {
+        beginResetModel();
+        FShownRows = static_cast<int>(FList.Count());
+        FRowsStale = false;
+        endResetModel();
+        // A reset clears the view's selection; the list still has its own.
+        FSelectionStale = true;
+    }
+    if (FSelectionStale)
+        ApplyListSelection();
+}
+
+int TRowListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : FShownRows;
+}
+
+int TRowListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TRowListModel::data(const QModelIndex& index, int role) const
+{
+    // Rows the list no longer has, until the next catch-up.
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= FList.Count())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return Text(FList.Row(static_cast<std::size_t>(index.row())), index.column());
+    case Qt::DecorationRole:
+        return index.column() == Name ? QVariant(FIcon) : QVariant();
+    case Qt::TextAlignmentRole:
+        return headerData(index.column(), Qt::Horizontal, role);
+    default:
+        return {};
+    }
+}
+
+QVariant TRowListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(Headers[section]);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (section == Size ? Qt::AlignRight : Qt::AlignLeft));
+    return {};
+}
+
+void TRowListModel::ListChanged(TRowList::TChange change)
+{
+    if (change == TRowList::TChange::Rows)
+        FRowsStale = true;
+    else if (!FSyncingSelection)
+        FSelectionStale = true;
+    else
+        return;
+    ScheduleFlush();
+}
+
+void TRowListModel::ScheduleFlush()
+{
+    if (FFlushPosted)
+        return;
+    FFlushPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FFlushPosted = false;
+            Flush();
+        },
+        Qt::QueuedConnection);
+}
+
+void TRowListModel::ApplyListSelection()
+{
+    FSelectionStale = false;
+    if (FSelection == nullptr)
+        return;
+    QItemSelection selection;
+    const std::vector<std::size_t> positions = FList.SelectedPositions();
+    const int lastColumn = ColumnCount - 1;
+    for (std::size_t first = 0; first < positions.size();) {
+        std::size_t last = first;
+        while (last + 1 < positions.size() && positions[last + 1] == positions[last] + 1)
+            ++last;
+        selection.select(index(static_cast<int>(positions[first]), 0),
+                         index(static_cast<int>(positions[last]), lastColumn));
+        first = last + 1;
+    }
+    const TFlagScope syncing(FSyncingSelection);
+    FSelection->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void TRowListModel::WriteViewSelection(const QItemSelection& selected,
+                                       const QItemSelection& deselected)
+{
+    if (FSyncingSelection)
+        return;
+    {
+        const TFlagScope syncing(FSyncingSelection);
+        const auto write = [this](const QItemSelection& ranges, bool state) {
+            for (const QItemSelectionRange& range : ranges)
+                for (int row = range.top(); row <= range.bottom(); ++row)
+                    if (static_cast<std::size_t>(row) < FList.Count())
+                        FList.SetSelected(static_cast<std::size_t>(row), state);
+        };
+        write(deselected, false);
+        write(selected, true);
+    }
+    emit SelectionChangedByUser();
+}
+
+QVariant TRowListModel::Text(const TFileRow& row, int column) const
+{
+    switch (column) {
+    case Name:
+        return FromBytes(row.Name);
+    case Size:
+        return QString::fromLocal8Bit(row.Size);
+    case Date:
+        return QString::fromLocal8Bit(row.Date);
+    case Folder:
+        return FromBytes(row.Folder);
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "RowList.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QItemSelection>
+
+
+// Shows a TRowList to a Qt view and keeps the view's selection and the list's
+// selection the same.
+//
+// The list may change row by row many thousands of times in a row (a folder
+// scan), so the model does not follow each change: it notes that the list
+// changed and catches up in one reset when Flush is called or when the event
+// loop next runs, whichever comes first. Between two catch-ups the view keeps
+// showing the rows it knew.
+class TRowListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum TColumn { Name, Size, Date, Folder, ColumnCount };
+
+    TRowListModel(TRowList& list, QObject* parent);
+    ~TRowListModel() override;
+
+    void SetIcon(const QIcon& icon);
+    const QIcon& Icon() const { return FIcon; }
+    // The view's selection, which from now on mirrors the list's.
+    void SetSelectionModel(QItemSelectionModel* selection);
+    TRowList& List() const { return FList; }
+
+    // Brings the view up to date with the list now.
+    void Flush();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    // The user changed the selection in the view (not the model catching up).
+    void SelectionChangedByUser();
+
+private:
+    void ListChanged(TRowList::TChange change);
+    void ScheduleFlush();
+    void ApplyListSelection();
+    void WriteViewSelection(const QItemSelection& selected, const QItemSelection& deselected);
+    QVariant Text(const TFileRow& row, int column) const;
+
+    TRowList& FList;
+    QIcon FIcon;
+    QItemSelectionModel* FSelection = nullptr;
+    int FShownRows = 0;
+    bool FRowsStale = false;
+    bool FSelectionStale = false;
+    bool FFlushPosted = false;
+    bool FSyncingSelection = false;
+};

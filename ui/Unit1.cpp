@@ -1,0 +1,418 @@
+#include "Unit1.h"
+
+#include "Artwork.h"
+#include "Bytes.h"
+#include "DirectoryListBox.h"
+#include "DriveComboBox.h"
+#include "FileListView.h"
+#include "FlagScope.h"
+#include "FolderScan.h"
+#include "Fonts.h"
+#include "ItemDelegate.h"
+#include "PackRun.h"
+#include "Picture.h"
+#include "RowListModel.h"
+#include "Unit2.h"
+#include "WaitCursor.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+
+namespace {
+
+// How long a scan may keep the window from repainting.
+constexpr qint64 PumpIntervalMs = 15;
+
+QString Art(const char* name)
+{
+    return QStringLiteral(":/assets/") + QLatin1String(name) + QStringLiteral(".svg");
+}
+
+// Shows the lit picture of a pair in place of the normal one, or back.
+void Light(TPicture* normal, TPicture* lit, bool on)
+{
+    lit->setVisible(on);
+    normal->setVisible(!on);
+}
+
+} // namespace
+
+TVantrel_Form::TVantrel_Form(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName("Vantrel_Form");
+    setWindowTitle("GLIMPAK");
+    setFixedSize(640, 480);
+    setFont(SansSerifFont(13));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    CreateControls();
+    SetTabOrder();
+    ConnectHandlers();
+    if (const QScreen* display = screen())
+        move(display->availableGeometry().center() - rect().center());
+    FormCreate();
+}
+
+void TVantrel_Form::UseRunHost(TWindowRunHost& host)
+{
+    FRunHost = &host;
+}
+
+void TVantrel_Form::CreateControls()
+{
+    const auto picture = [this](const char* name, const char* art, QRect place) {
+        return new TPicture(name, Art(art), place, this);
+    };
+    Middle_Bar = picture("Middle_Bar", "middle_bar", {0, 247, 640, 46});
+    Top_Bar = picture("Top_Bar", "top_bar", {0, 0, 640, 59});
+    MixingImage = picture("MixingImage", "mixing", {533, 12, 75, 33});
+    MixingImage_On = picture("MixingImage_On", "mixing_on", {533, 12, 75, 33});
+    AddFile = picture("AddFile", "addfile", {294, 249, 23, 43});
+    AddFile_On = picture("AddFile_On", "addfile_on", {294, 249, 23, 43});
+    AddAll = picture("AddAll", "addall", {333, 249, 36, 43});
+    AddAll_On = picture("AddAll_On", "addall_on", {333, 249, 36, 43});
+    Remove = picture("Remove", "remove", {392, 249, 39, 43});
+    Remove_On = picture("Remove_On", "remove_on", {392, 249, 39, 43});
+    RemoveAll = picture("RemoveAll", "removeall", {440, 249, 55, 43});
+    RemoveAll_On = picture("RemoveAll_On", "removeall_on", {440, 249, 55, 43});
+    for (TPicture* displayOnly : {Middle_Bar, Top_Bar, MixingImage_On, AddFile_On, AddAll_On,
+                                  Remove_On, RemoveAll_On})
+        displayOnly->SetDisplayOnly();
+    for (TPicture* pair : {MixingImage, MixingImage_On, AddFile, AddFile_On, AddAll, AddAll_On,
+                           Remove, Remove_On, RemoveAll, RemoveAll_On})
+        pair->hide();
+
+    Star_ImageList = ArtworkIcon(Art("star"), QSize(16, 16));
+    const QIcon folderIcon = ArtworkIcon(Art("folder"), QSize(16, 16));
+
+    Current_DriveComboBox = new TDriveComboBox("Current_DriveComboBox", {27, 28, 193, 23}, this);
+    Current_DriveComboBox->setFont(GulimFont(17));
+
+    Tag_Edit = new QLineEdit(this);
+    Tag_Edit->setObjectName("Tag_Edit");
+    Tag_Edit->setGeometry(260, 8, 161, 24);
+    Tag_Edit->setFont(GulimCheFont(16));
+
+    High_ComboBox = new QComboBox(this);
+    High_ComboBox->setObjectName("High_ComboBox");
+    High_ComboBox->setGeometry(260, 33, 162, 22);
+    High_ComboBox->setFont(GulimCheFont(16));
+    High_ComboBox->setEditable(false);
+    High_ComboBox->setItemDelegate(new TItemDelegate(16, 0, High_ComboBox));
+    High_ComboBox->addItems({"lbm", "png", "lbm, png"});
+
+    Current_DirectoryListBox =
+        new TDirectoryListBox("Current_DirectoryListBox", {0, 62, 219, 183}, folderIcon, this);
+    Current_DirectoryListBox->setFont(GulimFont(15));
+
+    Current_ListView = new TFileListView("Current_ListView", FLists.Current, {223, 62, 417, 183}, this);
+    Current_ListView->setFont(GulimCheFont(13));
+    Mix_ListView = new TFileListView("Mix_ListView", FLists.Mix, {223, 294, 417, 186}, this);
+    Mix_ListView->setFont(GulimCheFont(13));
+
+    Mix_DirectoryListBox =
+        new TDirectoryListBox("Mix_DirectoryListBox", {0, 294, 219, 186}, folderIcon, this);
+    Mix_DirectoryListBox->setFont(GulimFont(15));
+
+    Mix_DriveComboBox = new TDriveComboBox("Mix_DriveComboBox", {27, 263, 193, 23}, this);
+    Mix_DriveComboBox->setFont(GulimFont(17));
+}
+
+void TVantrel_Form::SetTabOrder()
+{
+    QWidget* const order[] = {Current_DriveComboBox, Tag_Edit, High_ComboBox,
+                              Current_DirectoryListBox, Current_ListView, Mix_ListView,
+                              Mix_DirectoryListBox, Mix_DriveComboBox};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+void TVantrel_Form::ConnectHandlers()
+{
+    using F = TVantrel_Form;
+    connect(Current_ListView, &TFileListView::DragDrop, this, &F::Current_ListViewDragDrop);
+    connect(Current_ListView, &TFileListView::DragOver, this, &F::Current_ListViewDragOver);
+    connect(Mix_ListView, &TFileListView::DragDrop, this, &F::Mix_ListViewDragDrop);
+    connect(Mix_ListView, &TFileListView::DragOver, this, &F::Mix_ListViewDragOver);
+    connect(Current_DriveComboBox, &TDriveComboBox::Change, this, &F::Current_DriveComboBoxChange);
+    connect(Mix_DriveComboBox, &TDriveComboBox::Change, this, &F::Mix_DriveComboBoxChange);
+    connect(Current_DirectoryListBox, &TDirectoryListBox::Change, this,
+            &F::Current_DirectoryListBoxChange);
+    connect(Mix_DirectoryListBox, &TDirectoryListBox::Change, this, &F::Mix_DirectoryListBoxChange);
+    connect(High_ComboBox, &QComboBox::currentIndexChanged, this, &F::High_ComboBoxChange);
+    connect(Current_ListView, &TFileListView::SelectItem, this, &F::Current_ListViewSelectItem);
+    connect(Mix_ListView, &TFileListView::SelectItem, this, &F::Mix_ListViewSelectItem);
+    connect(Current_ListView, &TFileListView::Click, this, &F::Current_ListViewClick);
+    connect(Mix_ListView, &TFileListView::Click, this, &F::Mix_ListViewClick);
+    connect(AddAll, &TPicture::MouseDown, this, &F::AddAllMouseDown);
+    connect(AddAll, &TPicture::MouseUp, this, &F::AddAllMouseUp);
+    connect(AddFile, &TPicture::MouseDown, this, &F::AddFileMouseDown);
+    connect(AddFile, &TPicture::MouseUp, this, &F::AddFileMouseUp);
+    connect(MixingImage, &TPicture::MouseDown, this, &F::MixingImageMouseDown);
+    connect(MixingImage, &TPicture::MouseUp, this, &F::MixingImageMouseUp);
+    connect(Remove, &TPicture::MouseDown, this, &F::RemoveMouseDown);
+    connect(Remove, &TPicture::MouseUp, this, &F::RemoveMouseUp);
+    connect(RemoveAll, &TPicture::MouseDown, this, &F::RemoveAllMouseDown);
+    connect(RemoveAll, &TPicture::MouseUp, this, &F::RemoveAllMouseUp);
+    connect(Tag_Edit, &QLineEdit::textChanged, this, &F::Tag_EditChange);
+}
+
+// ---- Start-up and selectors ----------------------------------------------
+
+void TVantrel_Form::FormCreate()
+{
+    FListFilled = 0;
+    FSizeGiven = 0;
+    FTypeChosen = 0;
+    Current_ListView->Model()->SetIcon(Star_ImageList);
+    Mix_ListView->Model()->SetIcon(Star_ImageList);
+    // Both panes start where the program was started from.
+    const std::string startFolder = ToBytes(QDir::currentPath());
+    Current_DirectoryListBox->SetDirectory(startFolder);
+    Current_DriveComboBox->SetDriveOf(startFolder);
+    Mix_DirectoryListBox->SetDirectory(startFolder);
+    Mix_DriveComboBox->SetDriveOf(startFolder);
+    High_ComboBox->setCurrentIndex(0);
+    Tag_Edit->setText("50");
+    FSizeGiven = Tag_Edit->text().isEmpty() ? 0 : 1;
+    High_ComboBoxChange();
+}
+
+void TVantrel_Form::Current_DriveComboBoxChange()
+{
+    Current_DirectoryListBox->SetDirectory(Current_DriveComboBox->Drive());
+}
+
+void TVantrel_Form::Mix_DriveComboBoxChange()
+{
+    Mix_DirectoryListBox->SetDirectory(Mix_DriveComboBox->Drive());
+}
+
+void TVantrel_Form::Current_DirectoryListBoxChange()
+{
+    RescanSource();
+}
+
+void TVantrel_Form::Mix_DirectoryListBoxChange()
+{
+    ClearMixList();
+}
+
+void TVantrel_Form::High_ComboBoxChange()
+{
+    FTypeIndex = High_ComboBox->currentIndex();
+    FTypeChosen = 1;
+    UpdateMixingButton();
+    RescanSource();
+}
+
+// ---- Lists and readiness ---------------------------------------------------
+
+void TVantrel_Form::RescanSource()
+{
+    const TWaitCursor hourglass;
+    const std::uint64_t generation = ++FScanGeneration;
+    FLists.Current.Clear();
+    FPumpClock.invalidate();
+    ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex),
+               FLists.Current, [this, generation] { return PumpScanEvents(generation); });
+    Current_ListView->Model()->Flush();
+}
+
+bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
+{
+    if (generation != FScanGeneration)
+        return false;
+    if (FPumpClock.isValid() && FPumpClock.elapsed() < PumpIntervalMs)
+        return true;
+    Current_ListView->Model()->Flush();
+    QCoreApplication::processEvents();
+    FPumpClock.start();
+    return generation == FScanGeneration;
+}
+
+void TVantrel_Form::ClearMixList()
+{
+    const TWaitCursor hourglass;
+    FLists.Mix.Clear();
+}
+
+void TVantrel_Form::RefreshFilledFlag()
+{
+    FListFilled = FLists.Mix.Empty() ? 0 : 1;
+}
+
+void TVantrel_Form::UpdateMixingButton()
+{
+    MixingImage->setVisible(FListFilled == 1 && FSizeGiven == 1 && FTypeChosen == 1);
+}
+
+void TVantrel_Form::Mix_ListViewData()
+{
+    RefreshFilledFlag();
+}
+
+void TVantrel_Form::Tag_EditChange()
+{
+    FSizeGiven = Tag_Edit->text().isEmpty() ? 0 : 1;
+    UpdateMixingButton();
+}
+
+// ---- Which commands are offered -------------------------------------------
+
+void TVantrel_Form::OfferAddPair()
+{
+    for (TPicture* shown : {AddFile, AddAll})
+        shown->show();
+    for (TPicture* hidden : {AddFile_On, AddAll_On, Remove, Remove_On, RemoveAll, RemoveAll_On})
+        hidden->hide();
+}
+
+void TVantrel_Form::OfferRemovePair()
+{
+    for (TPicture* shown : {Remove, RemoveAll})
+        shown->show();
+    for (TPicture* hidden : {Remove_On, RemoveAll_On, AddFile, AddFile_On, AddAll, AddAll_On})
+        hidden->hide();
+}
+
+void TVantrel_Form::Current_ListViewSelectItem()
+{
+    OfferAddPair();
+}
+
+void TVantrel_Form::Current_ListViewClick()
+{
+    OfferAddPair();
+}
+
+void TVantrel_Form::Mix_ListViewSelectItem()
+{
+    OfferRemovePair();
+}
+
+void TVantrel_Form::Mix_ListViewClick()
+{
+    OfferRemovePair();
+}
+
+// ---- Picture buttons -------------------------------------------------------
+
+void TVantrel_Form::AddFileMouseDown()
+{
+    Light(AddFile, AddFile_On, true);
+}
+
+void TVantrel_Form::AddFileMouseUp()
+{
+    Light(AddFile, AddFile_On, false);
+    FLists.AddSelectedToMix(&FLists.Current);
+    Mix_ListViewData();
+    UpdateMixingButton();
+}
+
+void TVantrel_Form::AddAllMouseDown()
+{
+    Light(AddAll, AddAll_On, true);
+}
+
+void TVantrel_Form::AddAllMouseUp()
+{
+    Light(AddAll, AddAll_On, false);
+    FLists.SelectAll(&FLists.Current);
+    FLists.AddSelectedToMix(&FLists.Current);
+    Mix_ListViewData();
+    UpdateMixingButton();
+}
+
+void TVantrel_Form::RemoveMouseDown()
+{
+    Light(Remove, Remove_On, true);
+}
+
+void TVantrel_Form::RemoveMouseUp()
+{
+    Light(Remove, Remove_On, false);
+    FLists.DeleteSelected(&FLists.Mix);
+    Mix_ListViewData();
+    UpdateMixingButton();
+}
+
+void TVantrel_Form::RemoveAllMouseDown()
+{
+    Light(RemoveAll, RemoveAll_On, true);
+}
+
+void TVantrel_Form::RemoveAllMouseUp()
+{
+    Light(RemoveAll, RemoveAll_On, false);
+    FLists.SelectAll(&FLists.Mix);
+    FLists.DeleteSelected(&FLists.Mix);
+    Mix_ListViewData();
+    UpdateMixingButton();
+}
+
+void TVantrel_Form::MixingImageMouseDown()
+{
+    Light(MixingImage, MixingImage_On, true);
+}
+
+void TVantrel_Form::MixingImageMouseUp()
+{
+    Light(MixingImage, MixingImage_On, false);
+    // The run handles pending events between files; a release that arrives
+    // there must not start a second run inside the first.
+    if (FRunActive)
+        return;
+    const TFlagScope running(FRunActive);
+    try {
+        TPackRun().Execute(FLists.Mix.Rows(), Mix_DirectoryListBox->Directory(),
+                           ToBytes(Tag_Edit->text()), *FRunHost);
+    } catch (...) {
+        FRunHost->ReturnToRest();
+        throw;
+    }
+}
+
+// ---- Drag and drop between the lists ---------------------------------------
+
+TRowList* TVantrel_Form::ListOf(const QObject* source)
+{
+    if (source == Current_ListView)
+        return &FLists.Current;
+    if (source == Mix_ListView)
+        return &FLists.Mix;
+    return nullptr;
+}
+
+void TVantrel_Form::Current_ListViewDragOver(QObject*, bool& accept)
+{
+    accept = true;
+}
+
+void TVantrel_Form::Mix_ListViewDragOver(QObject*, bool& accept)
+{
+    accept = true;
+}
+
+void TVantrel_Form::Mix_ListViewDragDrop(QObject* source)
+{
+    FLists.AddSelectedToMix(ListOf(source));
+    Mix_ListViewData();
+    UpdateMixingButton();
+}
+
+void TVantrel_Form::Current_ListViewDragDrop(QObject* source)
+{
+    FLists.DeleteSelected(ListOf(source));
+    Mix_ListViewData();
+    UpdateMixingButton();
+    RescanSource();
+}

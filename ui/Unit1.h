@@ -1,0 +1,110 @@
+#pragma once
+
+#include "FileLists.h"
+
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QWidget>
+
+#include <cstdint>
+
+class QComboBox;
+class QLineEdit;
+class TDirectoryListBox;
+class TDriveComboBox;
+class TFileListView;
+class TPicture;
+class TRowList;
+class TWindowRunHost;
+
+// The main window: the source pane above, the output pane below, and the
+// picture buttons over the two banners.
+class TVantrel_Form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TVantrel_Form(QWidget* parent = nullptr);
+
+    // The run host that the Mixing command hands to the packing run.
+    void UseRunHost(TWindowRunHost& host);
+
+    TFileLists FLists;
+
+    // Controls, back to front.
+    TPicture* Middle_Bar;
+    TPicture* Top_Bar;
+    TPicture* MixingImage;
+    TPicture* MixingImage_On;
+    TPicture* AddFile;
+    TPicture* AddFile_On;
+    TPicture* AddAll;
+    TPicture* AddAll_On;
+    TPicture* Remove;
+    TPicture* Remove_On;
+    TPicture* RemoveAll;
+    TPicture* RemoveAll_On;
+    TDriveComboBox* Current_DriveComboBox;
+    QLineEdit* Tag_Edit;
+    QComboBox* High_ComboBox;
+    TDirectoryListBox* Current_DirectoryListBox;
+    TFileListView* Current_ListView;
+    TFileListView* Mix_ListView;
+    TDirectoryListBox* Mix_DirectoryListBox;
+    TDriveComboBox* Mix_DriveComboBox;
+    QIcon Star_ImageList;
+
+    // Flags hold 0 or 1.
+    std::uint8_t FListFilled = 0;
+    std::uint8_t FSizeGiven = 0;
+    std::uint8_t FTypeChosen = 0;
+    std::uint8_t FKeepRunning = 0;
+    std::int32_t FTypeIndex = 0;
+
+    void RescanSource();
+    void ClearMixList();
+    void RefreshFilledFlag();
+    void UpdateMixingButton();
+
+    void FormCreate();
+    void Current_ListViewDragDrop(QObject* source);
+    void Current_ListViewDragOver(QObject* source, bool& accept);
+    void Mix_ListViewDragDrop(QObject* source);
+    void Mix_ListViewDragOver(QObject* source, bool& accept);
+    void Current_DriveComboBoxChange();
+    void Mix_DriveComboBoxChange();
+    void Current_DirectoryListBoxChange();
+    void Mix_DirectoryListBoxChange();
+    void High_ComboBoxChange();
+    void Current_ListViewSelectItem();
+    void Mix_ListViewSelectItem();
+    void Current_ListViewClick();
+    void Mix_ListViewClick();
+    void AddAllMouseDown();
+    void AddAllMouseUp();
+    void AddFileMouseDown();
+    void AddFileMouseUp();
+    void MixingImageMouseDown();
+    void MixingImageMouseUp();
+    void RemoveMouseDown();
+    void RemoveMouseUp();
+    void RemoveAllMouseDown();
+    void RemoveAllMouseUp();
+    void Mix_ListViewData();
+    void Tag_EditChange();
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    void SetTabOrder();
+    TRowList* ListOf(const QObject* source);
+    bool PumpScanEvents(std::uint64_t generation);
+    void OfferAddPair();
+    void OfferRemovePair();
+
+    TWindowRunHost* FRunHost = nullptr;
+    // Each rescan takes a new number; a scan whose number is no longer the
+    // newest was overtaken by a rescan from within its own event handling.
+    std::uint64_t FScanGeneration = 0;
+    QElapsedTimer FPumpClock;
+    bool FRunActive = false;
+};

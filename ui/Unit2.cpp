@@ -1,0 +1,133 @@
+#include "Unit2.h"
+
+#include "Bytes.h"
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "Picture.h"
+#include "Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWindow>
+
+TProgress_Form::TProgress_Form(TVantrel_Form& mainForm)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      FMainForm(mainForm)
+{
+    // No parent widget: the main window is disabled while this one is up,
+    // and a disabled parent would disable its Cancel button too.
+    setObjectName("Progress_Form");
+    setWindowTitle("진행 상태");
+    setFixedSize(281, 103);
+    setFont(SansSerifFont(11));
+
+    All_ProgressBar = new QProgressBar(this);
+    All_ProgressBar->setObjectName("All_ProgressBar");
+    All_ProgressBar->setGeometry(16, 8, 249, 25);
+    All_ProgressBar->setRange(0, 100);
+    All_ProgressBar->setTextVisible(false);
+
+    All_Label = new QLabel(QString::fromUtf8("전체 진행 상태(전체 파일)") + QString(38, ' '), this);
+    All_Label->setObjectName("All_Label");
+    All_Label->setGeometry(16, 40, 304, 13);
+    All_Label->setFont(GulimFont(13));
+
+    Cancel_Button = new QPushButton("취    소", this);
+    Cancel_Button->setObjectName("Cancel_Button");
+    Cancel_Button->setGeometry(96, 64, 81, 25);
+    Cancel_Button->setFont(GulimFont(13));
+    connect(Cancel_Button, &QPushButton::clicked, this, &TProgress_Form::Cancel_ButtonClick);
+}
+
+void TProgress_Form::Cancel_ButtonClick()
+{
+    FMainForm.FKeepRunning = 0;
+}
+
+void TProgress_Form::closeEvent(QCloseEvent* event)
+{
+    if (!QCoreApplication::closingDown())
+        event->ignore();
+}
+
+void TProgress_Form::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+TWindowRunHost::TWindowRunHost(TVantrel_Form& mainForm, TProgress_Form& progressForm,
+                               TDialogs& dialogs)
+    : FMainForm(mainForm), FProgressForm(progressForm), FDialogs(dialogs)
+{
+}
+
+void TWindowRunHost::StartRun()
+{
+    FProgressForm.All_ProgressBar->setValue(0);
+    FMainForm.FKeepRunning = 1;
+}
+
+void TWindowRunHost::ShowWarning(const std::string& message, const std::string& caption)
+{
+    FDialogs.Warning(&FMainForm, FromBytes(message), FromBytes(caption));
+}
+
+bool TWindowRunHost::ConfirmOverwrite(const std::string& message)
+{
+    return FDialogs.Confirm(&FMainForm, FromBytes(message));
+}
+
+void TWindowRunHost::BeginFile()
+{
+    FMainForm.setEnabled(false);
+    ShowProgressForm();
+    QCoreApplication::processEvents();
+}
+
+void TWindowRunHost::ShowProgressForm()
+{
+    if (!FProgressForm.isVisible()) {
+        FProgressForm.move(FMainForm.geometry().center() - FProgressForm.rect().center());
+        FProgressForm.show();
+        if (FProgressForm.windowHandle() != nullptr)
+            FProgressForm.windowHandle()->setTransientParent(FMainForm.windowHandle());
+    }
+    FProgressForm.raise();
+}
+
+bool TWindowRunHost::KeepRunning()
+{
+    return FMainForm.FKeepRunning != 0;
+}
+
+void TWindowRunHost::ReportProgress(int percent)
+{
+    FProgressForm.All_ProgressBar->setValue(percent);
+}
+
+void TWindowRunHost::FinishRun(bool listWasFilled)
+{
+    FProgressForm.hide();
+    FMainForm.setEnabled(true);
+    FMainForm.RescanSource();
+    FMainForm.ClearMixList();
+    if (listWasFilled)
+        FDialogs.Completion(&FMainForm, "믹싱이 모두 끝났습니다!", "확인");
+    FMainForm.activateWindow();
+    FMainForm.FListFilled = 0;
+    FMainForm.MixingImage->hide();
+}
+
+void TWindowRunHost::ReturnToRest()
+{
+    FProgressForm.hide();
+    FMainForm.setEnabled(true);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "RunHost.h"
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class TDialogs;
+class TVantrel_Form;
+
+// The small window shown while a run works through its files. The user
+// cannot close it; it goes away when the run ends.
+class TProgress_Form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TProgress_Form(TVantrel_Form& mainForm);
+
+    QProgressBar* All_ProgressBar;
+    QLabel* All_Label;
+    QPushButton* Cancel_Button;
+
+    void Cancel_ButtonClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TVantrel_Form& FMainForm;
+};
+
+// What the packing run asks of the windows.
+class TWindowRunHost : public TRunHost {
+public:
+    TWindowRunHost(TVantrel_Form& mainForm, TProgress_Form& progressForm, TDialogs& dialogs);
+
+    void StartRun() override;
+    void ShowWarning(const std::string& message, const std::string& caption) override;
+    bool ConfirmOverwrite(const std::string& message) override;
+    void BeginFile() override;
+    bool KeepRunning() override;
+    void ReportProgress(int percent) override;
+    void FinishRun(bool listWasFilled) override;
+
+    // After a run stopped by a failure: the main window usable again and the
+    // progress window gone.
+    void ReturnToRest();
+
+private:
+    void ShowProgressForm();
+
+    TVantrel_Form& FMainForm;
+    TProgress_Form& FProgressForm;
+    TDialogs& FDialogs;
+};
