@@ -16,7 +16,7 @@ PACKAGES=(
     locales xvfb xauth imagemagick
     default-jdk-headless netpbm
     clang-14 libclang-rt-14-dev valgrind
-    dpkg-dev file
+    dpkg-dev file desktop-file-utils groff-base
 )
 
 install_packages() {
