@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TOutputFile::TOutputFile(std::string path) : FPath(std::move(path))
@@ -36,8 +37,13 @@ void TOutputFile::Close()
 {
     const int fd = FFd;
     FFd = -1;
+    // A file whose folder was removed during the run takes every write and
+    // then vanishes with its last descriptor: that is a failed write too.
+    struct stat info {};
+    const bool removed = fstat(fd, &info) == 0 && info.st_nlink == 0;
     // Some file systems report a failed write only here.
-    if (close(fd) != 0 && errno != EINTR)
+    const bool closeFailed = close(fd) != 0 && errno != EINTR;
+    if (removed || closeFailed)
         throw TGlimpakError("Cannot write file " + FPath);
 }
 

@@ -2,73 +2,17 @@
 
 #include "Error.h"
 #include "Path.h"
+#include "TestHost.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <map>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Records what the run asks of its host and answers from a script.
-class TRecordingHost : public TRunHost {
-public:
-    std::vector<std::string> Log;
-    std::deque<bool> Answers;      // for ConfirmOverwrite, in order; No when exhausted
-    int CancelAtFile = 0;          // BeginFile number at which the user presses Cancel
-    std::vector<int> Progress;
-
-    void StartRun() override { Log.push_back("StartRun"); FKeep = true; }
-    void ShowWarning(const std::string& message, const std::string& caption) override
-    {
-        Log.push_back("Warning[" + caption + "]" + message);
-    }
-    bool ConfirmOverwrite(const std::string& message) override
-    {
-        Log.push_back("Confirm:" + message);
-        const bool yes = !Answers.empty() && Answers.front();
-        if (!Answers.empty())
-            Answers.pop_front();
-        return yes;
-    }
-    void BeginFile() override
-    {
-        Log.push_back("BeginFile");
-        if (++FFiles == CancelAtFile)
-            FKeep = false;
-    }
-    bool KeepRunning() override { return FKeep; }
-    void ReportProgress(int percent) override { Progress.push_back(percent); }
-    void FinishRun(bool listWasFilled) override
-    {
-        Log.push_back(listWasFilled ? "FinishRun(filled)" : "FinishRun(empty)");
-    }
-
-private:
-    bool FKeep = false;
-    int FFiles = 0;
-};
-
-struct TCut {
-    std::string Base;
-    int Chunk;
-    long long Offset;
-    long long Length;
-};
-
-// Reads the image lines back out of a loader text.
-std::vector<TCut> Cuts(const std::string& text)
-{
-    static const std::regex line(R"(\timg(.*) = Image\.createImage\(ByteImage_(\d+), (\d+), (\d+)\);\r\n)");
-    std::vector<TCut> cuts;
-    for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it)
-        cuts.push_back({(*it)[1], std::stoi((*it)[2]), std::stoll((*it)[3]), std::stoll((*it)[4])});
-    return cuts;
-}
 
 class PackRunTest : public ::testing::Test {
 protected:
@@ -95,7 +39,7 @@ protected:
         ASSERT_EQ(cuts.size(), rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const std::string chunk = Chunk(cuts[i].Chunk);
-            ASSERT_LE(cuts[i].Offset + cuts[i].Length, static_cast<long long>(chunk.size()));
+            ASSERT_LE(cuts[i].Offset + cuts[i].Length, static_cast<std::int64_t>(chunk.size()));
             EXPECT_TRUE(chunk.substr(cuts[i].Offset, cuts[i].Length) == sources.at(rows[i].Name))
                 << rows[i].Name;
         }
@@ -280,7 +224,7 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
         } catch (const TGlimpakError& e) {
             EXPECT_EQ(std::string(e.what()), message);
         }
-        EXPECT_NE(fresh.Log.back().rfind("FinishRun", 0), 0u) << "a failed run never reports completion";
+        EXPECT_FALSE(fresh.Finished()) << "a failed run never reports completion";
     };
 
     TTempDir badSize;

@@ -1,0 +1,100 @@
+// Permission faults as an ordinary user meets them. Root ignores permission
+// bits, so these run under an unprivileged user (see RunUnprivileged.sh) and
+// refuse to pass as root rather than pass without testing anything.
+#include "FolderScan.h"
+#include "PackRun.h"
+
+#include "Error.h"
+#include "TestHost.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class PermissionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(geteuid(), 0u) << "permission cases must run as an ordinary user";
+        WriteFile(src / "a.png", "source bytes");
+        rows = {TFileRow{"a.png", "1K", "", src.Path()}};
+    }
+
+    std::string Failure()
+    {
+        try {
+            TPackRun().Execute(rows, out.Path(), "50", host);
+        } catch (const TGlimpakError& e) {
+            EXPECT_FALSE(host.Finished()) << "a failed run never reports completion";
+            return e.what();
+        }
+        return std::string();
+    }
+
+    TTempDir src;
+    TTempDir out;
+    TRecordingHost host;
+    std::vector<TFileRow> rows;
+};
+
+TEST_F(PermissionTest, UnreadableSource)
+{
+    ASSERT_EQ(chmod((src / "a.png").c_str(), 0), 0);
+    EXPECT_EQ(Failure(), "Cannot open file " + (src / "a.png"));
+    ASSERT_EQ(chmod((src / "a.png").c_str(), 0644), 0);
+    EXPECT_EQ(ReadFile(src / "a.png"), "source bytes");
+}
+
+TEST_F(PermissionTest, FolderThatCannotBeListed)
+{
+    TRowList list;
+    ASSERT_EQ(chmod(src.Path().c_str(), 0300), 0); // enter but not list
+    ScanFolder(src.Path(), itPng, list);
+    EXPECT_TRUE(list.Empty());
+    ASSERT_EQ(chmod(src.Path().c_str(), 0), 0);
+    ScanFolder(src.Path(), itPng, list);
+    EXPECT_TRUE(list.Empty());
+}
+
+TEST_F(PermissionTest, OutputFolderNotWritable)
+{
+    ASSERT_EQ(chmod(out.Path().c_str(), 0555), 0);
+    EXPECT_EQ(Failure(), "Cannot create file " + (out / "MixImage_1.dat"));
+}
+
+TEST_F(PermissionTest, ReadOnlyChunkIsNotAskedAboutAndNotTouched)
+{
+    WriteFile(out / "MixImage_1.dat", "old chunk");
+    ASSERT_EQ(chmod((out / "MixImage_1.dat").c_str(), 0444), 0);
+    EXPECT_EQ(Failure(), "Cannot create file " + (out / "MixImage_1.dat"));
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"StartRun"}));
+    EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "old chunk");
+    EXPECT_FALSE(Exists(out / "MixImageText.txt"));
+}
+
+TEST_F(PermissionTest, ReadOnlyTextIsNotTouched)
+{
+    WriteFile(out / "MixImageText.txt", "old text");
+    ASSERT_EQ(chmod((out / "MixImageText.txt").c_str(), 0444), 0);
+    EXPECT_EQ(Failure(), "Cannot create file " + (out / "MixImageText.txt"));
+    EXPECT_EQ(ReadFile(out / "MixImageText.txt"), "old text");
+}
+
+TEST_F(PermissionTest, TextOnAFullDisk)
+{
+    // The folder keeps the link (it cannot be deleted there), so the text
+    // goes to the full device.
+    WriteFile(out / "MixImage_1.dat", "old chunk");
+    ASSERT_EQ(symlink("/dev/full", (out / "MixImageText.txt").c_str()), 0);
+    ASSERT_EQ(chmod(out.Path().c_str(), 0555), 0);
+    host.Answers = {true, true};
+    EXPECT_EQ(Failure(), "Cannot write file " + (out / "MixImageText.txt"));
+    EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "source bytes") << "the chunk itself was written";
+    EXPECT_EQ(ReadFile(src / "a.png"), "source bytes");
+}
+
+} // namespace

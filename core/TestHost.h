@@ -1,0 +1,78 @@
+#pragma once
+
+#include "RunHost.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+// A run host for the engine's tests: records what the run asks of it and
+// answers from a script, the way the window and the command line would.
+class TRecordingHost : public TRunHost {
+public:
+    std::vector<std::string> Log;
+    std::deque<bool> Answers; // for ConfirmOverwrite, in order; No when exhausted
+    int CancelAtFile = 0;     // the BeginFile at which the user presses Cancel
+    std::function<void(int)> OnBeginFile; // something the user or the system does meanwhile
+    std::vector<int> Progress;
+
+    void StartRun() override
+    {
+        Log.push_back("StartRun");
+        FKeep = true;
+    }
+    void ShowWarning(const std::string& message, const std::string& caption) override
+    {
+        Log.push_back("Warning[" + caption + "]" + message);
+    }
+    bool ConfirmOverwrite(const std::string& message) override
+    {
+        Log.push_back("Confirm:" + message);
+        const bool yes = !Answers.empty() && Answers.front();
+        if (!Answers.empty())
+            Answers.pop_front();
+        return yes;
+    }
+    void BeginFile() override
+    {
+        Log.push_back("BeginFile");
+        if (++FFiles == CancelAtFile)
+            FKeep = false;
+        if (OnBeginFile)
+            OnBeginFile(FFiles);
+    }
+    bool KeepRunning() override { return FKeep; }
+    void ReportProgress(int percent) override { Progress.push_back(percent); }
+    void FinishRun(bool listWasFilled) override
+    {
+        Log.push_back(listWasFilled ? "FinishRun(filled)" : "FinishRun(empty)");
+    }
+    bool Finished() const { return !Log.empty() && Log.back().rfind("FinishRun", 0) == 0; }
+
+private:
+    bool FKeep = false;
+    int FFiles = 0;
+};
+
+// One image line of a loader text, read back.
+struct TCut {
+    std::string Base;
+    int Chunk;
+    std::int64_t Offset;
+    std::int64_t Length;
+};
+
+// The image lines of a loader text (CR LF line ends), in order. A base name
+// may hold anything but a tab, line breaks included.
+inline std::vector<TCut> Cuts(const std::string& text)
+{
+    static const std::regex line(
+        R"(\timg([^\t]*?) = Image\.createImage\(ByteImage_(\d+), (\d+), (\d+)\);\r\n)");
+    std::vector<TCut> cuts;
+    for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it)
+        cuts.push_back({(*it)[1], std::stoi((*it)[2]), std::stoll((*it)[3]), std::stoll((*it)[4])});
+    return cuts;
+}
