@@ -36,7 +36,7 @@ bool TGlimpakApplication::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (const std::exception& failure) {
         ShowException(failure);
-        return false;
+        return true; // handled, by telling the user
     }
 }
 

@@ -94,13 +94,13 @@ void TWindowRunHost::BeginFile()
 
 void TWindowRunHost::ShowProgressForm()
 {
-    if (!FProgressForm.isVisible()) {
-        FProgressForm.move(FMainForm.geometry().center() - FProgressForm.rect().center());
-        FProgressForm.show();
-        if (FProgressForm.windowHandle() != nullptr)
-            FProgressForm.windowHandle()->setTransientParent(FMainForm.windowHandle());
-    }
-    FProgressForm.raise();
+    if (FProgressForm.isVisible())
+        return;
+    FProgressForm.move(FMainForm.geometry().center() - FProgressForm.rect().center());
+    // Kept in front of the main window by the window manager.
+    FProgressForm.winId();
+    FProgressForm.windowHandle()->setTransientParent(FMainForm.windowHandle());
+    FProgressForm.show();
 }
 
 bool TWindowRunHost::KeepRunning()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <clocale>
@@ -65,8 +66,11 @@ TWindowFixture::TWindowFixture(const TFiles& sourceFiles) : FStartFolder(QDir::c
         qFatal("cannot create a temporary folder");
     QDir(Root()).mkpath("src");
     QDir(Root()).mkpath("out");
-    for (const auto& [name, bytes] : sourceFiles)
-        WriteFile(SourceFolder() + "/" + name, bytes);
+    for (const auto& [name, bytes] : sourceFiles) {
+        const QString path = SourceFolder() + "/" + name;
+        QDir().mkpath(QFileInfo(path).path());
+        WriteFile(path, bytes);
+    }
     TestDialogs().Reset();
     QDir::setCurrent(SourceFolder());
     FWindows = std::make_unique<TGlimpakWindows>(TestDialogs());

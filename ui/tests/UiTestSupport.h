@@ -57,8 +57,8 @@ private:
 TRecordingDialogs& TestDialogs();
 
 // The program's windows started, as the user starts it, from a source folder
-// of given files in a fresh temporary folder; an empty "out" folder lies
-// beside it.
+// of given files (a name may lead into a subfolder) in a fresh temporary
+// folder; an empty "out" folder lies beside it.
 class TWindowFixture {
 public:
     using TFiles = std::vector<std::pair<QString, QByteArray>>;

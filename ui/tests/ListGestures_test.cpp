@@ -1,0 +1,250 @@
+// Rows moving between the two lists: the picture commands, drag and drop in
+// both directions, the view and the row list agreeing on the selection, and
+// rescans that overtake one another.
+#include "UiTestSupport.h"
+
+#include "DirectoryListBox.h"
+#include "FileListView.h"
+#include "Picture.h"
+#include "RowListModel.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+TWindowFixture::TFiles NumberedFiles(int count, const QString& extension)
+{
+    TWindowFixture::TFiles files;
+    for (int i = 0; i < count; ++i)
+        files.emplace_back(QString("f%1.%2").arg(i, 3, 10, QChar('0')).arg(extension), Pattern(i, i));
+    return files;
+}
+
+const TWindowFixture::TFiles FiveFiles = NumberedFiles(5, "lbm");
+
+QStringList SelectedShown(const TFileListView* view)
+{
+    QStringList names;
+    for (const QModelIndex& row : view->selectionModel()->selectedRows())
+        names << row.data().toString();
+    names.sort();
+    return names;
+}
+
+QStringList SelectedInList(const TRowList& list)
+{
+    QStringList names;
+    for (const TFileRow& row : list.SelectedRows())
+        names << QString::fromStdString(row.Name);
+    return names;
+}
+
+} // namespace
+
+class TListGesturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void AddCopiesTheSelectedRowsOnce()
+    {
+        TWindowFixture fixture(FiveFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickRow(form.Current_ListView, 3);
+        ClickRow(form.Current_ListView, 1, Qt::ControlModifier);
+        QCOMPARE(SelectedInList(form.FLists.Current), QStringList({"f001.lbm", "f003.lbm"}));
+        QVERIFY(ClickPicture(form.AddFile));
+        QVERIFY(ClickPicture(form.AddFile));
+        Settle();
+        QCOMPARE(ShownNames(form.Mix_ListView), QStringList({"f001.lbm", "f003.lbm"}));
+        QCOMPARE(form.FLists.Mix.Row(0).Folder, fixture.SourceFolder().toStdString());
+
+        QVERIFY(ClickPicture(form.AddAll));
+        Settle();
+        QCOMPARE(ShownNames(form.Mix_ListView), Names(form.FLists.Current));
+        // Add All selects every source row, and the view shows it so.
+        QCOMPARE(SelectedShown(form.Current_ListView), Names(form.FLists.Current));
+        QCOMPARE(form.FListFilled, 1);
+    }
+
+    void RemoveDeletesTheSelectedMixRows()
+    {
+        TWindowFixture fixture(FiveFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickRow(form.Current_ListView, 0);
+        QVERIFY(ClickPicture(form.AddAll));
+        ClickRow(form.Mix_ListView, 1);
+        ClickRow(form.Mix_ListView, 2, Qt::ShiftModifier);
+        ClickRow(form.Mix_ListView, 4, Qt::ControlModifier);
+        QVERIFY(ClickPicture(form.Remove));
+        Settle();
+        QCOMPARE(ShownNames(form.Mix_ListView), QStringList({"f000.lbm", "f003.lbm"}));
+        QVERIFY(SelectedShown(form.Mix_ListView).isEmpty());
+        QCOMPARE(Names(form.FLists.Current).size(), 5);
+
+        QVERIFY(ClickPicture(form.RemoveAll));
+        Settle();
+        QVERIFY(ShownNames(form.Mix_ListView).isEmpty());
+        QCOMPARE(form.FListFilled, 0);
+    }
+
+    void DeselectingInTheViewDeselectsInTheList()
+    {
+        TWindowFixture fixture(FiveFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickRow(form.Current_ListView, 0);
+        ClickRow(form.Current_ListView, 4, Qt::ShiftModifier);
+        QCOMPARE(SelectedInList(form.FLists.Current).size(), 5);
+        ClickRow(form.Current_ListView, 2, Qt::ControlModifier);
+        QCOMPARE(SelectedInList(form.FLists.Current),
+                 QStringList({"f000.lbm", "f001.lbm", "f003.lbm", "f004.lbm"}));
+        ClickRow(form.Current_ListView, 2);
+        QCOMPARE(SelectedInList(form.FLists.Current), QStringList({"f002.lbm"}));
+    }
+
+    void DraggingSourceRowsOntoTheMixListAddsThem()
+    {
+        TWindowFixture fixture(FiveFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickRow(form.Current_ListView, 2);
+        ClickRow(form.Current_ListView, 0, Qt::ControlModifier);
+        // The offscreen platform cannot run a real drag, so the drop arrives
+        // as the view reports it, with the source a real drag carries.
+        emit form.Mix_ListView->DragDrop(form.Current_ListView);
+        QCOMPARE(Names(form.FLists.Mix), QStringList({"f000.lbm", "f002.lbm"}));
+        QVERIFY(form.MixingImage->isVisible());
+        // Mix rows dropped on the mix list are all there already.
+        ClickRow(form.Mix_ListView, 0);
+        emit form.Mix_ListView->DragDrop(form.Mix_ListView);
+        QCOMPARE(Names(form.FLists.Mix), QStringList({"f000.lbm", "f002.lbm"}));
+    }
+
+    void DraggingMixRowsOntoTheSourceListRemovesThem()
+    {
+        TWindowFixture fixture(FiveFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickRow(form.Current_ListView, 0);
+        QVERIFY(ClickPicture(form.AddAll));
+        ClickRow(form.Mix_ListView, 1);
+        ClickRow(form.Mix_ListView, 3, Qt::ControlModifier);
+        emit form.Current_ListView->DragDrop(form.Mix_ListView);
+        QCOMPARE(Names(form.FLists.Mix), QStringList({"f000.lbm", "f002.lbm", "f004.lbm"}));
+        QCOMPARE(Names(form.FLists.Current).size(), 5);
+
+        ClickRow(form.Mix_ListView, 0);
+        ClickRow(form.Mix_ListView, 2, Qt::ShiftModifier);
+        emit form.Current_ListView->DragDrop(form.Mix_ListView);
+        QCOMPARE(form.FListFilled, 0);
+        QVERIFY(!form.MixingImage->isVisible());
+    }
+
+    void SourceRowsDroppedOnTheSourceListComeStraightBack()
+    {
+        TWindowFixture fixture(FiveFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickRow(form.Current_ListView, 1);
+        emit form.Current_ListView->DragDrop(form.Current_ListView);
+        Settle();
+        QCOMPARE(ShownNames(form.Current_ListView), Names(form.FLists.Current));
+        QCOMPARE(Names(form.FLists.Current).size(), 5);
+        QVERIFY(SelectedInList(form.FLists.Current).isEmpty());
+    }
+
+    void ADropFromOutsideTheProgramDoesNothing()
+    {
+        TWindowFixture fixture(FiveFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickRow(form.Current_ListView, 0);
+        QVERIFY(ClickPicture(form.AddFile));
+        ClickRow(form.Mix_ListView, 0);
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(fixture.SourceFolder() + "/f004.lbm")});
+
+        for (TFileListView* view : {form.Mix_ListView, form.Current_ListView}) {
+            const QPoint centre = view->viewport()->rect().center();
+            QDragEnterEvent enter(centre, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(view->viewport(), &enter);
+            QVERIFY(enter.isAccepted());
+            // Never a move: the file manager would delete what it offered.
+            QCOMPARE(enter.dropAction(), Qt::CopyAction);
+            QDropEvent drop(centre, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(view->viewport(), &drop);
+            QCOMPARE(drop.dropAction(), Qt::CopyAction);
+            Settle();
+        }
+        QCOMPARE(Names(form.FLists.Mix), QStringList({"f000.lbm"}));
+        QCOMPARE(Names(form.FLists.Current).size(), 5);
+    }
+
+    void ANewerRescanOvertakesARunningOne_data()
+    {
+        QTest::addColumn<bool>("changeFolder");
+        QTest::newRow("another type chosen mid-scan") << false;
+        QTest::newRow("another folder chosen mid-scan") << true;
+    }
+
+    void ANewerRescanOvertakesARunningOne()
+    {
+        QFETCH(bool, changeFolder);
+        TWindowFixture::TFiles files = NumberedFiles(300, "lbm");
+        for (auto& file : NumberedFiles(7, "png"))
+            files.push_back(file);
+        for (auto& [name, bytes] : NumberedFiles(4, "lbm"))
+            files.emplace_back("other/x" + name, bytes);
+        TWindowFixture fixture(files);
+        TVantrel_Form& form = fixture.Form();
+
+        // The scan handles pending events as it starts, which is where the
+        // user's next choice comes in.
+        int nested = 0;
+        QMetaObject::invokeMethod(
+            &form,
+            [&] {
+                ++nested;
+                if (changeFolder)
+                    OpenFolder(form.Current_DirectoryListBox, "other");
+                else
+                    form.High_ComboBox->setCurrentIndex(1);
+            },
+            Qt::QueuedConnection);
+        form.RescanSource();
+        Settle();
+        QCOMPARE(nested, 1);
+        const QStringList expected = changeFolder
+                                         ? QStringList({"xf000.lbm", "xf001.lbm", "xf002.lbm", "xf003.lbm"})
+                                         : QStringList({"f000.png", "f001.png", "f002.png", "f003.png",
+                                                        "f004.png", "f005.png", "f006.png"});
+        QCOMPARE(Names(form.FLists.Current), expected);
+        QCOMPARE(ShownNames(form.Current_ListView), expected);
+    }
+
+    void MixingPressedMidScanRunsSafely()
+    {
+        TWindowFixture fixture(NumberedFiles(300, "lbm"));
+        TVantrel_Form& form = fixture.Form();
+        ClickRow(form.Current_ListView, 0);
+        QVERIFY(ClickPicture(form.AddFile));
+        OpenFolder(form.Mix_DirectoryListBox, QDir(fixture.Root()).dirName());
+        OpenFolder(form.Mix_DirectoryListBox, "out");
+        QVERIFY(ClickPicture(form.AddFile));
+
+        QMetaObject::invokeMethod(
+            &form, [&] { QVERIFY(ClickPicture(form.MixingImage)); }, Qt::QueuedConnection);
+        form.RescanSource();
+        Settle();
+        QCOMPARE(ReadFile(fixture.OutputFolder() + "/MixImage_1.dat"), Pattern(0, 0));
+        QCOMPARE(TestDialogs().Shown.size(), 1);
+        const QStringList names = Names(form.FLists.Current);
+        QCOMPARE(names.size(), 300);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 300);
+        QVERIFY(form.FLists.Mix.Empty());
+        QVERIFY(form.isEnabled());
+    }
+};
+
+GLIMPAK_WINDOW_TEST(TListGesturesTest)
+#include "ListGestures_test.moc"

@@ -1,0 +1,347 @@
+// Whole packing runs started from the window: what they write, what they ask
+// and say, the progress window, Cancel, and the windows at rest afterwards.
+#include "UiTestSupport.h"
+
+#include "DirectoryListBox.h"
+#include "FileListView.h"
+#include "Picture.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using TKind = TRecordingDialogs::TKind;
+
+const TWindowFixture::TFiles ThreeFiles = {
+    {"a.lbm", Pattern(600, 1)}, {"b.lbm", Pattern(500, 2)}, {"c.lbm", Pattern(300, 3)}};
+
+TWindowFixture::TFiles ManyFiles(int count)
+{
+    TWindowFixture::TFiles files;
+    for (int i = 0; i < count; ++i)
+        files.emplace_back(QString("p%1.lbm").arg(i, 2, 10, QChar('0')), Pattern(100, i));
+    return files;
+}
+
+void TypeSize(TVantrel_Form& form, const QString& text)
+{
+    form.Tag_Edit->selectAll();
+    QTest::keyClicks(form.Tag_Edit, text);
+    QCOMPARE(form.Tag_Edit->text(), text);
+}
+
+// The user's road: output folder "out", every source row into the mix list,
+// the chunk size typed in.
+void PrepareRun(TWindowFixture& fixture, const QString& size)
+{
+    TVantrel_Form& form = fixture.Form();
+    OpenFolder(form.Mix_DirectoryListBox, QDir(fixture.Root()).dirName());
+    OpenFolder(form.Mix_DirectoryListBox, "out");
+    QCOMPARE(form.Mix_DirectoryListBox->Directory(), fixture.OutputFolder().toStdString());
+    ClickEmptyPart(form.Current_ListView);
+    QVERIFY(ClickPicture(form.AddAll));
+    TypeSize(form, size);
+    QVERIFY(form.MixingImage->isVisible());
+}
+
+// Checks, while a box is up, that the run has already put the windows back.
+struct TAtRest {
+    bool MainEnabled;
+    bool ProgressShown;
+    bool Hourglass;
+};
+
+TAtRest LookAtWindows(TWindowFixture& fixture)
+{
+    return {fixture.Form().isEnabled(), fixture.Progress().isVisible(),
+            QApplication::overrideCursor() != nullptr};
+}
+
+// Calls back when the watched window is shown.
+class TShowWatch : public QObject {
+public:
+    TShowWatch(QWidget& window, std::function<void()> shown) : FShown(std::move(shown))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            FShown();
+        return false;
+    }
+
+private:
+    std::function<void()> FShown;
+};
+
+QByteArray Crlf(const char* text)
+{
+    return QByteArray(text).replace("\n", "\r\n");
+}
+
+} // namespace
+
+class TRunHostTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void AWholeRunPacksTheMixListAndComesBackToRest()
+    {
+        TWindowFixture fixture(ThreeFiles);
+        TVantrel_Form& form = fixture.Form();
+        PrepareRun(fixture, "1");
+        QList<int> progress;
+        bool windowsDuringRun = true;
+        connect(fixture.Progress().All_ProgressBar, &QProgressBar::valueChanged, [&](int value) {
+            progress << value;
+            if (value > 0)
+                windowsDuringRun = windowsDuringRun && fixture.Progress().isVisible() && !form.isEnabled();
+        });
+        TAtRest atCompletion{};
+        TestDialogs().WhileShown([&](const auto&) { atCompletion = LookAtWindows(fixture); });
+
+        QVERIFY(ClickPicture(form.MixingImage));
+
+        const QString out = fixture.OutputFolder();
+        QCOMPARE(ReadFile(out + "/MixImage_1.dat"), Pattern(600, 1));
+        QCOMPARE(ReadFile(out + "/MixImage_2.dat"), Pattern(500, 2) + Pattern(300, 3));
+        QVERIFY(!QFile::exists(out + "/MixImage_3.dat"));
+        const QByteArray text = ReadFile(out + "/MixImageText.txt");
+        QVERIFY(text.startsWith(Crlf("Image imga;\nImage imgb;\nImage imgc;\n\nInputStream is = null;\n")));
+        QVERIFY(text.contains(Crlf("\timga = Image.createImage(ByteImage_1, 0, 600);\n"
+                                   "\tByteImage_1 = null;\n")));
+        QVERIFY(text.contains(Crlf("\timgb = Image.createImage(ByteImage_2, 0, 500);\n"
+                                   "\timgc = Image.createImage(ByteImage_2, 500, 300);\n")));
+        QCOMPARE(text.count("\n"), text.count("\r\n"));
+
+        QCOMPARE(progress, QList<int>({0, 33, 66, 100}));
+        QVERIFY(windowsDuringRun);
+        QCOMPARE(TestDialogs().Shown.size(), 1);
+        QCOMPARE(TestDialogs().Shown[0].Kind, TKind::Completion);
+        QCOMPARE(TestDialogs().Shown[0].Message, QString("믹싱이 모두 끝났습니다!"));
+        QCOMPARE(TestDialogs().Shown[0].Caption, QString("확인"));
+        QVERIFY(atCompletion.MainEnabled);
+        QVERIFY(!atCompletion.ProgressShown);
+
+        QVERIFY(!fixture.Progress().isVisible());
+        QVERIFY(form.isEnabled());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QVERIFY(form.FLists.Mix.Empty());
+        QCOMPARE(Names(form.FLists.Current), QStringList({"a.lbm", "b.lbm", "c.lbm"}));
+        QCOMPARE(form.FListFilled, 0);
+        QVERIFY(!form.MixingImage->isVisible());
+        QVERIFY(!form.MixingImage_On->isVisible());
+    }
+
+    void ExistingOutputIsReplacedOnlyAfterAYes_data()
+    {
+        QTest::addColumn<bool>("textExists");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("chunkKept");
+        QTest::addColumn<bool>("textKept");
+        QTest::newRow("no to the chunk file") << true << QList<bool>{false} << true << true;
+        QTest::newRow("yes to the chunk file, no to the text file")
+            << true << QList<bool>{true, false} << false << true;
+        QTest::newRow("yes to both") << true << QList<bool>{true, true} << false << false;
+        QTest::newRow("yes to the only one there") << false << QList<bool>{true} << false << false;
+    }
+
+    void ExistingOutputIsReplacedOnlyAfterAYes()
+    {
+        QFETCH(bool, textExists);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, chunkKept);
+        QFETCH(bool, textKept);
+        TWindowFixture fixture(ThreeFiles);
+        TVantrel_Form& form = fixture.Form();
+        PrepareRun(fixture, "50");
+        const QString chunk = fixture.OutputFolder() + "/MixImage_1.dat";
+        const QString text = fixture.OutputFolder() + "/MixImageText.txt";
+        WriteFile(chunk, "old chunk");
+        if (textExists)
+            WriteFile(text, "old text");
+        for (bool yes : answers)
+            TestDialogs().AnswerConfirm(yes);
+
+        QVERIFY(ClickPicture(form.MixingImage));
+
+        QList<TRecordingDialogs::TShown> questions;
+        for (const auto& shown : TestDialogs().Shown)
+            if (shown.Kind == TKind::Confirm)
+                questions << shown;
+        QCOMPARE(questions.size(), answers.size());
+        QCOMPARE(questions[0].Message,
+                 "이미 파일이 존재합니다.\n" + chunk + "을/를 \n덮어씌우시겠습니까?");
+        if (questions.size() > 1)
+            QCOMPARE(questions[1].Message,
+                     "이미 파일이 존재합니다.\n" + text + "을/를 \n덮어씌우시겠습니까?");
+        const bool refused = answers.contains(false);
+        QCOMPARE(ReadFile(chunk) == "old chunk", chunkKept);
+        QCOMPARE(QFile::exists(chunk), chunkKept || !refused);
+        if (textExists)
+            QCOMPARE(ReadFile(text) == "old text", textKept);
+        // A refused run ends before the windows are touched.
+        QCOMPARE(form.FLists.Mix.Count(), refused ? std::size_t{3} : std::size_t{0});
+        QCOMPARE(form.MixingImage->isVisible(), refused);
+        QCOMPARE(TestDialogs().Shown.back().Kind, refused ? TKind::Confirm : TKind::Completion);
+        QVERIFY(form.isEnabled());
+        QVERIFY(!fixture.Progress().isVisible());
+    }
+
+    void CancelFinishesTheFileInHandAndPacksNoMore_data()
+    {
+        QTest::addColumn<int>("cancelAfter");
+        QTest::addColumn<int>("packed");
+        QTest::newRow("as the progress window first shows") << 0 << 1;
+        QTest::newRow("after the third file") << 3 << 4;
+    }
+
+    void CancelFinishesTheFileInHandAndPacksNoMore()
+    {
+        QFETCH(int, cancelAfter);
+        QFETCH(int, packed);
+        const int total = 30;
+        TWindowFixture fixture(ManyFiles(total));
+        TVantrel_Form& form = fixture.Form();
+        PrepareRun(fixture, "50");
+        TProgress_Form& progress = fixture.Progress();
+        // The click waits in the queue until the run next handles pending
+        // events, as a real click does.
+        const auto clickCancelSoon = [&] {
+            QMetaObject::invokeMethod(
+                &progress, [&] { QTest::mouseClick(progress.Cancel_Button, Qt::LeftButton); },
+                Qt::QueuedConnection);
+        };
+        int reports = 0;
+        connect(progress.All_ProgressBar, &QProgressBar::valueChanged, [&](int value) {
+            if (value > 0 && ++reports == cancelAfter)
+                clickCancelSoon();
+        });
+        TShowWatch firstShow(progress, [&] {
+            if (cancelAfter == 0)
+                clickCancelSoon();
+        });
+
+        QVERIFY(ClickPicture(form.MixingImage));
+
+        QByteArray expected;
+        for (int i = 0; i < packed; ++i)
+            expected += Pattern(100, i);
+        QCOMPARE(ReadFile(fixture.OutputFolder() + "/MixImage_1.dat"), expected);
+        const QByteArray text = ReadFile(fixture.OutputFolder() + "/MixImageText.txt");
+        QCOMPARE(text.count("Image imgp"), packed);
+        QVERIFY(text.contains(QString("\timgp%1 = Image.createImage(ByteImage_1, %2, 100);\r\n")
+                                  .arg(packed - 1, 2, 10, QChar('0'))
+                                  .arg((packed - 1) * 100)
+                                  .toUtf8()));
+        QVERIFY(text.endsWith("\r\n}\r\n"));
+        QCOMPARE(progress.All_ProgressBar->value(), packed * 100 / total);
+        QCOMPARE(TestDialogs().Shown.size(), 1);
+        QCOMPARE(TestDialogs().Shown[0].Message, QString("믹싱이 모두 끝났습니다!"));
+        QVERIFY(!progress.isVisible());
+        QVERIFY(form.isEnabled());
+        QVERIFY(form.FLists.Mix.Empty());
+    }
+
+    void AnEmptyMixListIsWarnedAboutAndStillPacked()
+    {
+        TWindowFixture fixture(ThreeFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickRow(form.Current_ListView, 0);
+        QVERIFY(ClickPicture(form.AddFile));
+        // Choosing the output folder now empties the list but leaves Mixing up.
+        OpenFolder(form.Mix_DirectoryListBox, QDir(fixture.Root()).dirName());
+        OpenFolder(form.Mix_DirectoryListBox, "out");
+        QVERIFY(form.FLists.Mix.Empty());
+        TypeSize(form, "not a number either");
+
+        QVERIFY(ClickPicture(form.MixingImage));
+
+        QCOMPARE(TestDialogs().Shown.size(), 1);
+        QCOMPARE(TestDialogs().Shown[0].Kind, TKind::Warning);
+        QCOMPARE(TestDialogs().Shown[0].Message, QString("믹싱될 파일을 선택해 주십시오"));
+        QCOMPARE(TestDialogs().Shown[0].Caption, QString(" 주의"));
+        QVERIFY(QFile::exists(fixture.OutputFolder() + "/MixImage_1.dat"));
+        QCOMPARE(ReadFile(fixture.OutputFolder() + "/MixImage_1.dat"), QByteArray());
+        const QByteArray text = ReadFile(fixture.OutputFolder() + "/MixImageText.txt");
+        QVERIFY(text.startsWith("\r\nInputStream is = null;\r\n"));
+        QVERIFY(!text.contains("Image img"));
+        QVERIFY(!form.MixingImage->isVisible());
+        QCOMPARE(form.FListFilled, 0);
+        QVERIFY(!fixture.Progress().isVisible());
+    }
+
+    void AFailedRunLeavesTheWindowsAtRest_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("size is not a number")
+            << "5O" << "" << "'5O' is not a valid integer value.";
+        QTest::newRow("source file gone since it was listed")
+            << "50" << "src/b.lbm" << "Cannot open file %1/src/b.lbm.";
+        QTest::newRow("output folder gone since it was chosen")
+            << "50" << "out" << "Cannot create file %1/out/MixImage_1.dat.";
+    }
+
+    void AFailedRunLeavesTheWindowsAtRest()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, spoil);
+        QFETCH(QString, message);
+        TWindowFixture fixture(ThreeFiles);
+        TVantrel_Form& form = fixture.Form();
+        PrepareRun(fixture, size);
+        if (!spoil.isEmpty())
+            QVERIFY(QFileInfo(fixture.Root() + "/" + spoil).isDir()
+                        ? QDir(fixture.Root() + "/" + spoil).removeRecursively()
+                        : QFile::remove(fixture.Root() + "/" + spoil));
+        TAtRest whenTold{};
+        TestDialogs().WhileShown([&](const auto&) { whenTold = LookAtWindows(fixture); });
+
+        QVERIFY(ClickPicture(form.MixingImage));
+
+        QCOMPARE(TestDialogs().Shown.size(), 1);
+        QCOMPARE(TestDialogs().Shown[0].Kind, TKind::Error);
+        QCOMPARE(TestDialogs().Shown[0].Message, QString(message).replace("%1", fixture.Root()));
+        QVERIFY(whenTold.MainEnabled);
+        QVERIFY(!whenTold.ProgressShown);
+        QVERIFY(!whenTold.Hourglass);
+        QVERIFY(form.isEnabled());
+        QVERIFY(!fixture.Progress().isVisible());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        // The failed run did not reach the end: the list is still there.
+        QCOMPARE(form.FLists.Mix.Count(), std::size_t{3});
+        QVERIFY(form.MixingImage->isVisible());
+    }
+
+    void TheWindowWorksOnAfterAFailedRun()
+    {
+        TWindowFixture fixture(ThreeFiles);
+        TVantrel_Form& form = fixture.Form();
+        PrepareRun(fixture, "abc");
+        QVERIFY(ClickPicture(form.MixingImage));
+        QCOMPARE(TestDialogs().Shown.size(), 1);
+
+        // The failed run had already made both output files.
+        TypeSize(form, "50");
+        TestDialogs().AnswerConfirm(true);
+        TestDialogs().AnswerConfirm(true);
+        QVERIFY(ClickPicture(form.MixingImage));
+        QCOMPARE(TestDialogs().Shown.size(), 4);
+        QCOMPARE(TestDialogs().Shown[3].Kind, TKind::Completion);
+        QCOMPARE(ReadFile(fixture.OutputFolder() + "/MixImage_1.dat"),
+                 Pattern(600, 1) + Pattern(500, 2) + Pattern(300, 3));
+    }
+};
+
+GLIMPAK_WINDOW_TEST(TRunHostTest)
+#include "RunHost_test.moc"
