@@ -96,7 +96,9 @@ void TWindowRunHost::ShowProgressForm()
 {
     if (FProgressForm.isVisible())
         return;
-    FProgressForm.move(FMainForm.geometry().center() - FProgressForm.rect().center());
+    QRect place(QPoint(0, 0), FProgressForm.size());
+    place.moveCenter(FMainForm.geometry().center());
+    FProgressForm.setGeometry(place);
     // Kept in front of the main window by the window manager.
     FProgressForm.winId();
     FProgressForm.windowHandle()->setTransientParent(FMainForm.windowHandle());

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -102,8 +103,10 @@ private slots:
         bool windowsDuringRun = true;
         connect(fixture.Progress().All_ProgressBar, &QProgressBar::valueChanged, [&](int value) {
             progress << value;
+            const QPoint offCentre = fixture.Progress().geometry().center() - form.geometry().center();
             if (value > 0)
-                windowsDuringRun = windowsDuringRun && fixture.Progress().isVisible() && !form.isEnabled();
+                windowsDuringRun = windowsDuringRun && fixture.Progress().isVisible() &&
+                                   !form.isEnabled() && offCentre.isNull();
         });
         TAtRest atCompletion{};
         TestDialogs().WhileShown([&](const auto&) { atCompletion = LookAtWindows(fixture); });
@@ -249,6 +252,40 @@ private slots:
         QVERIFY(!progress.isVisible());
         QVERIFY(form.isEnabled());
         QVERIFY(form.FLists.Mix.Empty());
+    }
+
+    void TheProgressWindowCannotBeClosedByTheUser()
+    {
+        TWindowFixture fixture({});
+        TProgress_Form& progress = fixture.Progress();
+        QCOMPARE(progress.windowTitle(), QString("진행 상태"));
+        QCOMPARE(progress.size(), QSize(281, 103));
+        QCOMPARE(progress.minimumSize(), progress.maximumSize());
+        const Qt::WindowFlags flags = progress.windowFlags();
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint)));
+        QCOMPARE(progress.All_ProgressBar->geometry(), QRect(16, 8, 249, 25));
+        QCOMPARE(progress.All_ProgressBar->maximum(), 100);
+        QCOMPARE(progress.All_Label->geometry(), QRect(16, 40, 304, 13));
+        QCOMPARE(progress.All_Label->text(), "전체 진행 상태(전체 파일)" + QString(38, ' '));
+        QCOMPARE(progress.Cancel_Button->geometry(), QRect(96, 64, 81, 25));
+        QCOMPARE(progress.Cancel_Button->text(), QString("취    소"));
+        QCOMPARE(progress.Cancel_Button->font().pixelSize(), 13);
+        QCOMPARE(progress.font().pixelSize(), 11);
+
+        progress.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&progress));
+        QVERIFY(!progress.close());
+        QTest::keyClick(&progress, Qt::Key_Escape);
+        QTest::keyClick(progress.Cancel_Button, Qt::Key_Escape);
+        Settle();
+        QVERIFY(progress.isVisible());
+
+        fixture.Form().FKeepRunning = 1;
+        QTest::mouseClick(progress.Cancel_Button, Qt::LeftButton);
+        QCOMPARE(fixture.Form().FKeepRunning, 0);
+        QVERIFY(progress.isVisible());
     }
 
     void AnEmptyMixListIsWarnedAboutAndStillPacked()

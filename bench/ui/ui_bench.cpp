@@ -1,0 +1,177 @@
+// Opening a folder of 100,000 files and Add All of 100,000 rows, through the
+// window and by the engine alone. Prints both figures and their ratio.
+#include "DirectoryListBox.h"
+#include "FileLists.h"
+#include "FileListView.h"
+#include "FolderScan.h"
+#include "GlimpakApplication.h"
+#include "GlimpakWindows.h"
+#include "MessageBoxDialogs.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int FileCount = 100000;
+constexpr int Runs = 5;
+
+double Seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(const std::function<void()>& setup, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < Runs; ++i) {
+        setup();
+        times.push_back(Seconds(work));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Half "lbm", half "png", names mixed so that sorting has work to do.
+void MakeFiles(const QString& folder)
+{
+    for (int i = 0; i < FileCount; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/%c%s_%06d.%s", 'a' + (i * 7) % 26, i % 3 ? "Sprite" : "tile",
+                      (i * 7919) % FileCount, i % 2 ? "png" : "lbm");
+        const int fd = open((folder.toStdString() + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || write(fd, name, 8) != 8)
+            std::perror(name);
+        close(fd);
+    }
+}
+
+void Report(const char* what, double window, const char* engineWhat, double engine)
+{
+    std::printf("  %-34s %8.3f s\n  %-34s %8.3f s\n  ratio %.2fx (target <= 2.00x) %s\n\n", what, window,
+                engineWhat, engine, window / engine, window <= 2.0 * engine ? "met" : "MISSED");
+}
+
+// Counts how often the list's rows were painted and how often the view was
+// brought up to date while the work ran.
+class TActivityCounter : public QObject {
+public:
+    explicit TActivityCounter(TFileListView& view)
+    {
+        view.viewport()->installEventFilter(this);
+        connect(view.model(), &QAbstractItemModel::modelReset, this, [this] { ++Resets; });
+    }
+    int Paints = 0;
+    int Resets = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
+void Run(const QString& bigFolder, const QString& emptyFolder)
+{
+    const std::string big = bigFolder.toStdString();
+    QDir::setCurrent(emptyFolder);
+    TMessageBoxDialogs dialogs;
+    TGlimpakWindows windows(dialogs);
+    TVantrel_Form& form = windows.Vantrel_Form;
+    form.show();
+    QCoreApplication::processEvents();
+
+    std::size_t engineRows = 0;
+    const double engineScan = Median([] {}, [&] {
+        TRowList list;
+        ScanFolder(big, itLbm, list);
+        list.Row(0);
+        engineRows = list.Count();
+    });
+    TActivityCounter activity(*form.Current_ListView);
+    int paints = 0;
+    int resets = 0;
+    const double windowScan = Median(
+        [&] {
+            form.Current_DirectoryListBox->SetDirectory(emptyFolder.toStdString());
+            QCoreApplication::processEvents();
+            activity.Paints = activity.Resets = 0;
+        },
+        [&] {
+            form.Current_DirectoryListBox->SetDirectory(big);
+            // Shown: the rows are in the view and painted.
+            QCoreApplication::processEvents();
+            paints = activity.Paints;
+            resets = activity.Resets;
+        });
+    const int shown = form.Current_ListView->model()->rowCount();
+    std::printf("Opening a folder of %d files, %zu of them lbm (shown: %d)\n", FileCount, engineRows, shown);
+    Report("window lists and shows them", windowScan, "engine ScanFolder alone", engineScan);
+    std::printf("  while scanning the list was brought up to date %d times and repainted %d times\n\n",
+                resets, paints);
+
+    form.High_ComboBox->setCurrentIndex(itLbmPng);
+    QCoreApplication::processEvents();
+    const std::size_t rows = form.FLists.Current.Count();
+    const std::vector<TFileRow> sourceRows = form.FLists.Current.Rows();
+    std::unique_ptr<TFileLists> lists;
+    const double engineAdd = Median(
+        [&] {
+            lists = std::make_unique<TFileLists>();
+            for (const TFileRow& row : sourceRows)
+                lists->Current.Add(row);
+            lists->Current.Row(0);
+        },
+        [&] {
+            lists->SelectAll(&lists->Current);
+            lists->AddSelectedToMix(&lists->Current);
+            lists->Mix.Row(0);
+        });
+    const double windowAdd = Median(
+        [&] {
+            form.FLists.Mix.Clear();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            form.AddAllMouseDown();
+            form.AddAllMouseUp();
+            QCoreApplication::processEvents();
+        });
+    std::printf("Add All of %zu rows into the mix list (shown: %d)\n", rows,
+                form.Mix_ListView->model()->rowCount());
+    Report("window adds and shows them", windowAdd, "engine AddSelectedToMix alone", engineAdd);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("LOCPATH", GLIMPAK_LOCALE_DIR, 1);
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    if (getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    TMessageBoxDialogs dialogs;
+    TGlimpakApplication application(argc, argv, dialogs);
+    std::printf("locale %s\n", std::setlocale(LC_ALL, nullptr));
+    QTemporaryDir big;
+    QTemporaryDir empty;
+    MakeFiles(big.path());
+    Run(big.path(), empty.path());
+    return 0;
+}
