@@ -4,10 +4,16 @@
 
 void PrintError(const std::string& message)
 {
-    std::cerr << "glimpak-pack: " << message << '\n';
+    StandardError() << "glimpak-pack: " << message << '\n';
 }
 
 void PrintWarning(const std::string& message)
 {
-    std::cerr << "glimpak-pack: warning: " << message << '\n';
+    StandardError() << "glimpak-pack: warning: " << message << '\n';
+}
+
+std::ostream& StandardError()
+{
+    std::cerr.clear();
+    return std::cerr;
 }

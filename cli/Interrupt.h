@@ -5,3 +5,7 @@
 // and the run stops after the file in hand like a cancelled window run.
 void CatchInterrupt();
 bool Interrupted();
+
+// Waits until the file descriptor has something to read; false when Ctrl-C
+// came first, also when it came just before the wait began.
+bool WaitForInputUnlessInterrupted(int fd);

@@ -1,5 +1,7 @@
 #include "ProgressBar.h"
 
+#include "Diagnostics.h"
+
 #include <iostream>
 #include <string>
 
@@ -27,14 +29,14 @@ void TProgressBar::End()
     if (!FDrawn)
         return;
     Draw();
-    std::cerr << '\n' << std::flush;
+    StandardError() << '\n' << std::flush;
     FDrawn = false;
 }
 
 void TProgressBar::Draw()
 {
     const int filled = FPercent * BarWidth / 100;
-    std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+    StandardError() << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
               << std::string(static_cast<std::size_t>(BarWidth - filled), ' ') << "] " << FPercent
               << "%  " << FFilesDone << "/" << FFileCount << " files  " << FBytes << " bytes"
               << std::flush;

@@ -1,5 +1,8 @@
 #include "TerminalQuestion.h"
 
+#include "Diagnostics.h"
+#include "Interrupt.h"
+
 #include <algorithm>
 #include <cctype>
 #include <iostream>
@@ -12,6 +15,8 @@ std::optional<std::string> ReadLine()
 {
     std::string line;
     for (char c; ;) {
+        if (!WaitForInputUnlessInterrupted(STDIN_FILENO))
+            return std::nullopt;
         const ssize_t got = read(STDIN_FILENO, &c, 1);
         if (got <= 0)
             return std::nullopt;
@@ -42,10 +47,10 @@ bool HasTerminal()
 bool AskYesNo(const std::string& question)
 {
     for (;;) {
-        std::cerr << question << " (y/n) " << std::flush;
+        StandardError() << question << " (y/n) " << std::flush;
         const std::optional<std::string> line = ReadLine();
         if (!line) {
-            std::cerr << '\n';
+            StandardError() << '\n';
             return false;
         }
         const std::string answer = Trimmed(*line);

@@ -326,3 +326,26 @@ TEST_F(PackOnTerminalTest, CtrlCAtTheQuestionChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PackCommandTest, CtrlCStopsAfterTheFileInHandAndSaysSo)
+{
+    MakeImages(work / "images");
+    MakeFolder(work / "out");
+
+    const TProgramResult run =
+        RunPackWithCtrlCAtFirstProgress({"--yes", "--out", "out", "images"}, work.Path());
+
+    EXPECT_EQ(run.Status, 130) << run.Out;
+    EXPECT_NE(run.Out.find("glimpak-pack: interrupted after 1 file of 4\r\n"), std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("packed 1 file into 1 chunk, 600 bytes, in " + work / "out" + "\r\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_EQ(ReadFile(work / "out/MixImage_1.dat"), Pattern(600, 2));
+    const std::string text = ReadFile(work / "out/MixImageText.txt");
+    EXPECT_NE(text.find("Image imgA;\r\n\r\nInputStream"), std::string::npos) << text;
+}
+
+} // namespace

@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <pty.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 extern char** environ;
 
@@ -74,38 +77,27 @@ struct TCommand {
     }
 };
 
-} // namespace
-
-TProgramResult RunPack(const std::vector<std::string>& arguments, const std::string& workFolder)
+// Whether the program is blocked writing to its standard error, seen in what
+// the kernel shows of the system call it is in.
+bool WaitUntilWritingToStandardError(pid_t pid)
 {
-    TCommand command(arguments);
-    TTempDir capture;
-    const std::string outPath = capture / "out";
-    const std::string errPath = capture / "err";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
-            _exit(127);
-        Exec(workFolder, command.Argv, command.Envp);
+    const std::string syscallFile = "/proc/" + std::to_string(pid) + "/syscall";
+    const std::string writingToFd2 = std::to_string(SYS_write) + " 0x2 ";
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(syscallFile);
+        std::string state;
+        std::getline(in, state);
+        if (state.rfind(writingToFd2, 0) == 0)
+            return true;
+        usleep(1000);
     }
-    int waitStatus = 0;
-    waitpid(pid, &waitStatus, 0);
-    return TProgramResult{StatusOf(waitStatus), ReadFile(outPath), ReadFile(errPath)};
+    return false;
 }
 
-TProgramResult RunPackOnTerminal(const std::vector<std::string>& arguments,
-                                 const std::string& workFolder,
-                                 const std::vector<TTerminalStep>& dialogue)
+// Reads the terminal until the program ends, answering the dialogue.
+TProgramResult Converse(pid_t pid, int master, const std::vector<TTerminalStep>& dialogue)
 {
-    TCommand command(arguments);
-    int master = -1;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid == 0)
-        Exec(workFolder, command.Argv, command.Envp);
-
     TProgramResult result;
     std::size_t step = 0;
     std::size_t seenUpTo = 0; // the screen before this was matched already
@@ -144,4 +136,62 @@ TProgramResult RunPackOnTerminal(const std::vector<std::string>& arguments,
     result.Status = StatusOf(waitStatus);
     EXPECT_EQ(step, dialogue.size()) << "the program did not ask everything expected:\n" << result.Out;
     return result;
+}
+
+} // namespace
+
+TProgramResult RunPack(const std::vector<std::string>& arguments, const std::string& workFolder)
+{
+    TCommand command(arguments);
+    TTempDir capture;
+    const std::string outPath = capture / "out";
+    const std::string errPath = capture / "err";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(127);
+        Exec(workFolder, command.Argv, command.Envp);
+    }
+    int waitStatus = 0;
+    waitpid(pid, &waitStatus, 0);
+    return TProgramResult{StatusOf(waitStatus), ReadFile(outPath), ReadFile(errPath)};
+}
+
+TProgramResult RunPackOnTerminal(const std::vector<std::string>& arguments,
+                                 const std::string& workFolder,
+                                 const std::vector<TTerminalStep>& dialogue)
+{
+    TCommand command(arguments);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0)
+        Exec(workFolder, command.Argv, command.Envp);
+    return Converse(pid, master, dialogue);
+}
+
+TProgramResult RunPackWithCtrlCAtFirstProgress(const std::vector<std::string>& arguments,
+                                               const std::string& workFolder)
+{
+    TCommand command(arguments);
+    int master = -1;
+    int terminal = -1;
+    if (openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0)
+        throw std::runtime_error("openpty failed");
+    tcflow(terminal, TCOOFF);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(master);
+        if (login_tty(terminal) != 0)
+            _exit(127);
+        Exec(workFolder, command.Argv, command.Envp);
+    }
+    if (!WaitUntilWritingToStandardError(pid))
+        ADD_FAILURE() << "glimpak-pack never tried to draw its progress";
+    kill(pid, SIGINT);
+    tcflow(terminal, TCOON);
+    close(terminal);
+    return Converse(pid, master, {});
 }

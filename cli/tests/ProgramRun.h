@@ -27,3 +27,9 @@ struct TTerminalStep {
 TProgramResult RunPackOnTerminal(const std::vector<std::string>& arguments,
                                  const std::string& workFolder,
                                  const std::vector<TTerminalStep>& dialogue);
+
+// On a terminal whose output is held (as by Ctrl-S) from the start: once the
+// program waits to draw its first progress, Ctrl-C is pressed and the output
+// let go again.
+TProgramResult RunPackWithCtrlCAtFirstProgress(const std::vector<std::string>& arguments,
+                                               const std::string& workFolder);
