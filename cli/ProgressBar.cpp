@@ -18,7 +18,8 @@ void TProgressBar::Show(int percent, std::int64_t filesDone, std::int64_t bytes)
     FFilesDone = filesDone;
     FBytes = bytes;
     const auto now = std::chrono::steady_clock::now();
-    if (FDrawn && filesDone < FFileCount && now - FLastDraw < RedrawInterval)
+    FBehind = FDrawn && filesDone < FFileCount && now - FLastDraw < RedrawInterval;
+    if (FBehind)
         return;
     FLastDraw = now;
     Draw();
@@ -28,7 +29,8 @@ void TProgressBar::End()
 {
     if (!FDrawn)
         return;
-    Draw();
+    if (FBehind)
+        Draw();
     StandardError() << '\n' << std::flush;
     FDrawn = false;
 }
@@ -37,8 +39,8 @@ void TProgressBar::Draw()
 {
     const int filled = FPercent * BarWidth / 100;
     StandardError() << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-              << std::string(static_cast<std::size_t>(BarWidth - filled), ' ') << "] " << FPercent
-              << "%  " << FFilesDone << "/" << FFileCount << " files  " << FBytes << " bytes"
-              << std::flush;
+                    << std::string(static_cast<std::size_t>(BarWidth - filled), ' ') << "] "
+                    << FPercent << "%  " << FFilesDone << "/" << FFileCount << " files  " << FBytes
+                    << " bytes" << std::flush;
     FDrawn = true;
 }

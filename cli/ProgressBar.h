@@ -22,5 +22,6 @@ private:
     std::int64_t FFilesDone = 0;
     std::int64_t FBytes = 0;
     bool FDrawn = false;
+    bool FBehind = false; // the last state has not been drawn yet
     std::chrono::steady_clock::time_point FLastDraw;
 };
