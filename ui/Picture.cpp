@@ -52,7 +52,9 @@ bool TPicture::eventFilter(QObject* watched, QEvent* event)
         static_cast<QMouseEvent*>(event)->button() == FPressedButton) {
         FPressedButton = Qt::NoButton;
         qApp->removeEventFilter(this);
-        emit MouseUp();
+        // The command runs once the release has been delivered, not from
+        // inside its delivery: it may run a whole packing run, or fail.
+        QMetaObject::invokeMethod(this, &TPicture::MouseUp, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

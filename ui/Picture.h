@@ -5,9 +5,10 @@
 #include <QWidget>
 
 // A picture control: shows one piece of artwork at its own size, and reports
-// the press of any mouse button on it and the release that follows. The
-// release belongs to the picture that saw the press, wherever the pointer is
-// by then, and also when the press made the picture hide itself.
+// the press of any mouse button on it and the release that follows (just
+// after the release has been delivered). The release belongs to the picture
+// that saw the press, wherever the pointer is by then, and also when the
+// press made the picture hide itself.
 class TPicture : public QWidget {
     Q_OBJECT
 

@@ -60,6 +60,14 @@ TVantrel_Form::TVantrel_Form(QWidget* parent)
     FormCreate();
 }
 
+TVantrel_Form::~TVantrel_Form()
+{
+    // The list views read the row lists, which are gone by the time the
+    // base class takes its children down.
+    delete Current_ListView;
+    delete Mix_ListView;
+}
+
 void TVantrel_Form::UseRunHost(TWindowRunHost& host)
 {
     FRunHost = &host;

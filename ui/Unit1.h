@@ -24,6 +24,7 @@ class TVantrel_Form : public QWidget {
 
 public:
     explicit TVantrel_Form(QWidget* parent = nullptr);
+    ~TVantrel_Form() override;
 
     // The run host that the Mixing command hands to the packing run.
     void UseRunHost(TWindowRunHost& host);

@@ -5,6 +5,7 @@
 #include "FileListView.h"
 #include "Picture.h"
 
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -52,6 +53,7 @@ private slots:
             QTest::mouseRelease(form.Current_ListView->viewport(), mouseButton, {}, QPoint(5, 5));
         else
             QTest::mouseRelease(form.AddFile, mouseButton);
+        Settle();
         QVERIFY(Offered(form.AddFile, form.AddFile_On));
         QCOMPARE(Names(form.FLists.Mix), QStringList({"b.lbm"}));
         QVERIFY(form.MixingImage->isVisible());
@@ -64,10 +66,12 @@ private slots:
         ClickRow(form.Current_ListView, 0);
         QTest::mousePress(form.AddAll, Qt::LeftButton);
         QTest::mouseRelease(form.AddAll, Qt::LeftButton, {}, QPoint(-200, 150));
+        Settle();
         QCOMPARE(form.FLists.Mix.Count(), std::size_t{3});
         // One release, one command: a later release elsewhere runs nothing.
         ClickRow(form.Mix_ListView, 0);
         QTest::mouseRelease(form.Top_Bar, Qt::LeftButton);
+        Settle();
         QVERIFY(Offered(form.Remove, form.Remove_On));
         QCOMPARE(form.FLists.Mix.Count(), std::size_t{3});
     }
@@ -85,6 +89,7 @@ private slots:
         QTest::mousePress(form.Remove, Qt::LeftButton);
         QVERIFY(form.Remove_On->isVisible());
         QTest::mouseRelease(form.Remove, Qt::LeftButton);
+        Settle();
         QCOMPARE(Names(form.FLists.Mix), QStringList({"b.lbm"}));
         QVERIFY(Offered(form.Remove, form.Remove_On));
 
@@ -92,6 +97,7 @@ private slots:
         QVERIFY(form.RemoveAll_On->isVisible());
         QVERIFY(!form.RemoveAll->isVisible());
         QTest::mouseRelease(form.RemoveAll, Qt::LeftButton);
+        Settle();
         QVERIFY(form.FLists.Mix.Empty());
         QVERIFY(Offered(form.RemoveAll, form.RemoveAll_On));
         QVERIFY(!form.MixingImage->isVisible());
@@ -124,12 +130,12 @@ private slots:
         QVERIFY(addOffered());
 
         // A selection change from the keyboard counts like a click.
-        form.Mix_ListView->setFocus();
+        form.Mix_ListView->selectionModel()->setCurrentIndex(form.Mix_ListView->model()->index(0, 0),
+                                                             QItemSelectionModel::NoUpdate);
         QTest::keyClick(form.Mix_ListView, Qt::Key_Down);
         Settle();
         QVERIFY(form.FLists.Mix.IsSelected(1));
         QVERIFY(removeOffered());
-        form.Current_ListView->setFocus();
         QTest::keyClick(form.Current_ListView, Qt::Key_Down);
         Settle();
         QVERIFY(addOffered());

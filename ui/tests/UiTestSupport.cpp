@@ -112,7 +112,9 @@ QByteArray Pattern(int length, int seed)
 
 void Settle()
 {
-    QCoreApplication::processEvents();
+    // A release posts its command, and the command posts the lists' catch-up.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
 }
 
 QStringList Names(const TRowList& list)

@@ -84,7 +84,8 @@ QByteArray ReadFile(const QString& path);
 // Bytes that differ from file to file.
 QByteArray Pattern(int length, int seed);
 
-// Lets posted work (the lists catching up with their rows) happen.
+// Lets posted work (picture commands, the lists catching up with their rows)
+// happen.
 void Settle();
 
 QStringList Names(const TRowList& list);
