@@ -8,8 +8,9 @@
 #include <QKeyEvent>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -45,17 +46,31 @@ std::string LastName(const std::string& path)
     return path == Root ? Root : path.substr(path.rfind(PathSeparator) + 1);
 }
 
+struct TDirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// Read with the plain directory listing: a source folder may hold a hundred
+// thousand files, and the entry type alone tells most of them from folders.
+bool IsFolder(int dirFd, const dirent& entry)
+{
+    if (entry.d_type == DT_DIR)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat info {};
+    return fstatat(dirFd, entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::vector<std::string> SubfolderNames(const std::string& folder)
 {
     std::vector<std::pair<std::string, std::string>> keyed;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        std::string name = it->path().filename().native();
-        std::error_code ignored;
-        if (name.front() != '.' && it->is_directory(ignored))
-            keyed.emplace_back(CollationKey(name), std::move(name));
-    }
+    const std::unique_ptr<DIR, TDirCloser> dir(opendir(folder.c_str()));
+    if (!dir)
+        return {};
+    while (const dirent* entry = readdir(dir.get()))
+        if (entry->d_name[0] != '.' && IsFolder(dirfd(dir.get()), *entry))
+            keyed.emplace_back(CollationKey(entry->d_name), entry->d_name);
     std::sort(keyed.begin(), keyed.end());
     std::vector<std::string> names;
     names.reserve(keyed.size());

@@ -48,6 +48,17 @@ void TRowListModel::Flush()
         ApplyListSelection();
 }
 
+void TRowListModel::HoldUpdates()
+{
+    ++FHolds;
+}
+
+void TRowListModel::ReleaseUpdates()
+{
+    if (--FHolds == 0)
+        Flush();
+}
+
 int TRowListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : FShownRows;
@@ -65,6 +76,7 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::ToolTipRole: // the fixed columns cut long dates short
         return Text(FList.Row(static_cast<std::size_t>(index.row())), index.column());
     case Qt::DecorationRole:
         return index.column() == Name ? QVariant(FIcon) : QVariant();
@@ -107,7 +119,8 @@ void TRowListModel::ScheduleFlush()
         this,
         [this] {
             FFlushPosted = false;
-            Flush();
+            if (FHolds == 0)
+                Flush();
         },
         Qt::QueuedConnection);
 }

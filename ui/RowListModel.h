@@ -13,8 +13,8 @@
 // The list may change row by row many thousands of times in a row (a folder
 // scan), so the model does not follow each change: it notes that the list
 // changed and catches up in one reset when Flush is called or when the event
-// loop next runs, whichever comes first. Between two catch-ups the view keeps
-// showing the rows it knew.
+// loop next runs, whichever comes first; while updates are held, only Flush
+// catches up. Between two catch-ups the view keeps showing the rows it knew.
 class TRowListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -32,6 +32,10 @@ public:
 
     // Brings the view up to date with the list now.
     void Flush();
+    // Holds and releases the catching up on the event loop (nestable); the
+    // last release catches up.
+    void HoldUpdates();
+    void ReleaseUpdates();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -57,4 +61,17 @@ private:
     bool FSelectionStale = false;
     bool FFlushPosted = false;
     bool FSyncingSelection = false;
+    int FHolds = 0;
+};
+
+// Holds a model's updates for the lifetime of the object.
+class TUpdatesHeld {
+public:
+    explicit TUpdatesHeld(TRowListModel& model) : FModel(model) { FModel.HoldUpdates(); }
+    ~TUpdatesHeld() { FModel.ReleaseUpdates(); }
+    TUpdatesHeld(const TUpdatesHeld&) = delete;
+    TUpdatesHeld& operator=(const TUpdatesHeld&) = delete;
+
+private:
+    TRowListModel& FModel;
 };

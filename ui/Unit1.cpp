@@ -26,6 +26,9 @@ namespace {
 
 // How long a scan may keep the window from repainting.
 constexpr qint64 PumpIntervalMs = 15;
+// How often a scan shows the rows found so far: each showing sorts the list
+// and lays the view out afresh, which a large folder makes costly.
+constexpr qint64 ShowRowsIntervalMs = 50;
 
 QString Art(const char* name)
 {
@@ -226,12 +229,13 @@ void TVantrel_Form::High_ComboBoxChange()
 void TVantrel_Form::RescanSource()
 {
     const TWaitCursor hourglass;
+    const TUpdatesHeld rowsShownByThePump(*Current_ListView->Model());
     const std::uint64_t generation = ++FScanGeneration;
     FLists.Current.Clear();
     FPumpClock.invalidate();
+    FShowRowsClock.invalidate();
     ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex),
                FLists.Current, [this, generation] { return PumpScanEvents(generation); });
-    Current_ListView->Model()->Flush();
 }
 
 bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
@@ -240,7 +244,10 @@ bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
         return false;
     if (FPumpClock.isValid() && FPumpClock.elapsed() < PumpIntervalMs)
         return true;
-    Current_ListView->Model()->Flush();
+    if (!FShowRowsClock.isValid() || FShowRowsClock.elapsed() >= ShowRowsIntervalMs) {
+        Current_ListView->Model()->Flush();
+        FShowRowsClock.start();
+    }
     QCoreApplication::processEvents();
     FPumpClock.start();
     return generation == FScanGeneration;

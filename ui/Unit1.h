@@ -107,5 +107,6 @@ private:
     // newest was overtaken by a rescan from within its own event handling.
     std::uint64_t FScanGeneration = 0;
     QElapsedTimer FPumpClock;
+    QElapsedTimer FShowRowsClock;
     bool FRunActive = false;
 };

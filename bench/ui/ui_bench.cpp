@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -66,17 +67,22 @@ void Report(const char* what, double window, const char* engineWhat, double engi
                 engineWhat, engine, window / engine, window <= 2.0 * engine ? "met" : "MISSED");
 }
 
-// Counts how often the list's rows were painted and how often the view was
-// brought up to date while the work ran.
+// Counts how often the list's rows were painted, how often the view was
+// brought up to date and how often the window handled its events (a zero
+// timer fires once per pass of the event loop) while the work ran.
 class TActivityCounter : public QObject {
 public:
     explicit TActivityCounter(TFileListView& view)
     {
         view.viewport()->installEventFilter(this);
         connect(view.model(), &QAbstractItemModel::modelReset, this, [this] { ++Resets; });
+        connect(&FEachPass, &QTimer::timeout, this, [this] { ++Passes; });
+        FEachPass.start(0);
     }
+    void Reset() { Paints = Resets = Passes = 0; }
     int Paints = 0;
     int Resets = 0;
+    int Passes = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -85,6 +91,9 @@ protected:
             ++Paints;
         return false;
     }
+
+private:
+    QTimer FEachPass;
 };
 
 void Run(const QString& bigFolder, const QString& emptyFolder)
@@ -107,11 +116,12 @@ void Run(const QString& bigFolder, const QString& emptyFolder)
     TActivityCounter activity(*form.Current_ListView);
     int paints = 0;
     int resets = 0;
+    int passes = 0;
     const double windowScan = Median(
         [&] {
             form.Current_DirectoryListBox->SetDirectory(emptyFolder.toStdString());
             QCoreApplication::processEvents();
-            activity.Paints = activity.Resets = 0;
+            activity.Reset();
         },
         [&] {
             form.Current_DirectoryListBox->SetDirectory(big);
@@ -119,12 +129,14 @@ void Run(const QString& bigFolder, const QString& emptyFolder)
             QCoreApplication::processEvents();
             paints = activity.Paints;
             resets = activity.Resets;
+            passes = activity.Passes;
         });
     const int shown = form.Current_ListView->model()->rowCount();
     std::printf("Opening a folder of %d files, %zu of them lbm (shown: %d)\n", FileCount, engineRows, shown);
     Report("window lists and shows them", windowScan, "engine ScanFolder alone", engineScan);
-    std::printf("  while scanning the list was brought up to date %d times and repainted %d times\n\n",
-                resets, paints);
+    std::printf("  while scanning (last run): %d passes of the event loop, the list brought up to date\n"
+                "  %d times and repainted %d times\n\n",
+                passes, resets, paints);
 
     form.High_ComboBox->setCurrentIndex(itLbmPng);
     QCoreApplication::processEvents();
