@@ -7,12 +7,16 @@
 #include "Picture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -252,6 +256,31 @@ private slots:
         QVERIFY(!progress.isVisible());
         QVERIFY(form.isEnabled());
         QVERIFY(form.FLists.Mix.Empty());
+    }
+
+    void ANameThatIsNotUtf8IsShownDecodedAndPackedByItsBytes()
+    {
+        TWindowFixture fixture(ThreeFiles);
+        TVantrel_Form& form = fixture.Form();
+        // "가.lbm" in the Korean code page of the systems the tool came from.
+        const std::string name = "\xB0\xA1.lbm";
+        const std::string path = fixture.SourceFolder().toStdString() + "/" + name;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(write(fd, "old", 3), 3);
+        close(fd);
+        form.High_ComboBox->setCurrentIndex(2);
+        Settle();
+        QCOMPARE(form.FLists.Current.Count(), std::size_t{4});
+        QVERIFY(form.FLists.Current.ContainsName(name));
+        QVERIFY(ShownNames(form.Current_ListView).contains(QFile::decodeName(name.c_str())));
+
+        PrepareRun(fixture, "50");
+        QVERIFY(ClickPicture(form.MixingImage));
+        const QByteArray text = ReadFile(fixture.OutputFolder() + "/MixImageText.txt");
+        const QByteArray declaration = "Image img\xB0\xA1;\r\n";
+        QVERIFY(text.startsWith(declaration));
+        QVERIFY(ReadFile(fixture.OutputFolder() + "/MixImage_1.dat").contains("old"));
     }
 
     void TheProgressWindowCannotBeClosedByTheUser()
