@@ -258,6 +258,24 @@ private slots:
         QVERIFY(form.FLists.Mix.Empty());
     }
 
+    void AMixingReleaseThatArrivesDuringARunStartsNoSecondRun()
+    {
+        TWindowFixture fixture(ThreeFiles);
+        TVantrel_Form& form = fixture.Form();
+        PrepareRun(fixture, "50");
+        TShowWatch firstShow(fixture.Progress(), [&] {
+            QMetaObject::invokeMethod(
+                form.MixingImage, [&] { emit form.MixingImage->MouseUp(); }, Qt::QueuedConnection);
+        });
+
+        QVERIFY(ClickPicture(form.MixingImage));
+
+        QCOMPARE(TestDialogs().Shown.size(), 1);
+        QCOMPARE(TestDialogs().Shown[0].Kind, TKind::Completion);
+        QCOMPARE(ReadFile(fixture.OutputFolder() + "/MixImage_1.dat"),
+                 Pattern(600, 1) + Pattern(500, 2) + Pattern(300, 3));
+    }
+
     void ANameThatIsNotUtf8IsShownDecodedAndPackedByItsBytes()
     {
         TWindowFixture fixture(ThreeFiles);
