@@ -28,7 +28,6 @@ public:
     const QIcon& Icon() const { return FIcon; }
     // The view's selection, which from now on mirrors the list's.
     void SetSelectionModel(QItemSelectionModel* selection);
-    TRowList& List() const { return FList; }
 
     // Brings the view up to date with the list now.
     void Flush();

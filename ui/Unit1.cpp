@@ -19,7 +19,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QListView>
 #include <QScreen>
 
 namespace {
