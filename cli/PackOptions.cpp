@@ -51,7 +51,14 @@ TPackOptions ParseArguments(int argc, char* const argv[])
     optind = 0; // also resets getopt_long's state between calls
     // "-" first: operands are returned in place, so "--" and SOURCE names that
     // look like options behave as in other GNU programs.
-    for (int id; (id = getopt_long(argc, argv, "-", LongOptions, nullptr)) != -1;) {
+    for (;;) {
+        // Operands stay in place, so every call reads on from the argument at
+        // optind; a failure is named by that argument, whether getopt_long
+        // moved past it (as after "-x") or not (as inside "-leading.lbm").
+        const int scanned = optind == 0 ? 1 : optind;
+        const int id = getopt_long(argc, argv, "-", LongOptions, nullptr);
+        if (id == -1)
+            break;
         switch (id) {
         case 1:
             options.Sources.emplace_back(optarg);
@@ -78,7 +85,7 @@ TPackOptions ParseArguments(int argc, char* const argv[])
             options.Action = TPackOptions::TAction::ShowVersion;
             return options;
         default:
-            BadOption(optopt, argv[optind - 1]);
+            BadOption(optopt, argv[scanned]);
         }
     }
     for (; optind < argc; ++optind)

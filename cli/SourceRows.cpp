@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -26,6 +27,14 @@ struct stat StatSource(const std::string& source)
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
         throw TUsageError("'" + source + "' is neither a folder nor a plain file");
     return info;
+}
+
+// The window shows a folder it may not list, or whose files it may not reach,
+// as empty; a build would then go on without those images and never know.
+void CheckReadableFolder(const std::string& source)
+{
+    if (access(source.c_str(), R_OK | X_OK) != 0)
+        throw TUsageError("cannot open folder '" + source + "': " + std::strerror(errno));
 }
 
 // The row the source list would show for this file, had its folder been
@@ -80,10 +89,12 @@ void AddSources(const std::vector<std::string>& sources, TImageType type,
     for (const std::string& source : sources) {
         const struct stat info = StatSource(source);
         lists.Current.Clear();
-        if (S_ISDIR(info.st_mode))
+        if (S_ISDIR(info.st_mode)) {
+            CheckReadableFolder(source);
             ScanFolder(AbsolutePath(source, currentFolder), type, lists.Current);
-        else
+        } else {
             lists.Current.Add(FileRow(source, currentFolder, info));
+        }
         WarnTakenNames(lists, warn);
         lists.SelectAll(&lists.Current);
         lists.AddSelectedToMix(&lists.Current);

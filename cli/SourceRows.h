@@ -19,6 +19,7 @@ std::string AbsolutePath(const std::string& path, const std::string& currentFold
 // window's Add All would after showing it in the source list: a folder as
 // ScanFolder lists it, a file as it is. A name already in the mix list is
 // skipped with a warning naming both files. Throws TUsageError for a SOURCE
-// that cannot be reached or is neither a folder nor a plain file.
+// that cannot be reached, a folder that cannot be read, or one that is
+// neither a folder nor a plain file.
 void AddSources(const std::vector<std::string>& sources, TImageType type,
                 const std::string& currentFolder, TFileLists& lists, const TWarn& warn);

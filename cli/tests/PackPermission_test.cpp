@@ -1,0 +1,156 @@
+// glimpak-pack meeting permission faults as an ordinary user meets them.
+// Root ignores permission bits, so these run as an unprivileged user (see
+// core/RunUnprivileged.sh) and refuse to pass as root rather than pass
+// without testing anything.
+#include "FolderState.h"
+#include "ProgramRun.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class PackPermissionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(geteuid(), 0u) << "permission cases must run as an ordinary user";
+        // The program runs in Korean; its system error texts must read alike here.
+        PinLocale("ko_KR.UTF-8");
+        std::filesystem::create_directory(src);
+        WriteFile(src + "/a.lbm", Pattern(600, 1));
+        WriteFile(src + "/b.lbm", Pattern(700, 2));
+        WriteFile(src + "/c.lbm", Pattern(300, 3));
+        Chmod(src + "/b.lbm", 0644); // the mode it gets back after each case
+        AgeAll(src);
+        sources = StampedListing(src);
+        FreshOutput();
+    }
+
+    void TearDown() override { EXPECT_EQ(StampedListing(src), sources) << "a source was touched"; }
+
+    void FreshOutput() const
+    {
+        chmod(out.c_str(), 0755);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directory(out);
+    }
+
+    static void Chmod(const std::string& path, mode_t mode)
+    {
+        ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+    }
+
+    TTempDir work;
+    const std::string src = work / "src";
+    const std::string out = work / "out";
+    TListing sources;
+};
+
+TEST_F(PackPermissionTest, UnreadableSourceFailsTheRunWithItsName)
+{
+    const std::vector<std::vector<std::string>> forms = {
+        {"src"}, {"src/a.lbm", "src/b.lbm", "src/c.lbm"}};
+    for (const std::vector<std::string>& form : forms) {
+        SCOPED_TRACE(form.back());
+        FreshOutput();
+        Chmod(src + "/b.lbm", 0);
+        std::vector<std::string> arguments = {"--size", "1", "--out", "out"};
+        arguments.insert(arguments.end(), form.begin(), form.end());
+        const TProgramResult run = RunPack(arguments, work.Path());
+        Chmod(src + "/b.lbm", 0644);
+
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "glimpak-pack: Cannot open file " + src + "/b.lbm\n");
+        EXPECT_EQ(run.Out, "") << "a failed run is never reported as packed";
+        // What went before stays; the loader text was never written.
+        EXPECT_EQ(Listing(out), (TListing{{"MixImage_1.dat", "file:" + Pattern(600, 1)},
+                                          {"MixImageText.txt", "file:"}}));
+    }
+}
+
+TEST_F(PackPermissionTest, FolderThatCannotBeReadStopsTheRunBeforeAnythingIsWritten)
+{
+    const std::string locked = work / "locked";
+    std::filesystem::create_directory(locked);
+    WriteFile(locked + "/x.lbm", "locked away");
+    // Neither listed nor entered; entered but not listed; listed but not entered.
+    for (const mode_t mode : {0000, 0300, 0400}) {
+        SCOPED_TRACE(mode);
+        Chmod(locked, mode);
+        const TProgramResult run = RunPack({"--yes", "--out", "out", "src", "locked"}, work.Path());
+        Chmod(locked, 0755);
+
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err, "glimpak-pack: cannot open folder 'locked': " + std::string(std::strerror(EACCES)) +
+                               "\n");
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(Listing(out).empty()) << "packed without the folder's files";
+    }
+    EXPECT_EQ(Listing(locked), (TListing{{"x.lbm", "file:locked away"}}));
+}
+
+TEST_F(PackPermissionTest, OutputThatMayNotBeWrittenStopsTheRunWithTheFileNamed)
+{
+    const std::string chunk = out + "/MixImage_1.dat";
+    const std::string text = out + "/MixImageText.txt";
+    struct TCase {
+        std::string Name;
+        bool Yes;
+        std::function<void()> Prepare;
+        std::string Message;
+        TListing After;
+    };
+    const std::vector<TCase> cases = {
+        {"output folder not writable", false, [&] { Chmod(out, 0555); }, "Cannot create file " + chunk, {}},
+        // Not taken for an existing file, so not asked about: without --yes
+        // and a terminal a question would have been refused.
+        {"chunk 1 read-only", false,
+         [&] {
+             WriteFile(chunk, "old chunk");
+             Chmod(chunk, 0444);
+         },
+         "Cannot create file " + chunk, {{"MixImage_1.dat", "file:old chunk"}}},
+        {"text read-only", false,
+         [&] {
+             WriteFile(text, "old text");
+             Chmod(text, 0444);
+         },
+         "Cannot create file " + text, {{"MixImage_1.dat", "file:"}, {"MixImageText.txt", "file:old text"}}},
+        // The folder keeps the link, which cannot be deleted there, so the text
+        // goes to the full device; the chunk itself is replaced in place.
+        {"text on a full disk", true,
+         [&] {
+             WriteFile(chunk, "old chunk");
+             ASSERT_EQ(symlink("/dev/full", text.c_str()), 0);
+             Chmod(out, 0555);
+         },
+         "Cannot write file " + text,
+         {{"MixImage_1.dat", "file:" + Pattern(600, 1) + Pattern(700, 2) + Pattern(300, 3)},
+          {"MixImageText.txt", "link:/dev/full"}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FreshOutput();
+        c.Prepare();
+        std::vector<std::string> arguments = {"--out", "out", "src"};
+        if (c.Yes)
+            arguments.insert(arguments.begin(), "--yes");
+        const TProgramResult run = RunPack(arguments, work.Path());
+
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "glimpak-pack: " + c.Message + "\n");
+        EXPECT_EQ(run.Out, "") << "a failed run is never reported as packed";
+        EXPECT_EQ(Listing(out), c.After);
+    }
+}
+
+} // namespace
