@@ -1,0 +1,80 @@
+// The same rows packed through the window and through glimpak-pack give the
+// same files, byte for byte.
+#include "UiTestSupport.h"
+
+#include "DirectoryListBox.h"
+#include "FileListView.h"
+#include "Picture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+// Every file of a folder, by name.
+QMap<QString, QByteArray> Contents(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files[name] = ReadFile(folder + "/" + name);
+    return files;
+}
+
+} // namespace
+
+class TSameOutputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void WindowAndCommandLineWriteTheSameBytes()
+    {
+        // Mixed case, Korean, both types, a file of neither type, and a name
+        // taken twice (the second folder's a.png is skipped by both).
+        TWindowFixture fixture({{"b.png", Pattern(900, 1)},
+                                {"A.lbm", Pattern(1500, 2)},
+                                {"\xea\xb0\x80.png", Pattern(700, 3)},
+                                {"a.png", Pattern(400, 4)},
+                                {"Z.lbm", Pattern(2100, 5)},
+                                {"notes.txt", Pattern(50, 6)},
+                                {"more/a.png", Pattern(300, 7)},
+                                {"more/c.lbm", Pattern(1200, 8)}});
+        TVantrel_Form& form = fixture.Form();
+        form.High_ComboBox->setCurrentIndex(2);
+        OpenFolder(form.Mix_DirectoryListBox, QDir(fixture.Root()).dirName());
+        OpenFolder(form.Mix_DirectoryListBox, "out");
+        ClickEmptyPart(form.Current_ListView);
+        QVERIFY(ClickPicture(form.AddAll));
+        OpenFolder(form.Current_DirectoryListBox, "more");
+        ClickEmptyPart(form.Current_ListView);
+        QVERIFY(ClickPicture(form.AddAll));
+        QCOMPARE(form.FLists.Mix.Count(), std::size_t{6});
+        form.Tag_Edit->selectAll();
+        QTest::keyClicks(form.Tag_Edit, "2");
+        QVERIFY(ClickPicture(form.MixingImage));
+        Settle();
+
+        const QString cliOut = fixture.Root() + "/cli";
+        QVERIFY(QDir().mkdir(cliOut));
+        QProcess pack;
+        pack.setStandardInputFile(QProcess::nullDevice());
+        pack.start(GLIMPAK_PACK, {"--type", "both", "--size", "2", "--out", cliOut, "--quiet",
+                                  fixture.SourceFolder(), fixture.SourceFolder() + "/more"});
+        QVERIFY(pack.waitForFinished(30000));
+        QCOMPARE(pack.exitCode(), 0);
+        QCOMPARE(pack.readAllStandardError(), QByteArray());
+
+        const QMap<QString, QByteArray> window = Contents(fixture.OutputFolder());
+        QVERIFY(window.size() >= 4);
+        QVERIFY(window.contains("MixImageText.txt"));
+        QCOMPARE(window.keys(), Contents(cliOut).keys());
+        for (const QString& name : window.keys())
+            QVERIFY2(window[name] == Contents(cliOut)[name], qPrintable(name));
+    }
+};
+
+GLIMPAK_WINDOW_TEST(TSameOutputTest)
+
+#include "SameOutput_test.moc"
