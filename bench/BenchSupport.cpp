@@ -25,6 +25,17 @@ double MedianTime(int runs, const std::function<void()>& setup, const std::funct
     return times[times.size() / 2];
 }
 
+double BestTime(int runs, const std::function<void()>& setup, const std::function<void()>& work)
+{
+    double best = 0;
+    for (int i = 0; i < runs; ++i) {
+        setup();
+        const double time = TimeOnce(work);
+        best = i == 0 ? time : std::min(best, time);
+    }
+    return best;
+}
+
 TScratchDir::TScratchDir(const std::string& label)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / ("glimpak-bench-" + label + "-XXXXXX")).string();

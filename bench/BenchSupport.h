@@ -9,6 +9,9 @@
 double TimeOnce(const std::function<void()>& work);
 // The median of several timed calls, each preceded by an untimed setup.
 double MedianTime(int runs, const std::function<void()>& setup, const std::function<void()>& work);
+// The best of several timed calls: for short work that other processes on
+// the machine can only slow down.
+double BestTime(int runs, const std::function<void()>& setup, const std::function<void()>& work);
 
 // A scratch folder under the temporary folder, removed at the end.
 class TScratchDir {

@@ -49,20 +49,22 @@ void TRowList::AddSelectedMissingFrom(const TRowList& other)
     other.Settle();
     const std::size_t existing = FEntries.size();
     std::size_t here = 0;
-    const TEntry* lastAdded = nullptr;
+    const TEntry* previous = nullptr; // the last candidate: found here, or added
     for (const TEntry& candidate : other.FEntries) {
         if (!candidate.Selected)
             continue;
-        // The common case, a name found where the walk stands, needs no key.
+        if (previous != nullptr && previous->Row.Name == candidate.Row.Name)
+            continue;
+        previous = &candidate;
+        // The common case, the name found where the walk stands, needs no key.
         if (here < existing && FEntries[here].Row.Name != candidate.Row.Name)
             while (here < existing && TEntryOrder{}(FEntries[here], candidate))
                 ++here;
-        const bool present = (here < existing && FEntries[here].Row.Name == candidate.Row.Name) ||
-                             (lastAdded != nullptr && lastAdded->Row.Name == candidate.Row.Name);
-        if (present)
+        if (here < existing && FEntries[here].Row.Name == candidate.Row.Name) {
+            ++here;
             continue;
+        }
         FEntries.push_back(TEntry{candidate.KeyPrefix, candidate.Key, candidate.Row, false});
-        lastAdded = &candidate;
         Changed(TChange::Rows);
     }
 }

@@ -118,6 +118,26 @@ TEST_F(RowListTest, DeleteAtPositionClearAndNameLookup)
     EXPECT_FALSE(list.ContainsName("b"));
 }
 
+TEST_F(RowListTest, AddSelectedMissingFromTakesEachNameOnce)
+{
+    PinLocale("en_US.UTF-8");
+    TRowList from;
+    for (const char* name : {"x.png", "b.png", "x.png", "a.png", "b.png", "c.png", "B.png"})
+        from.Add(Named(name, std::string("/") + name));
+    from.SelectAll();
+    TRowList to;
+    to.Add(Named("b.png", "/kept"));
+    to.Add(Named("z.png", "/kept"));
+    to.AddSelectedMissingFrom(from);
+    EXPECT_EQ(Names(to), (std::vector<std::string>{"a.png", "b.png", "B.png", "c.png", "x.png", "z.png"}));
+    EXPECT_EQ(to.Row(1).Folder, "/kept");
+
+    to.AddSelectedMissingFrom(from);
+    EXPECT_EQ(to.Count(), 6u) << "every name is there already";
+    to.AddSelectedMissingFrom(to);
+    EXPECT_EQ(to.Count(), 6u);
+}
+
 TEST_F(RowListTest, ListenerHearsEveryChange)
 {
     TRowList list;
