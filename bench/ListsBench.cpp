@@ -4,8 +4,6 @@
 #include "FileLists.h"
 
 #include <cstdio>
-#include <limits>
-#include <malloc.h>
 
 namespace {
 
@@ -52,13 +50,8 @@ TFigures Measure(int count)
 void ListsBench()
 {
     BenchLocale();
-    // Keep freed memory in the process between runs, so that the figures
-    // show the lists' own growth and not the cost of the system handing
-    // fresh pages over again, which grows with the size on this kind of
-    // machine and has nothing to do with the data structures.
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-    mallopt(M_MMAP_THRESHOLD, std::numeric_limits<int>::max());
-    std::printf("Lists: 10x the rows may cost at most 15x the time\n");
+    std::printf("Lists: 10x the rows may cost at most 15x the time "
+                "(about 400 bytes a row: 10k rows fit in a 32 MiB cache, 100k do not)\n");
     const TFigures f[] = {Measure(10000), Measure(100000), Measure(1000000)};
     const auto line = [](const char* what, double a, double b, double c) {
         std::printf("%-40s 10k %8.2f ms | 100k %8.2f ms | 1M %9.2f ms | x%5.2f, x%5.2f (target <= 15)\n",
