@@ -55,7 +55,9 @@ QString Entry(const std::string& path, bool withTimes)
         return "link to " + Target(path);
     QString entry = FileEntry(ReadWhole(path));
     if (withTimes)
-        entry += QString(", modified %1.%2").arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec, 9, 10, QChar('0'));
+        entry += QString(", modified %1.%2")
+                     .arg(info.st_mtim.tv_sec)
+                     .arg(info.st_mtim.tv_nsec, 9, 10, QChar('0'));
     return entry;
 }
 

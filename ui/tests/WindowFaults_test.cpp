@@ -11,8 +11,9 @@
 #include "RowListModel.h"
 #include "TestHost.h"
 
-#include <QComboBox>
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <filesystem>
@@ -66,7 +67,9 @@ const std::vector<std::pair<const char*, TFailureCase>>& Failures()
           .Message = "Cannot open file %1/src/b.lbm.",
           .Output = {{"MixImage_1.dat", FileEntry(SourceBytes('a'))}, {"MixImageText.txt", FileEntry({})}}}},
         {"output folder removed after it was chosen",
-         {.Spoil = Remove("out"), .Message = "Cannot create file %1/out/MixImage_1.dat.", .Output = NoFolder}},
+         {.Spoil = Remove("out"),
+          .Message = "Cannot create file %1/out/MixImage_1.dat.",
+          .Output = NoFolder}},
         {"a folder where the chunk file goes",
          {.Spoil = MakeFolder("out/MixImage_1.dat"),
           .Message = "Cannot create file %1/out/MixImage_1.dat.",
@@ -83,7 +86,9 @@ const std::vector<std::pair<const char*, TFailureCase>>& Failures()
                      {"MixImage_2.dat", "link to /dev/full"},
                      {"MixImageText.txt", FileEntry({})}}}},
         {"output folder removed during the run",
-         {.AtFirstFile = Remove("out"), .Message = "Cannot write file %1/out/MixImage_1.dat.", .Output = NoFolder}},
+         {.AtFirstFile = Remove("out"),
+          .Message = "Cannot write file %1/out/MixImage_1.dat.",
+          .Output = NoFolder}},
         {"size with a letter O for a zero", NotANumber("5O")},
         {"size with a trailing blank", NotANumber("50 ")},
         {"size of blanks only", NotANumber("   ")},
@@ -268,7 +273,8 @@ private slots:
             // The name goes into the text as it is; text mode turns its own
             // line feed into CR LF like every other.
             QString base = QString::fromLatin1(QByteArray::fromStdString(BaseName(packed[i])));
-            QCOMPARE(QString::fromLatin1(QByteArray::fromStdString(cuts[i].Base)), base.replace("\n", "\r\n"));
+            QCOMPARE(QString::fromLatin1(QByteArray::fromStdString(cuts[i].Base)),
+                     base.replace("\n", "\r\n"));
             QVERIFY2(chunk.mid(cuts[i].Offset, cuts[i].Length) == bytes.at(packed[i]), packed[i].c_str());
         }
         QCOMPARE(Touched(sources, Listing(fixture.SourceFolder() + "/odd", true)).join("; "), QString());
@@ -282,7 +288,8 @@ private slots:
         const QByteArray c = SourceBytes('c');
         QTest::addColumn<QString>("size");
         QTest::addColumn<QList<QByteArray>>("chunks");
-        QTest::newRow("largest, in hexadecimal after blanks") << "  $7FFFFFFF" << QList<QByteArray>{a + b + c};
+        QTest::newRow("largest, in hexadecimal after blanks")
+            << "  $7FFFFFFF" << QList<QByteArray>{a + b + c};
         QTest::newRow("one kilobyte with an x prefix") << "x1" << QList<QByteArray>{a, b + c};
         QTest::newRow("negative") << "-1" << QList<QByteArray>{{}, a, b, c};
     }
