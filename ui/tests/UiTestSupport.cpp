@@ -14,6 +14,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 void TRecordingDialogs::Warning(QWidget*, const QString& message, const QString& caption)
 {
@@ -85,6 +86,9 @@ TWindowFixture::~TWindowFixture()
     FWindows.reset();
     QDir::setCurrent(FStartFolder);
     TestDialogs().Reset();
+    // By bytes: QTemporaryDir cannot remove a name that does not decode.
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(FRoot.path()).toStdString()), ignored);
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
