@@ -1,11 +1,15 @@
 #include "BenchSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
+#include <fcntl.h>
+#include <unistd.h>
 
 double TimeOnce(const std::function<void()>& work)
 {
@@ -68,6 +72,20 @@ void RemoveFolderContents(const std::string& folder)
 {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         std::filesystem::remove_all(entry.path());
+}
+
+void MakeSpriteFolder(const std::string& folder, int count, const std::string& otherExtension)
+{
+    for (int i = 0; i < count; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/%c%s_%06d.%s", 'a' + (i * 7) % 26, i % 3 ? "Sprite" : "tile",
+                      (i * 7919) % count, i % 2 ? "png" : otherExtension.c_str());
+        const int fd = open((folder + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || write(fd, name, 8) != 8)
+            std::perror(name);
+        if (fd >= 0)
+            close(fd);
+    }
 }
 
 void Report(const std::string& what, double ours, const std::string& peer, double theirs,

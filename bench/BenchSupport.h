@@ -1,9 +1,7 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <vector>
 
 // Seconds taken by one call.
 double TimeOnce(const std::function<void()>& work);
@@ -30,6 +28,11 @@ private:
 void Shell(const std::string& command);
 std::string ShellQuote(const std::string& text);
 void RemoveFolderContents(const std::string& folder);
+
+// A folder of empty-ish files with mixed-case, numbered names, half ending in
+// "png" and half in the other extension, so that the filter and the
+// collation both have work to do.
+void MakeSpriteFolder(const std::string& folder, int count, const std::string& otherExtension);
 
 // One line of the side-by-side report.
 void Report(const std::string& what, double ours, const std::string& peer, double theirs,

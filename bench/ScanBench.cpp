@@ -4,28 +4,10 @@
 #include "FolderScan.h"
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int EntryCount = 100000;
-
-void MakeEntries(const std::string& folder)
-{
-    for (int i = 0; i < EntryCount; ++i) {
-        char name[48];
-        // Mixed case and digits so that the collation has work to do.
-        std::snprintf(name, sizeof name, "/%c%s_%06d.%s", 'a' + (i * 7) % 26, i % 3 ? "Sprite" : "tile",
-                      (i * 7919) % EntryCount, i % 2 ? "png" : "txt");
-        const int fd = open((folder + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            if (write(fd, name, 8) != 8)
-                std::perror("write");
-            close(fd);
-        }
-    }
-}
 
 } // namespace
 
@@ -34,7 +16,7 @@ void ScanBench()
     const std::string locale = BenchLocale();
     TScratchDir folder("scan");
     std::printf("Scanning: %d entries, half of them png, locale %s\n", EntryCount, locale.c_str());
-    MakeEntries(folder.Path());
+    MakeSpriteFolder(folder.Path(), EntryCount, "txt");
 
     const std::string findCommand = "LC_ALL=" + locale + " find " + ShellQuote(folder.Path()) +
                                     " -maxdepth 1 -type f -printf '%f\\t%s\\t%A@\\n' | LC_ALL=" + locale +

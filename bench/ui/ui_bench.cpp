@@ -1,5 +1,6 @@
 // Opening a folder of 100,000 files and Add All of 100,000 rows, through the
 // window and by the engine alone. Prints both figures and their ratio.
+#include "BenchSupport.h"
 #include "DirectoryListBox.h"
 #include "FileLists.h"
 #include "FileListView.h"
@@ -13,15 +14,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <functional>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -29,39 +25,7 @@ namespace {
 constexpr int FileCount = 100000;
 constexpr int Runs = 5;
 
-double Seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(const std::function<void()>& setup, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        setup();
-        times.push_back(Seconds(work));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// Half "lbm", half "png", names mixed so that sorting has work to do.
-void MakeFiles(const QString& folder)
-{
-    for (int i = 0; i < FileCount; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/%c%s_%06d.%s", 'a' + (i * 7) % 26, i % 3 ? "Sprite" : "tile",
-                      (i * 7919) % FileCount, i % 2 ? "png" : "lbm");
-        const int fd = open((folder.toStdString() + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || write(fd, name, 8) != 8)
-            std::perror(name);
-        close(fd);
-    }
-}
-
-void Report(const char* what, double window, const char* engineWhat, double engine)
+void ReportRatio(const char* what, double window, const char* engineWhat, double engine)
 {
     std::printf("  %-34s %8.3f s\n  %-34s %8.3f s\n  ratio %.2fx (target <= 2.00x) %s\n\n", what, window,
                 engineWhat, engine, window / engine, window <= 2.0 * engine ? "met" : "MISSED");
@@ -107,7 +71,7 @@ void Run(const QString& bigFolder, const QString& emptyFolder)
     QCoreApplication::processEvents();
 
     std::size_t engineRows = 0;
-    const double engineScan = Median([] {}, [&] {
+    const double engineScan = MedianTime(Runs, [] {}, [&] {
         TRowList list;
         ScanFolder(big, itLbm, list);
         list.Row(0);
@@ -117,7 +81,7 @@ void Run(const QString& bigFolder, const QString& emptyFolder)
     int paints = 0;
     int resets = 0;
     int passes = 0;
-    const double windowScan = Median(
+    const double windowScan = MedianTime(Runs, 
         [&] {
             form.Current_DirectoryListBox->SetDirectory(emptyFolder.toStdString());
             QCoreApplication::processEvents();
@@ -133,7 +97,7 @@ void Run(const QString& bigFolder, const QString& emptyFolder)
         });
     const int shown = form.Current_ListView->model()->rowCount();
     std::printf("Opening a folder of %d files, %zu of them lbm (shown: %d)\n", FileCount, engineRows, shown);
-    Report("window lists and shows them", windowScan, "engine ScanFolder alone", engineScan);
+    ReportRatio("window lists and shows them", windowScan, "engine ScanFolder alone", engineScan);
     std::printf("  while scanning (last run): %d passes of the event loop, the list brought up to date\n"
                 "  %d times and repainted %d times\n\n",
                 passes, resets, paints);
@@ -143,7 +107,7 @@ void Run(const QString& bigFolder, const QString& emptyFolder)
     const std::size_t rows = form.FLists.Current.Count();
     const std::vector<TFileRow> sourceRows = form.FLists.Current.Rows();
     std::unique_ptr<TFileLists> lists;
-    const double engineAdd = Median(
+    const double engineAdd = MedianTime(Runs, 
         [&] {
             lists = std::make_unique<TFileLists>();
             for (const TFileRow& row : sourceRows)
@@ -155,7 +119,7 @@ void Run(const QString& bigFolder, const QString& emptyFolder)
             lists->AddSelectedToMix(&lists->Current);
             lists->Mix.Row(0);
         });
-    const double windowAdd = Median(
+    const double windowAdd = MedianTime(Runs, 
         [&] {
             form.FLists.Mix.Clear();
             QCoreApplication::processEvents();
@@ -167,7 +131,7 @@ void Run(const QString& bigFolder, const QString& emptyFolder)
         });
     std::printf("Add All of %zu rows into the mix list (shown: %d)\n", rows,
                 form.Mix_ListView->model()->rowCount());
-    Report("window adds and shows them", windowAdd, "engine AddSelectedToMix alone", engineAdd);
+    ReportRatio("window adds and shows them", windowAdd, "engine AddSelectedToMix alone", engineAdd);
 }
 
 } // namespace
@@ -183,7 +147,7 @@ int main(int argc, char** argv)
     std::printf("locale %s\n", std::setlocale(LC_ALL, nullptr));
     QTemporaryDir big;
     QTemporaryDir empty;
-    MakeFiles(big.path());
+    MakeSpriteFolder(big.path().toStdString(), FileCount, "lbm");
     Run(big.path(), empty.path());
     return 0;
 }
