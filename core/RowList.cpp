@@ -35,12 +35,15 @@ struct TRowList::TEntryOrder {
 void TRowList::Add(TFileRow row)
 {
     std::string key = CollationKey(row.Name);
-    Append(std::move(key), std::move(row));
+    const std::uint64_t prefix = PrefixOf(key);
+    FEntries.push_back(TEntry{prefix, std::move(key), std::move(row), false});
+    Changed(TChange::Rows);
 }
 
 // Both lists are in the same order, so one walk along this list answers
 // every "is the name here already" at once; equal names sit side by side, so
-// a repeat within the other list's selection meets the copy just added.
+// a repeat within the other list's selection only needs to meet the
+// candidate before it.
 void TRowList::AddSelectedMissingFrom(const TRowList& other)
 {
     if (&other == this)
@@ -67,13 +70,6 @@ void TRowList::AddSelectedMissingFrom(const TRowList& other)
         FEntries.push_back(TEntry{candidate.KeyPrefix, candidate.Key, candidate.Row, false});
         Changed(TChange::Rows);
     }
-}
-
-void TRowList::Append(std::string key, TFileRow row)
-{
-    const std::uint64_t prefix = PrefixOf(key);
-    FEntries.push_back(TEntry{prefix, std::move(key), std::move(row), false});
-    Changed(TChange::Rows);
 }
 
 void TRowList::Delete(std::size_t position)
@@ -214,16 +210,11 @@ void TRowList::SortTail() const
             slot.Words[w] = PrefixOf(FEntries[i].Key, w * 8);
         slots.push_back(slot);
     }
-    std::sort(slots.begin(), slots.end(), [this](const TKeySlot& a, const TKeySlot& b) {
+    // Stable, so that rows of equal name keep their arrival order.
+    std::stable_sort(slots.begin(), slots.end(), [this](const TKeySlot& a, const TKeySlot& b) {
         if (a.Words != b.Words)
             return a.Words < b.Words;
-        const TEntry& x = FEntries[a.Position];
-        const TEntry& y = FEntries[b.Position];
-        if (TEntryOrder{}(x, y))
-            return true;
-        if (TEntryOrder{}(y, x))
-            return false;
-        return a.Position < b.Position; // equal names keep their arrival order
+        return TEntryOrder{}(FEntries[a.Position], FEntries[b.Position]);
     });
 
     std::vector<TEntry> sorted;

@@ -62,7 +62,6 @@ private:
         std::size_t Position;
     };
 
-    void Append(std::string key, TFileRow row);
     void Settle() const;
     void SortTail() const;
     void Changed(TChange change);
