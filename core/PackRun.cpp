@@ -1,5 +1,6 @@
 #include "PackRun.h"
 
+#include "ChunkPlan.h"
 #include "IntegerText.h"
 #include "LoaderText.h"
 #include "OutputFile.h"
@@ -54,12 +55,11 @@ TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::stri
 
     TLoaderText loader;
     loader.Begin();
-    std::int32_t chunkNo = 1;
-    auto chunk = std::make_unique<TOutputFile>(JoinPath(outputFolder, ChunkName(chunkNo)));
+    TChunker chunker;
+    auto chunk = std::make_unique<TOutputFile>(JoinPath(outputFolder, ChunkName(1)));
     TOutputFile textFile(textPath);
 
     TSourceBuffer source;
-    std::int64_t runningTotal = 0;
     std::int64_t filesDone = 0;
     const auto rowCount = static_cast<std::int64_t>(rows.size());
     for (auto row = rows.begin(); row != rows.end() && host.KeepRunning(); ++row) {
@@ -67,24 +67,23 @@ TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::stri
         host.BeginFile();
         source.Load(sourcePath);
         const auto size = static_cast<std::int64_t>(source.Size());
-        runningTotal += size;
         const std::int64_t limit = std::int64_t{StrToInt(chunkSizeText)} * 1024;
-        if (limit < runningTotal) {
-            runningTotal = size;
+        const TPlacement placed = chunker.Place(size, limit);
+        if (chunker.OpenedChunk()) {
             chunk->Close();
-            loader.AppendChunkEnd(chunkNo);
-            ++chunkNo;
-            chunk = std::make_unique<TOutputFile>(JoinPath(outputFolder, ChunkName(chunkNo)));
-            loader.AppendChunkStart(chunkNo);
+            loader.AppendChunkEnd(placed.Chunk - 1);
+            chunk = std::make_unique<TOutputFile>(JoinPath(outputFolder, ChunkName(placed.Chunk)));
+            loader.AppendChunkStart(placed.Chunk);
         }
         chunk->Write(source.Data(), source.Size());
-        loader.AppendImage(row->Name, chunkNo, runningTotal - size, size);
+        loader.AppendImage(row->Name, placed.Chunk, placed.Offset, placed.Length);
         host.FilePacked(size);
         ++filesDone;
         summary.Bytes += size;
         host.ReportProgress(static_cast<int>(filesDone * 100 / rowCount));
     }
 
+    const std::int32_t chunkNo = chunker.ChunkNo();
     loader.Finish(chunkNo);
     const std::string text = WithCrLf(loader.Compose());
     textFile.Write(text.data(), text.size());
