@@ -2,6 +2,7 @@
 
 TPlacement TChunker::Place(std::int64_t length, std::int64_t limit)
 {
+    FClosedLength = FRunningTotal;
     FRunningTotal += length;
     FOpened = limit < FRunningTotal;
     if (FOpened) {

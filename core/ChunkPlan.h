@@ -24,10 +24,14 @@ public:
     std::int32_t ChunkNo() const { return FChunkNo; }
     // Bytes in the current chunk.
     std::int64_t ChunkLength() const { return FRunningTotal; }
+    // When the file just placed opened a new chunk: the final length of the
+    // chunk before it.
+    std::int64_t ClosedLength() const { return FClosedLength; }
 
 private:
     std::int32_t FChunkNo = 1;
     std::int64_t FRunningTotal = 0;
+    std::int64_t FClosedLength = 0;
     bool FOpened = false;
 };
 

@@ -29,7 +29,7 @@ void TLoaderText::Begin()
             "\n";
 }
 
-void TLoaderText::AppendChunkEnd(std::int32_t chunkNo)
+void TLoaderText::AppendChunkEnd(std::int32_t chunkNo, std::int64_t /*length*/)
 {
     FCode += "\t" + ArrayName(chunkNo) + " = null;\n";
 }
@@ -53,7 +53,7 @@ void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo,
              std::to_string(offset) + ", " + std::to_string(length) + ");\n";
 }
 
-void TLoaderText::Finish(std::int32_t lastChunkNo)
+void TLoaderText::Finish(std::int32_t lastChunkNo, std::int64_t /*lastLength*/)
 {
     FCode += "\n\t" + ArrayName(lastChunkNo) + " = null;\n"
              "}catch(Exception e) { System.out.println(e); }\n"

@@ -17,11 +17,12 @@ std::string BaseName(const std::string& fileName);
 class TLoaderText {
 public:
     void Begin();
-    void AppendChunkEnd(std::int32_t chunkNo);
+    // The chunk being closed and its final length in bytes.
+    void AppendChunkEnd(std::int32_t chunkNo, std::int64_t length);
     void AppendChunkStart(std::int32_t chunkNo);
     void AppendImage(const std::string& fileName, std::int32_t chunkNo, std::int64_t offset,
                      std::int64_t length);
-    void Finish(std::int32_t lastChunkNo);
+    void Finish(std::int32_t lastChunkNo, std::int64_t lastLength);
     std::string Compose() const;
 
 private:

@@ -32,11 +32,11 @@ TEST(LoaderText, WorkedExampleOverTwoChunks)
     TLoaderText loader;
     loader.Begin();
     loader.AppendImage("a.lbm", 1, 0, 600);
-    loader.AppendChunkEnd(1);
+    loader.AppendChunkEnd(1, 600);
     loader.AppendChunkStart(2);
     loader.AppendImage("b.lbm", 2, 0, 500);
     loader.AppendImage("c.png", 2, 500, 300);
-    loader.Finish(2);
+    loader.Finish(2, 800);
 
     const std::string expected = "Image imga;\n"
                                  "Image imgb;\n"
@@ -61,7 +61,7 @@ TEST(LoaderText, NoFilesIsEmptyLineHeaderFooter)
 {
     TLoaderText loader;
     loader.Begin();
-    loader.Finish(1);
+    loader.Finish(1, 0);
     EXPECT_EQ(loader.Compose(), "\n" + Header + Footer("ByteImage_1") + "\n");
 }
 
@@ -71,7 +71,7 @@ TEST(LoaderText, BeginStartsOver)
     loader.Begin();
     loader.AppendImage("old.png", 1, 0, 1);
     loader.Begin();
-    loader.Finish(1);
+    loader.Finish(1, 0);
     EXPECT_EQ(loader.Compose(), "\n" + Header + Footer("ByteImage_1") + "\n");
 }
 
@@ -83,7 +83,7 @@ TEST(LoaderText, NamesGoInByteForByteAndAreNotMadeUnique)
     loader.AppendImage("x.png", 1, 3, 4);
     loader.AppendImage("%s\"\xff\xfe.png", 1, 7, 2);
     loader.AppendImage("\xea\xb0\x80.lbm", 1, 9, 2147483648LL);
-    loader.Finish(1);
+    loader.Finish(1, 0);
     const std::string text = loader.Compose();
     const std::string declarations =
         "Image imgx;\nImage imgx;\nImage img%s\"\xff\xfe;\nImage img\xea\xb0\x80;\n\n";

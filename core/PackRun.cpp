@@ -71,7 +71,7 @@ TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::stri
         const TPlacement placed = chunker.Place(size, limit);
         if (chunker.OpenedChunk()) {
             chunk->Close();
-            loader.AppendChunkEnd(placed.Chunk - 1);
+            loader.AppendChunkEnd(placed.Chunk - 1, chunker.ClosedLength());
             chunk = std::make_unique<TOutputFile>(JoinPath(outputFolder, ChunkName(placed.Chunk)));
             loader.AppendChunkStart(placed.Chunk);
         }
@@ -84,7 +84,7 @@ TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::stri
     }
 
     const std::int32_t chunkNo = chunker.ChunkNo();
-    loader.Finish(chunkNo);
+    loader.Finish(chunkNo, chunker.ChunkLength());
     const std::string text = WithCrLf(loader.Compose());
     textFile.Write(text.data(), text.size());
     chunk->Close();

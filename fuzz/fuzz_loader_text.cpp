@@ -58,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         total += image.Length;
         if (limit < total) {
             total = image.Length;
-            loader.AppendChunkEnd(chunk);
+            loader.AppendChunkEnd(chunk, chunkSizes[chunk]);
             loader.AppendChunkStart(++chunk);
         }
         chunkSizes[chunk] += image.Length;
         loader.AppendImage(image.Name, chunk, total - image.Length, image.Length);
     }
-    loader.Finish(chunk);
+    loader.Finish(chunk, chunkSizes[chunk]);
     const std::string text = loader.Compose();
 
     static const std::regex imageLine("^\\timg.* = Image\\.createImage\\(ByteImage_(\\d+), (\\d+), (\\d+)\\);$");
