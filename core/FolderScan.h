@@ -26,8 +26,20 @@ std::string SizeText(std::uint64_t bytes);
 // Date column text of a UTC time stamp, under the locale's LC_TIME.
 std::string DateText(const std::timespec& stamp);
 
+// Hears each entry whose name the type accepts but that cannot be packed: a
+// dangling link, a link loop, a pipe, a device, a socket.
+using TUnreachable = std::function<void(const std::string& name)>;
+// Makes the date column text; DateText when not given.
+using TDateFormat = std::function<std::string(const std::timespec& stamp)>;
+
+struct TScanHooks {
+    TPumpEvents PumpEvents = {};
+    TUnreachable Unreachable = {};
+    TDateFormat DateFormat = {};
+};
+
 // Appends a row for every file of the folder whose extension the type accepts
 // (subfolders, and entries that point at folders or at nothing, are passed
 // over). A folder that cannot be listed adds nothing.
 void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
-                const TPumpEvents& pumpEvents = {});
+                const TScanHooks& hooks = {});

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <clocale>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,14 +170,39 @@ TEST_F(FolderScanTest, PumpRunsAfterEntriesAndCanStopTheScan)
 
     TRowList list;
     int pumped = 0;
-    ScanFolder(dir.Path(), itPng, list, [&pumped] { return ++pumped < 1000; });
+    ScanFolder(dir.Path(), itPng, list, TScanHooks{.PumpEvents = [&pumped] { return ++pumped < 1000; }});
     EXPECT_EQ(list.Count(), 10u);
     EXPECT_EQ(pumped, 12) << "after each of the ten rows and after . and ..";
 
     list.Clear();
     pumped = 0;
-    ScanFolder(dir.Path(), itPng, list, [&list] { return list.Empty(); });
+    ScanFolder(dir.Path(), itPng, list, TScanHooks{.PumpEvents = [&list] { return list.Empty(); }});
     EXPECT_EQ(list.Count(), 1u) << "stops as soon as the pump says so";
+}
+
+} // namespace
+
+namespace {
+
+// Entries that look like images but cannot be packed are each named once;
+// folders, plain files and names the type refuses are not.
+TEST_F(FolderScanTest, UnreachableEntriesAreNamed)
+{
+    WriteFile(dir / "plain.png", "x");
+    ASSERT_EQ(symlink("missing.png", (dir / "dangling.png").c_str()), 0);
+    ASSERT_EQ(symlink("loop.png", (dir / "loop.png").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir / "folder.png").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe.lbm").c_str(), 0600), 0);
+
+    TRowList list;
+    std::vector<std::string> named;
+    ScanFolder(dir.Path(), itPng, list,
+               TScanHooks{.Unreachable = [&named](const std::string& name) { named.push_back(name); }});
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, (std::vector<std::string>{"dangling.png", "loop.png", "pipe.png"}));
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.Row(0).Name, "plain.png");
 }
 
 } // namespace

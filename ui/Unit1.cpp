@@ -234,7 +234,8 @@ void TVantrel_Form::RescanSource()
     FPumpClock.invalidate();
     FShowRowsClock.invalidate();
     ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex),
-               FLists.Current, [this, generation] { return PumpScanEvents(generation); });
+               FLists.Current,
+               TScanHooks{.PumpEvents = [this, generation] { return PumpScanEvents(generation); }});
 }
 
 bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
