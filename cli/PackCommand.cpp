@@ -1,6 +1,7 @@
 #include "PackCommand.h"
 
 #include "Diagnostics.h"
+#include "EngineTexts.h"
 #include "Error.h"
 #include "ExitStatus.h"
 #include "IntegerText.h"
@@ -51,7 +52,7 @@ int Pack(const TPackOptions& options)
     TFileLists lists;
     AddSources(options.Sources, options.Type, currentFolder, lists, warn);
     if (lists.Mix.Empty()) {
-        PrintError("믹싱될 파일을 선택해 주십시오");
+        PrintError(EmptyListWarning);
         return esRunFailed;
     }
     // The run would read the size only when the first file is about to go

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FolderScan.h"
+#include "ImageType.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,5 @@
 #include "LoaderText.h"
 
-std::string ChunkName(std::int32_t chunkNo)
-{
-    return "MixImage_" + std::to_string(chunkNo) + ".dat";
-}
-
 std::string ArrayName(std::int32_t chunkNo)
 {
     return "ByteImage_" + std::to_string(chunkNo);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "OutputNames.h"
+
 #include <cstdint>
 #include <string>
 
-// "MixImage_<n>.dat"
-std::string ChunkName(std::int32_t chunkNo);
 // "ByteImage_<n>"
 std::string ArrayName(std::int32_t chunkNo);
 // The part of a file name before its first "." ("title.bg.png" gives "title");

@@ -1,9 +1,11 @@
 #include "PackRun.h"
 
 #include "ChunkPlan.h"
+#include "EngineTexts.h"
 #include "IntegerText.h"
 #include "LoaderText.h"
 #include "OutputFile.h"
+#include "OutputNames.h"
 #include "Path.h"
 #include "SourceFile.h"
 
@@ -17,7 +19,7 @@ bool MayReplace(const std::string& path, TRunHost& host)
 {
     if (!FileExistsForUpdate(path))
         return true;
-    if (!host.ConfirmOverwrite("이미 파일이 존재합니다.\n" + path + "을/를 \n덮어씌우시겠습니까?"))
+    if (!host.ConfirmOverwrite(OverwriteQuestion(path)))
         return false;
     unlink(path.c_str());
     return true;
@@ -44,7 +46,7 @@ TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::stri
     TRunSummary summary;
     const bool listWasFilled = !rows.empty();
     if (!listWasFilled)
-        host.ShowWarning("믹싱될 파일을 선택해 주십시오", " 주의");
+        host.ShowWarning(EmptyListWarning, EmptyListCaption);
     host.StartRun();
 
     const std::string textPath = JoinPath(outputFolder, TextFileName);

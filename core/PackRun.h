@@ -22,8 +22,6 @@ struct TRunSummary {
 // the run opened are closed and FinishRun is not called.
 class TPackRun {
 public:
-    static constexpr const char* TextFileName = "MixImageText.txt";
-
     TRunSummary Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
                         const std::string& chunkSizeText, TRunHost& host);
 };

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// Size column text: whole kilobytes rounded up below 4 GiB ("2K"), the
+// locale's general number format from there on ("4194304.5K").
+std::string SizeText(std::uint64_t bytes);
+
+// Date column text of a UTC time stamp, under the locale's LC_TIME.
+std::string DateText(const std::timespec& stamp);
