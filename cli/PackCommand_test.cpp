@@ -3,6 +3,8 @@
 #include "ProgramRun.h"
 
 #include "FileLists.h"
+#include "FolderState.h"
+#include "NullHost.h"
 #include "FolderScan.h"
 #include "PackRun.h"
 #include "Path.h"
@@ -18,32 +20,10 @@
 
 namespace {
 
-using TFolderContent = std::map<std::string, std::string>;
-
-// Every file of a folder, by name, with its bytes.
-TFolderContent Content(const std::string& folder)
-{
-    TFolderContent content;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        content[entry.path().filename().string()] = ReadFile(entry.path().string());
-    return content;
-}
-
 void MakeFolder(const std::string& path)
 {
     std::filesystem::create_directories(path);
 }
-
-class TQuietHost : public TRunHost {
-public:
-    void StartRun() override {}
-    void ShowWarning(const std::string&, const std::string&) override {}
-    bool ConfirmOverwrite(const std::string&) override { return false; }
-    void BeginFile() override {}
-    bool KeepRunning() override { return true; }
-    void ReportProgress(int) override {}
-    void FinishRun(bool) override {}
-};
 
 class PackCommandTest : public ::testing::Test {
 protected:
@@ -51,7 +31,7 @@ protected:
 
     // What the window writes after its folder list showed each folder in turn
     // (or the file's folder, for a file) and Add All moved its rows over.
-    TFolderContent WindowOutput(const std::vector<std::string>& absoluteSources, TImageType type,
+    TListing WindowOutput(const std::vector<std::string>& absoluteSources, TImageType type,
                                 const std::string& size)
     {
         TFileLists lists;
@@ -68,9 +48,9 @@ protected:
             lists.AddSelectedToMix(&lists.Current);
         }
         TTempDir out;
-        TQuietHost host;
+        TNullHost host;
         TPackRun().Execute(lists.Mix.Rows(), out.Path(), size, host);
-        return Content(out.Path());
+        return Listing(out.Path());
     }
 
     // A folder of sources whose sizes put them in several chunks of 1 KB.
@@ -101,9 +81,9 @@ TEST_F(PackCommandTest, PacksFoldersAndFilesAsTheWindowDoes)
 
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
-    const TFolderContent window =
+    const TListing window =
         WindowOutput({work / "images", work / "extra/logo.gif"}, itLbm, "1");
-    EXPECT_EQ(Content(work / "out"), window);
+    EXPECT_EQ(Listing(work / "out"), window);
     EXPECT_EQ(window.size(), 5u) << "four chunks and the loader text";
     EXPECT_EQ(run.Out, "packed 5 files into 4 chunks, 4000 bytes, in " + work / "out" + "\n");
 }
@@ -141,7 +121,7 @@ TEST_F(PackCommandTest, JavaWarningsLeaveTheOutputAlone)
                        "glimpak-pack: warning: " + src + "/hero.png and " + src +
                            "/hero.lbm both declare 'imghero'\n"
                        "glimpak-pack: warning: " + src + "/sky-1.png: 'imgsky-1' is not a valid Java identifier\n");
-    EXPECT_EQ(Content(work / "out"), WindowOutput({src}, itLbmPng, "50"));
+    EXPECT_EQ(Listing(work / "out"), WindowOutput({src}, itLbmPng, "50"));
 }
 
 TEST_F(PackCommandTest, QuietPrintsNothingButErrors)
@@ -171,7 +151,7 @@ TEST_F(PackCommandTest, NoRowsIsAFailureThatWritesNothing)
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err, "glimpak-pack: 믹싱될 파일을 선택해 주십시오\n");
         EXPECT_EQ(run.Out, "");
-        EXPECT_TRUE(Content(work / "out").empty());
+        EXPECT_TRUE(Listing(work / "out").empty());
     }
 }
 
@@ -184,7 +164,7 @@ TEST_F(PackCommandTest, BadSizeIsRefusedBeforeAnythingIsWritten)
         const TProgramResult run = RunPack({"--size", size, "--out", "out", "images"}, work.Path());
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err, "glimpak-pack: '" + size + "' is not a valid integer value\n");
-        EXPECT_TRUE(Content(work / "out").empty());
+        EXPECT_TRUE(Listing(work / "out").empty());
     }
     // The size field's other spellings are whole numbers.
     for (const std::string size : {"  2", "$2", "0x2", "x2", "+2"}) {
@@ -193,7 +173,7 @@ TEST_F(PackCommandTest, BadSizeIsRefusedBeforeAnythingIsWritten)
         MakeFolder(work / "out");
         const TProgramResult run = RunPack({"--size", size, "--out", "out", "images"}, work.Path());
         EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(Content(work / "out"), WindowOutput({work / "images"}, itLbm, "2"));
+        EXPECT_EQ(Listing(work / "out"), WindowOutput({work / "images"}, itLbm, "2"));
     }
 }
 
@@ -217,7 +197,7 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         const TProgramResult run = RunPack(all, work.Path());
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')), "glimpak-pack: " + message);
-        EXPECT_TRUE(Content(work / "out").empty());
+        EXPECT_TRUE(Listing(work / "out").empty());
     }
 }
 
@@ -247,11 +227,11 @@ TEST_F(PackCommandTest, WithoutATerminalExistingOutputIsKeptUnlessYes)
         MakeFolder(work / "out");
         for (const std::string& path : old)
             WriteFile(path, "old");
-        const TFolderContent before = Content(work / "out");
+        const TListing before = Listing(work / "out");
 
         const TProgramResult refused = RunPack({"--out", "out", "images"}, work.Path());
         EXPECT_EQ(refused.Status, 3);
-        EXPECT_EQ(Content(work / "out"), before);
+        EXPECT_EQ(Listing(work / "out"), before);
         EXPECT_EQ(refused.Out, "");
         EXPECT_EQ(refused.Err, "glimpak-pack: not replacing an existing file without a terminal to ask "
                                "on (--yes replaces it): 이미 파일이 존재합니다. " +
@@ -259,7 +239,7 @@ TEST_F(PackCommandTest, WithoutATerminalExistingOutputIsKeptUnlessYes)
 
         const TProgramResult replaced = RunPack({"--yes", "--out", "out", "images"}, work.Path());
         EXPECT_EQ(replaced.Status, 0) << replaced.Err;
-        EXPECT_EQ(Content(work / "out"), WindowOutput({work / "images"}, itLbm, "50"));
+        EXPECT_EQ(Listing(work / "out"), WindowOutput({work / "images"}, itLbm, "50"));
     }
 }
 
@@ -308,7 +288,7 @@ TEST_F(PackOnTerminalTest, YesReplacesBothAndShowsProgress)
                                                  work.Path(),
                                                  {{Question(chunk), "yes"}, {Question(text), "Y"}});
     EXPECT_EQ(run.Status, 0) << run.Out;
-    EXPECT_EQ(Content(work / "out"), WindowOutput({work / "images"}, itLbm, "1"));
+    EXPECT_EQ(Listing(work / "out"), WindowOutput({work / "images"}, itLbm, "1"));
     EXPECT_NE(run.Out.find("\r[" + std::string(30, '#') + "] 100%  4/4 files  3100 bytes\r\n"),
               std::string::npos)
         << run.Out;

@@ -5,7 +5,7 @@
 #include "FolderState.h"
 #include "ProgramRun.h"
 
-#include "TestHost.h"
+#include "LoaderCuts.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

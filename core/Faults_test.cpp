@@ -4,7 +4,9 @@
 #include "PackRun.h"
 
 #include "Error.h"
-#include "TestHost.h"
+#include "FolderState.h"
+#include "LoaderCuts.h"
+#include "RecordingHost.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Bytes and modification time of every file in a folder.
-std::map<std::string, std::pair<std::string, std::int64_t>> Snapshot(const std::string& folder)
-{
-    std::map<std::string, std::pair<std::string, std::int64_t>> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        struct stat info {};
-        if (lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        files[entry.path().filename().string()] = {
-            ReadFile(entry.path().string()), info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
-    }
-    return files;
-}
 
 std::vector<TFileRow> Scan(const std::string& folder, TImageType type = itPng)
 {
@@ -77,11 +65,11 @@ TEST_F(FaultsTest, SourceVanishedSinceTheScan)
     WriteFile(src / "c.png", "cccc");
     const std::vector<TFileRow> rows = Scan(src.Path());
     std::filesystem::remove(src / "b.png");
-    const auto before = Snapshot(src.Path());
+    const auto before = StampedListing(src.Path());
 
     EXPECT_EQ(Failure(rows), "Cannot open file " + (src / "b.png"));
     EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "aaaa");
-    EXPECT_EQ(Snapshot(src.Path()), before);
+    EXPECT_EQ(StampedListing(src.Path()), before);
 }
 
 TEST_F(FaultsTest, SourceGrewOrShrankSinceTheScanAndAnEmptyFile)
@@ -94,14 +82,14 @@ TEST_F(FaultsTest, SourceGrewOrShrankSinceTheScanAndAnEmptyFile)
     WriteFile(src / "a.png", grown);
     WriteFile(src / "b.png", "bb");
     WriteFile(src / "c.png", "");
-    const auto before = Snapshot(src.Path());
+    const auto before = StampedListing(src.Path());
 
     EXPECT_EQ(Failure(rows, "1"), "");
     ExpectCutsMatch({{"a.png", grown}, {"b.png", "bb"}, {"c.png", ""}});
     EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "") << "the grown file is over the limit on its own";
     EXPECT_TRUE(ReadFile(out / "MixImage_2.dat") == grown);
     EXPECT_EQ(ReadFile(out / "MixImage_3.dat"), "bb");
-    EXPECT_EQ(Snapshot(src.Path()), before);
+    EXPECT_EQ(StampedListing(src.Path()), before);
 }
 
 TEST_F(FaultsTest, FolderRemovedWhileShown)
@@ -180,10 +168,10 @@ TEST_F(FaultsTest, ChunkTwoOnAFullDisk)
     WriteFile(src / "a.png", Pattern(800, 1));
     WriteFile(src / "b.png", Pattern(800, 2));
     ASSERT_EQ(symlink("/dev/full", (out / "MixImage_2.dat").c_str()), 0);
-    const auto before = Snapshot(src.Path());
+    const auto before = StampedListing(src.Path());
     EXPECT_EQ(Failure(Scan(src.Path()), "1"), "Cannot write file " + (out / "MixImage_2.dat"));
     EXPECT_TRUE(ReadFile(out / "MixImage_1.dat") == Pattern(800, 1));
-    EXPECT_EQ(Snapshot(src.Path()), before);
+    EXPECT_EQ(StampedListing(src.Path()), before);
 }
 
 // Offsets and totals past 4 GiB: a sparse source file of 4 GiB and a bit,

@@ -13,14 +13,6 @@
 
 namespace {
 
-std::vector<std::string> Names(const TRowList& list)
-{
-    std::vector<std::string> names;
-    for (const TFileRow& row : list.Rows())
-        names.push_back(row.Name);
-    return names;
-}
-
 class FolderScanTest : public ::testing::Test {
 protected:
     void SetUp() override { PinLocale("C.UTF-8"); }

@@ -2,7 +2,8 @@
 
 #include "Error.h"
 #include "Path.h"
-#include "TestHost.h"
+#include "LoaderCuts.h"
+#include "RecordingHost.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "PackRun.h"
 
 #include "Error.h"
-#include "TestHost.h"
+#include "RecordingHost.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

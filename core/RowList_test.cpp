@@ -13,14 +13,6 @@ TFileRow Named(const std::string& name, const std::string& folder = "/src")
     return TFileRow{name, "1K", "", folder};
 }
 
-std::vector<std::string> Names(const TRowList& list)
-{
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < list.Count(); ++i)
-        names.push_back(list.Row(i).Name);
-    return names;
-}
-
 class RowListTest : public ::testing::Test {
 protected:
     void TearDown() override { std::setlocale(LC_ALL, "C"); }

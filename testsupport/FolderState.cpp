@@ -2,21 +2,23 @@
 
 #include "TestSupport.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-struct stat LinkStatus(const std::string& path)
-{
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0)
-        throw std::runtime_error("cannot stat " + path);
-    return info;
-}
+struct TDirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+const std::string FilePrefix = "file:";
 
 std::string What(const std::string& path, const struct stat& info)
 {
@@ -24,27 +26,81 @@ std::string What(const std::string& path, const struct stat& info)
         return "folder";
     if (S_ISLNK(info.st_mode))
         return "link:" + std::filesystem::read_symlink(path).string();
-    return "file:" + ReadFile(path);
+    return FileEntry(ReadFile(path));
 }
 
 std::string Stamp(const struct stat& info)
 {
-    return " mtime " + std::to_string(info.st_mtim.tv_sec) + "." +
-           std::to_string(info.st_mtim.tv_nsec) + " mode " + std::to_string(info.st_mode & 07777);
+    return "mtime " + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) +
+           " mode " + std::to_string(info.st_mode & 07777) + " ";
 }
 
+// Every entry but . and .., each described from its path and its own status;
+// NoFolder when the folder cannot be opened.
 template <typename TDescribe>
 TListing Describe(const std::string& folder, TDescribe describe)
 {
+    const std::unique_ptr<DIR, TDirCloser> dir(opendir(folder.c_str()));
+    if (!dir)
+        return NoFolder;
     TListing listing;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string path = entry.path().string();
-        listing[entry.path().filename().string()] = describe(path, LinkStatus(path));
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        listing[name] = lstat(path.c_str(), &info) == 0 ? describe(path, info) : "gone";
     }
     return listing;
 }
 
+// 64-bit FNV-1a: enough to tell test files apart in a message.
+std::string Checksum(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const unsigned char c : bytes)
+        hash = (hash ^ c) * 1099511628211ULL;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string Escaped(const std::string& name)
+{
+    std::string shown;
+    for (const unsigned char c : name) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            shown += static_cast<char>(c);
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            shown += escape;
+        }
+    }
+    return shown;
+}
+
+std::string Line(const TListing::value_type& entry)
+{
+    std::string what = entry.second;
+    const std::size_t file = what.find(FilePrefix);
+    if (file != std::string::npos) {
+        const std::size_t length = what.size() - file - FilePrefix.size();
+        what = what.substr(0, file) + "file of " + std::to_string(length) + " bytes, checksum " +
+               Checksum(what.substr(file + FilePrefix.size()));
+    }
+    return Escaped(entry.first) + ": " + what;
+}
+
 } // namespace
+
+const TListing NoFolder = {{"", "no folder"}};
+
+std::string FileEntry(std::string_view bytes)
+{
+    return FilePrefix + std::string(bytes);
+}
 
 TListing Listing(const std::string& folder)
 {
@@ -54,19 +110,40 @@ TListing Listing(const std::string& folder)
 TListing StampedListing(const std::string& folder)
 {
     TListing listing = Describe(folder, [](const std::string& path, const struct stat& info) {
-        return What(path, info) + Stamp(info);
+        return Stamp(info) + What(path, info);
     });
-    listing["."] = "folder" + Stamp(LinkStatus(folder));
+    struct stat info {};
+    if (listing != NoFolder && lstat(folder.c_str(), &info) == 0)
+        listing["."] = Stamp(info) + "folder";
     return listing;
+}
+
+std::vector<std::string> Lines(const TListing& listing)
+{
+    std::vector<std::string> lines;
+    for (const auto& entry : listing)
+        lines.push_back(Line(entry));
+    return lines;
+}
+
+std::vector<std::string> Touched(const TListing& before, const TListing& after)
+{
+    std::vector<std::string> touched;
+    for (const auto& entry : after) {
+        const auto was = before.find(entry.first);
+        if (was == before.end() || was->second != entry.second)
+            touched.push_back(Line(entry));
+    }
+    return touched;
 }
 
 void AgeAll(const std::string& folder)
 {
     const timespec longAgo{978307200, 0}; // 2001-01-01
     const timespec times[2] = {longAgo, longAgo};
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
-            throw std::runtime_error("cannot set the times of " + entry.path().string());
+    for (const auto& [name, entry] : Listing(folder))
+        if (utimensat(AT_FDCWD, (folder + "/" + name).c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+            throw std::runtime_error("cannot set the times of " + folder + "/" + name);
     if (utimensat(AT_FDCWD, folder.c_str(), times, 0) != 0)
         throw std::runtime_error("cannot set the times of " + folder);
 }

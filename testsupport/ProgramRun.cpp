@@ -32,7 +32,7 @@ std::vector<std::string> PinnedEnvironment()
             entry.rfind("LOCPATH=", 0) != 0)
             env.push_back(entry);
     }
-    env.push_back("LOCPATH=" GLIMPAK_LOCALE_DIR);
+    env.push_back("LOCPATH=" + TestLocaleDir());
     env.push_back("LC_ALL=ko_KR.UTF-8");
     return env;
 }
@@ -46,13 +46,12 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
-// In the child: only async-signal-safe calls from here to execve.
-[[noreturn]] void Exec(const std::string& workFolder, std::vector<char*>& argv,
-                       std::vector<char*>& envp)
+// The build tree's glimpak-pack, or the copy that GLIMPAK_PACK in the
+// environment names (a test run as another user may not reach the build tree).
+std::string PackProgram()
 {
-    if (chdir(workFolder.c_str()) == 0)
-        execve(GLIMPAK_PACK_PATH, argv.data(), envp.data());
-    _exit(127);
+    const char* copy = std::getenv("GLIMPAK_PACK");
+    return copy != nullptr && *copy != '\0' ? copy : GLIMPAK_PACK_PATH;
 }
 
 int StatusOf(int waitStatus)
@@ -63,6 +62,7 @@ int StatusOf(int waitStatus)
 }
 
 struct TCommand {
+    std::string Program = PackProgram();
     std::vector<std::string> Args;
     std::vector<std::string> Env = PinnedEnvironment();
     std::vector<char*> Argv;
@@ -74,6 +74,14 @@ struct TCommand {
         Args.insert(Args.end(), arguments.begin(), arguments.end());
         Argv = Pointers(Args);
         Envp = Pointers(Env);
+    }
+
+    // In the child: only async-signal-safe calls from here to execve.
+    [[noreturn]] void Exec(const std::string& workFolder)
+    {
+        if (chdir(workFolder.c_str()) == 0)
+            execve(Program.c_str(), Argv.data(), Envp.data());
+        _exit(127);
     }
 };
 
@@ -153,7 +161,7 @@ TProgramResult RunPack(const std::vector<std::string>& arguments, const std::str
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
             _exit(127);
-        Exec(workFolder, command.Argv, command.Envp);
+        command.Exec(workFolder);
     }
     int waitStatus = 0;
     waitpid(pid, &waitStatus, 0);
@@ -168,7 +176,7 @@ TProgramResult RunPackOnTerminal(const std::vector<std::string>& arguments,
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0)
-        Exec(workFolder, command.Argv, command.Envp);
+        command.Exec(workFolder);
     return Converse(pid, master, dialogue);
 }
 
@@ -186,7 +194,7 @@ TProgramResult RunPackWithCtrlCAtFirstProgress(const std::vector<std::string>& a
         close(master);
         if (login_tty(terminal) != 0)
             _exit(127);
-        Exec(workFolder, command.Argv, command.Envp);
+        command.Exec(workFolder);
     }
     if (!WaitUntilWritingToStandardError(pid))
         ADD_FAILURE() << "glimpak-pack never tried to draw its progress";

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "RowList.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -65,11 +67,25 @@ std::string Pattern(std::size_t length, unsigned seed)
     return bytes;
 }
 
+std::vector<std::string> Names(const TRowList& list)
+{
+    std::vector<std::string> names;
+    for (const TFileRow& row : list.Rows())
+        names.push_back(row.Name);
+    return names;
+}
+
+std::string TestLocaleDir()
+{
+    const char* copy = std::getenv("GLIMPAK_LOCALE_DIR");
+    return copy != nullptr && *copy != '\0' ? copy : GLIMPAK_LOCALE_DIR;
+}
+
 void PinLocale(const std::string& name)
 {
-    setenv("LOCPATH", GLIMPAK_LOCALE_DIR, 1);
+    setenv("LOCPATH", TestLocaleDir().c_str(), 1);
     const char* set = std::setlocale(LC_ALL, name.c_str());
-    ASSERT_NE(set, nullptr) << "test locale " << name << " is missing from " << GLIMPAK_LOCALE_DIR;
+    ASSERT_NE(set, nullptr) << "test locale " << name << " is missing from " << TestLocaleDir();
 }
 
 void PinTimeZone(const std::string& tz)

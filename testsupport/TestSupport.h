@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class TRowList;
+
 // A fresh folder under the system's temporary folder, removed with its
 // contents at the end of the test.
 class TTempDir {
@@ -26,6 +28,13 @@ bool Exists(const std::string& path);
 // Bytes 0, 1, 2, ... of the given length, offset by seed, so that files differ.
 std::string Pattern(std::size_t length, unsigned seed);
 
+// The names of the list's rows, in the list's order.
+std::vector<std::string> Names(const TRowList& list);
+
+// The folder of the locales compiled for the tests: the build tree's, or the
+// copy that GLIMPAK_LOCALE_DIR in the environment names (a test run as
+// another user may not reach the build tree).
+std::string TestLocaleDir();
 // Switches the C library (and the collation, number and time formats the
 // engine uses) to one of the locales compiled for the tests; fails the
 // calling test when it is not there.

@@ -65,9 +65,9 @@ private slots:
 
         QVERIFY(ClickPicture(form.AddAll));
         Settle();
-        QCOMPARE(ShownNames(form.Mix_ListView), Names(form.FLists.Current));
+        QCOMPARE(ShownNames(form.Mix_ListView), ListedNames(form.FLists.Current));
         // Add All selects every source row, and the view shows it so.
-        QCOMPARE(SelectedShown(form.Current_ListView), Names(form.FLists.Current));
+        QCOMPARE(SelectedShown(form.Current_ListView), ListedNames(form.FLists.Current));
         QCOMPARE(form.FListFilled, 1);
     }
 
@@ -84,7 +84,7 @@ private slots:
         Settle();
         QCOMPARE(ShownNames(form.Mix_ListView), QStringList({"f000.lbm", "f003.lbm"}));
         QVERIFY(SelectedShown(form.Mix_ListView).isEmpty());
-        QCOMPARE(Names(form.FLists.Current).size(), 5);
+        QCOMPARE(ListedNames(form.FLists.Current).size(), 5);
 
         QVERIFY(ClickPicture(form.RemoveAll));
         Settle();
@@ -115,12 +115,12 @@ private slots:
         // The offscreen platform cannot run a real drag, so the drop arrives
         // as the view reports it, with the source a real drag carries.
         emit form.Mix_ListView->DragDrop(form.Current_ListView);
-        QCOMPARE(Names(form.FLists.Mix), QStringList({"f000.lbm", "f002.lbm"}));
+        QCOMPARE(ListedNames(form.FLists.Mix), QStringList({"f000.lbm", "f002.lbm"}));
         QVERIFY(form.MixingImage->isVisible());
         // Mix rows dropped on the mix list are all there already.
         ClickRow(form.Mix_ListView, 0);
         emit form.Mix_ListView->DragDrop(form.Mix_ListView);
-        QCOMPARE(Names(form.FLists.Mix), QStringList({"f000.lbm", "f002.lbm"}));
+        QCOMPARE(ListedNames(form.FLists.Mix), QStringList({"f000.lbm", "f002.lbm"}));
     }
 
     void DraggingMixRowsOntoTheSourceListRemovesThem()
@@ -132,8 +132,8 @@ private slots:
         ClickRow(form.Mix_ListView, 1);
         ClickRow(form.Mix_ListView, 3, Qt::ControlModifier);
         emit form.Current_ListView->DragDrop(form.Mix_ListView);
-        QCOMPARE(Names(form.FLists.Mix), QStringList({"f000.lbm", "f002.lbm", "f004.lbm"}));
-        QCOMPARE(Names(form.FLists.Current).size(), 5);
+        QCOMPARE(ListedNames(form.FLists.Mix), QStringList({"f000.lbm", "f002.lbm", "f004.lbm"}));
+        QCOMPARE(ListedNames(form.FLists.Current).size(), 5);
 
         ClickRow(form.Mix_ListView, 0);
         ClickRow(form.Mix_ListView, 2, Qt::ShiftModifier);
@@ -149,8 +149,8 @@ private slots:
         ClickRow(form.Current_ListView, 1);
         emit form.Current_ListView->DragDrop(form.Current_ListView);
         Settle();
-        QCOMPARE(ShownNames(form.Current_ListView), Names(form.FLists.Current));
-        QCOMPARE(Names(form.FLists.Current).size(), 5);
+        QCOMPARE(ShownNames(form.Current_ListView), ListedNames(form.FLists.Current));
+        QCOMPARE(ListedNames(form.FLists.Current).size(), 5);
         QVERIFY(SelectedInList(form.FLists.Current).isEmpty());
     }
 
@@ -176,8 +176,8 @@ private slots:
             QCOMPARE(drop.dropAction(), Qt::CopyAction);
             Settle();
         }
-        QCOMPARE(Names(form.FLists.Mix), QStringList({"f000.lbm"}));
-        QCOMPARE(Names(form.FLists.Current).size(), 5);
+        QCOMPARE(ListedNames(form.FLists.Mix), QStringList({"f000.lbm"}));
+        QCOMPARE(ListedNames(form.FLists.Current).size(), 5);
     }
 
     void ANewerRescanOvertakesARunningOne_data()
@@ -218,7 +218,7 @@ private slots:
                                          ? QStringList({"xf000.lbm", "xf001.lbm", "xf002.lbm", "xf003.lbm"})
                                          : QStringList({"f000.png", "f001.png", "f002.png", "f003.png",
                                                         "f004.png", "f005.png", "f006.png"});
-        QCOMPARE(Names(form.FLists.Current), expected);
+        QCOMPARE(ListedNames(form.FLists.Current), expected);
         QCOMPARE(ShownNames(form.Current_ListView), expected);
     }
 
@@ -238,7 +238,7 @@ private slots:
         Settle();
         QCOMPARE(ReadFile(fixture.OutputFolder() + "/MixImage_1.dat"), Pattern(0, 0));
         QCOMPARE(TestDialogs().Shown.size(), 1);
-        const QStringList names = Names(form.FLists.Current);
+        const QStringList names = ListedNames(form.FLists.Current);
         QCOMPARE(names.size(), 300);
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 300);
         QVERIFY(form.FLists.Mix.Empty());

@@ -55,7 +55,7 @@ private slots:
             QTest::mouseRelease(form.AddFile, mouseButton);
         Settle();
         QVERIFY(Offered(form.AddFile, form.AddFile_On));
-        QCOMPARE(Names(form.FLists.Mix), QStringList({"b.lbm"}));
+        QCOMPARE(ListedNames(form.FLists.Mix), QStringList({"b.lbm"}));
         QVERIFY(form.MixingImage->isVisible());
     }
 
@@ -82,7 +82,7 @@ private slots:
         TVantrel_Form& form = fixture.Form();
         ClickRow(form.Current_ListView, 0);
         QVERIFY(ClickPicture(form.AddAll));
-        QCOMPARE(Names(form.FLists.Mix), QStringList({"a.lbm", "b.lbm", "c.lbm"}));
+        QCOMPARE(ListedNames(form.FLists.Mix), QStringList({"a.lbm", "b.lbm", "c.lbm"}));
 
         ClickRow(form.Mix_ListView, 0);
         ClickRow(form.Mix_ListView, 2, Qt::ControlModifier);
@@ -90,7 +90,7 @@ private slots:
         QVERIFY(form.Remove_On->isVisible());
         QTest::mouseRelease(form.Remove, Qt::LeftButton);
         Settle();
-        QCOMPARE(Names(form.FLists.Mix), QStringList({"b.lbm"}));
+        QCOMPARE(ListedNames(form.FLists.Mix), QStringList({"b.lbm"}));
         QVERIFY(Offered(form.Remove, form.Remove_On));
 
         QTest::mousePress(form.RemoveAll, Qt::LeftButton);

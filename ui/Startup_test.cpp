@@ -47,8 +47,8 @@ private slots:
 
         QCOMPARE(form.Current_DirectoryListBox->Directory(), Bytes(fixture.SourceFolder()));
         QCOMPARE(form.Mix_DirectoryListBox->Directory(), Bytes(fixture.SourceFolder()));
-        QCOMPARE(Names(form.FLists.Current), QStringList({"A.LBM", "b.lbm", "e.lbmx"}));
-        QCOMPARE(ShownNames(form.Current_ListView), Names(form.FLists.Current));
+        QCOMPARE(ListedNames(form.FLists.Current), QStringList({"A.LBM", "b.lbm", "e.lbmx"}));
+        QCOMPARE(ShownNames(form.Current_ListView), ListedNames(form.FLists.Current));
         QVERIFY(form.FLists.Mix.Empty());
 
         QCOMPARE(form.Tag_Edit->text(), QString("50"));
@@ -187,10 +187,10 @@ private slots:
 
         form.High_ComboBox->setCurrentIndex(1);
         QCOMPARE(form.FTypeIndex, 1);
-        QCOMPARE(Names(form.FLists.Current), QStringList({"c.png"}));
+        QCOMPARE(ListedNames(form.FLists.Current), QStringList({"c.png"}));
         QCOMPARE(form.FLists.Mix.Count(), std::size_t{3});
         form.High_ComboBox->setCurrentIndex(2);
-        QCOMPARE(Names(form.FLists.Current), QStringList({"A.LBM", "b.lbm", "c.png", "e.lbmx"}));
+        QCOMPARE(ListedNames(form.FLists.Current), QStringList({"A.LBM", "b.lbm", "c.png", "e.lbmx"}));
     }
 
     void ChoosingAnotherOutputFolderEmptiesTheMixList()
@@ -209,7 +209,7 @@ private slots:
         // The flag is not refreshed here, so Mixing stays offered.
         QCOMPARE(form.FListFilled, 1);
         QVERIFY(form.MixingImage->isVisible());
-        QCOMPARE(Names(form.FLists.Current).size(), 3);
+        QCOMPARE(ListedNames(form.FLists.Current).size(), 3);
     }
 
     void ADriveChoiceMovesItsFolderListToTheVolume()
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(form.Current_DirectoryListBox->Directory(), form.Current_DriveComboBox->Drive());
         TRowList expected;
         ScanFolder(form.Current_DriveComboBox->Drive(), itLbm, expected);
-        QCOMPARE(Names(form.FLists.Current), Names(expected));
+        QCOMPARE(ListedNames(form.FLists.Current), ListedNames(expected));
     }
 };
 

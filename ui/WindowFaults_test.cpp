@@ -9,7 +9,7 @@
 #include "LoaderText.h"
 #include "Picture.h"
 #include "RowListModel.h"
-#include "TestHost.h"
+#include "LoaderCuts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,7 +83,7 @@ const std::vector<std::pair<const char*, TFailureCase>>& Failures()
           .Spoil = LinkToFullDisk("out/MixImage_2.dat"),
           .Message = "Cannot write file %1/out/MixImage_2.dat.",
           .Output = {{"MixImage_1.dat", FileEntry(SourceBytes('a'))},
-                     {"MixImage_2.dat", "link to /dev/full"},
+                     {"MixImage_2.dat", "link:/dev/full"},
                      {"MixImageText.txt", FileEntry({})}}}},
         {"output folder removed during the run",
          {.AtFirstFile = Remove("out"),
@@ -160,7 +160,7 @@ private slots:
         WriteFile(fixture.SourceFolder() + "/a.lbm", grown);
         WriteFile(fixture.SourceFolder() + "/b.lbm", shrunk);
         WriteFile(fixture.SourceFolder() + "/c.lbm", {});
-        AgeFiles(fixture.SourceFolder());
+        AgeAll(fixture.SourceFolder());
         const TListing sources = Listing(fixture.SourceFolder(), true);
 
         QVERIFY(ClickPicture(form.MixingImage));
@@ -180,7 +180,7 @@ private slots:
                                  "\timgc = Image.createImage(ByteImage_3, 20, 0);\r\n",
                                  "\timgd = Image.createImage(ByteImage_3, 20, 0);\r\n"})
             QVERIFY2(text.contains(line), line);
-        QCOMPARE(Touched(sources, Listing(fixture.SourceFolder(), true)).join("; "), QString());
+        QCOMPARE(Touched(sources, Listing(fixture.SourceFolder(), true)), std::vector<std::string>());
         // The list shown afresh after the run has the sizes of now.
         QCOMPARE(ShownColumn(form.Current_ListView, TRowListModel::Size),
                  QStringList({"3K", "1K", "0K", "0K"}));
@@ -244,9 +244,9 @@ private slots:
         std::map<std::string, QByteArray> bytes;
         for (std::size_t i = 0; i < names.size(); ++i) {
             bytes[names[i]] = Pattern(100 + static_cast<int>(i), 10 + static_cast<int>(i));
-            WriteBytes(folder + "/" + names[i], bytes[names[i]]);
+            WriteFile(folder + "/" + names[i], bytes[names[i]].toStdString());
         }
-        AgeFiles(fixture.SourceFolder() + "/odd");
+        AgeAll(fixture.SourceFolder() + "/odd");
         const TListing sources = Listing(fixture.SourceFolder() + "/odd", true);
         OpenFolder(form.Current_DirectoryListBox, "odd");
 
@@ -277,7 +277,7 @@ private slots:
                      base.replace("\n", "\r\n"));
             QVERIFY2(chunk.mid(cuts[i].Offset, cuts[i].Length) == bytes.at(packed[i]), packed[i].c_str());
         }
-        QCOMPARE(Touched(sources, Listing(fixture.SourceFolder() + "/odd", true)).join("; "), QString());
+        QCOMPARE(Touched(sources, Listing(fixture.SourceFolder() + "/odd", true)), std::vector<std::string>());
         QCOMPARE(form.FLists.Current.Count(), names.size());
     }
 
@@ -329,7 +329,7 @@ private slots:
         WriteFile(fixture.OutputFolder() + "/MixImage_1.dat", "old chunk");
         WriteFile(fixture.OutputFolder() + "/MixImage_2.dat", "old second chunk");
         WriteFile(fixture.OutputFolder() + "/MixImageText.txt", "old text");
-        AgeFiles(fixture.OutputFolder());
+        AgeAll(fixture.OutputFolder());
         TListing expected = Listing(fixture.OutputFolder(), true);
         for (const QString& name : deleted)
             expected.erase(name.toStdString());

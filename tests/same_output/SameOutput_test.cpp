@@ -12,19 +12,6 @@
 #include <QProcess>
 #include <QTest>
 
-namespace {
-
-// Every file of a folder, by name.
-QMap<QString, QByteArray> Contents(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        files[name] = ReadFile(folder + "/" + name);
-    return files;
-}
-
-} // namespace
-
 class TSameOutputTest : public QObject {
     Q_OBJECT
 
@@ -51,8 +38,7 @@ private slots:
         ClickEmptyPart(form.Current_ListView);
         QVERIFY(ClickPicture(form.AddAll));
         QCOMPARE(form.FLists.Mix.Count(), std::size_t{6});
-        form.Tag_Edit->selectAll();
-        QTest::keyClicks(form.Tag_Edit, "2");
+        TypeSize(form, "2");
         QVERIFY(ClickPicture(form.MixingImage));
         Settle();
 
@@ -66,12 +52,12 @@ private slots:
         QCOMPARE(pack.exitCode(), 0);
         QCOMPARE(pack.readAllStandardError(), QByteArray());
 
-        const QMap<QString, QByteArray> window = Contents(fixture.OutputFolder());
+        const TListing window = Listing(fixture.OutputFolder());
         QVERIFY(window.size() >= 4);
-        QVERIFY(window.contains("MixImageText.txt"));
-        QCOMPARE(window.keys(), Contents(cliOut).keys());
-        for (const QString& name : window.keys())
-            QVERIFY2(window[name] == Contents(cliOut)[name], qPrintable(name));
+        QVERIFY(window.count("MixImageText.txt") == 1);
+        const TListing cli = Listing(cliOut);
+        QCOMPARE(Lines(cli), Lines(window));
+        QVERIFY(cli == window);
     }
 };
 

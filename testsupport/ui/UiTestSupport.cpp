@@ -6,15 +6,17 @@
 #include "Picture.h"
 #include "RowListModel.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 
 void TRecordingDialogs::Warning(QWidget*, const QString& message, const QString& caption)
 {
@@ -63,8 +65,6 @@ TRecordingDialogs& TestDialogs()
 
 TWindowFixture::TWindowFixture(const TFiles& sourceFiles) : FStartFolder(QDir::currentPath())
 {
-    if (!FRoot.isValid())
-        qFatal("cannot create a temporary folder");
     QDir(Root()).mkpath("src");
     QDir(Root()).mkpath("out");
     for (const auto& [name, bytes] : sourceFiles) {
@@ -86,9 +86,6 @@ TWindowFixture::~TWindowFixture()
     FWindows.reset();
     QDir::setCurrent(FStartFolder);
     TestDialogs().Reset();
-    // By bytes: QTemporaryDir cannot remove a name that does not decode.
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(FRoot.path()).toStdString()), ignored);
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -108,10 +105,8 @@ QByteArray ReadFile(const QString& path)
 
 QByteArray Pattern(int length, int seed)
 {
-    QByteArray bytes(length, '\0');
-    for (int i = 0; i < length; ++i)
-        bytes[i] = static_cast<char>((i * 7 + seed * 31) & 0xFF);
-    return bytes;
+    return QByteArray::fromStdString(
+        ::Pattern(static_cast<std::size_t>(length), static_cast<unsigned>(seed)));
 }
 
 void Settle()
@@ -121,11 +116,11 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
-QStringList Names(const TRowList& list)
+QStringList ListedNames(const TRowList& list)
 {
     QStringList names;
-    for (std::size_t i = 0; i < list.Count(); ++i)
-        names << QString::fromStdString(list.Row(i).Name);
+    for (const std::string& name : Names(list))
+        names << QFile::decodeName(QByteArray::fromStdString(name));
     return names;
 }
 
@@ -175,9 +170,65 @@ void OpenFolder(TDirectoryListBox* list, const QString& text)
     Settle();
 }
 
+TListing Listing(const QString& folder, bool withTimes)
+{
+    const std::string path = QFile::encodeName(folder).toStdString();
+    if (!withTimes)
+        return Listing(path);
+    TListing listing = StampedListing(path);
+    listing.erase(".");
+    return listing;
+}
+
+void AgeAll(const QString& folder)
+{
+    AgeAll(QFile::encodeName(folder).toStdString());
+}
+
+void TypeSize(TVantrel_Form& form, const QString& text)
+{
+    form.Tag_Edit->selectAll();
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(form.Tag_Edit, c.toLatin1());
+            continue;
+        }
+        // Beyond ASCII there is no key: such text comes from an input method.
+        QInputMethodEvent composed;
+        composed.setCommitString(QString(c));
+        QApplication::sendEvent(form.Tag_Edit, &composed);
+    }
+    QCOMPARE(form.Tag_Edit->text(), text);
+}
+
+void PrepareRun(TWindowFixture& fixture, const QString& size)
+{
+    TVantrel_Form& form = fixture.Form();
+    OpenFolder(form.Mix_DirectoryListBox, QDir(fixture.Root()).dirName());
+    OpenFolder(form.Mix_DirectoryListBox, "out");
+    QCOMPARE(form.Mix_DirectoryListBox->Directory(), QFile::encodeName(fixture.OutputFolder()).toStdString());
+    ClickEmptyPart(form.Current_ListView);
+    QVERIFY(ClickPicture(form.AddAll));
+    QCOMPARE(form.FLists.Mix.Count(), form.FLists.Current.Count());
+    TypeSize(form, size);
+    QVERIFY(form.MixingImage->isVisible());
+}
+
+TShowWatch::TShowWatch(QWidget& window, std::function<void()> shown) : FShown(std::move(shown))
+{
+    window.installEventFilter(this);
+}
+
+bool TShowWatch::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        FShown();
+    return false;
+}
+
 int RunWindowTest(int argc, char** argv, const std::function<int(int, char**)>& runTests)
 {
-    setenv("LOCPATH", GLIMPAK_LOCALE_DIR, 1);
+    setenv("LOCPATH", TestLocaleDir().c_str(), 1);
     setenv("LC_ALL", "ko_KR.UTF-8", 1);
     setenv("TZ", "UTC", 1);
     tzset();
@@ -185,6 +236,6 @@ int RunWindowTest(int argc, char** argv, const std::function<int(int, char**)>& 
     // The application has just taken the locale from the environment.
     const char* locale = std::setlocale(LC_ALL, nullptr);
     if (locale == nullptr || std::string(locale) != "ko_KR.UTF-8")
-        qFatal("test locale ko_KR.UTF-8 is missing from %s", GLIMPAK_LOCALE_DIR);
+        qFatal("test locale ko_KR.UTF-8 is missing from %s", TestLocaleDir().c_str());
     return runTests(argc, argv);
 }

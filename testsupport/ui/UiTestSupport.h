@@ -1,17 +1,20 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "FolderState.h"
 #include "GlimpakWindows.h"
+#include "TestSupport.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <memory>
 #include <queue>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -66,7 +69,7 @@ public:
     explicit TWindowFixture(const TFiles& sourceFiles);
     ~TWindowFixture();
 
-    QString Root() const { return FRoot.path(); }
+    QString Root() const { return QFile::decodeName(QByteArray::fromStdString(FRoot.Path())); }
     QString SourceFolder() const { return Root() + "/src"; }
     QString OutputFolder() const { return Root() + "/out"; }
 
@@ -74,21 +77,23 @@ public:
     TProgress_Form& Progress() { return FWindows->Progress_Form; }
 
 private:
-    QTemporaryDir FRoot;
+    TTempDir FRoot;
     QString FStartFolder;
     std::unique_ptr<TGlimpakWindows> FWindows;
 };
 
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
-// Bytes that differ from file to file.
+// The bytes of Pattern in TestSupport.h.
 QByteArray Pattern(int length, int seed);
 
 // Lets posted work (picture commands, the lists catching up with their rows)
 // happen.
 void Settle();
 
-QStringList Names(const TRowList& list);
+// The names of the list's rows decoded as the window decodes them, and the
+// names a file list shows.
+QStringList ListedNames(const TRowList& list);
 QStringList ShownNames(const TFileListView* view);
 // Clicks a row of a file list as the user does; with Ctrl it adds to the
 // selection.
@@ -100,10 +105,46 @@ void ClickEmptyPart(TFileListView* view);
 // Opens a folder of a folder list by double-clicking the item with that text.
 void OpenFolder(TDirectoryListBox* list, const QString& text);
 
+// The folder's listing (FolderState.h), the path given as the window names
+// it; with times, each entry's stamp is in it. The folder's own stamp is
+// left out: a case may spoil the folder (remove a source) before the run.
+TListing Listing(const QString& folder, bool withTimes = false);
+void AgeAll(const QString& folder);
+
+// Types the text into Tag_Edit as the user does.
+void TypeSize(TVantrel_Form& form, const QString& text);
+// The user's road up to Mixing: the output folder "out" chosen, every source
+// row of the folder shown into the mix list, the size typed in.
+void PrepareRun(TWindowFixture& fixture, const QString& size);
+
+// Calls back each time the watched window is shown.
+class TShowWatch : public QObject {
+public:
+    TShowWatch(QWidget& window, std::function<void()> shown);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> FShown;
+};
+
 // Pins the locale and the time zone before the application starts, so that
 // sort order and column texts do not depend on the machine, starts the
 // application and runs the tests inside it.
 int RunWindowTest(int argc, char** argv, const std::function<int(int, char**)>& runTests);
+
+// Lists of byte strings (the folder listings' lines) in QCOMPARE's messages.
+namespace QTest {
+template <>
+inline char* toString(const std::vector<std::string>& lines)
+{
+    QByteArray text = "{";
+    for (const std::string& line : lines)
+        text += "\n    " + QByteArray::fromStdString(line);
+    return qstrdup(text + (lines.empty() ? "}" : "\n}"));
+}
+} // namespace QTest
 
 #define GLIMPAK_WINDOW_TEST(TestClass)                                                            \
     int main(int argc, char** argv)                                                               \

@@ -5,10 +5,7 @@
 #include "Picture.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QTest>
 
 #include <dirent.h>
@@ -23,20 +20,6 @@ struct TDirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-QByteArray ReadWhole(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return "(unreadable)";
-    QByteArray bytes;
-    char block[65536];
-    ssize_t got = 0;
-    while ((got = read(fd, block, sizeof block)) > 0)
-        bytes.append(block, got);
-    close(fd);
-    return bytes;
-}
-
 QString Target(const std::string& link)
 {
     char target[4096];
@@ -44,98 +27,7 @@ QString Target(const std::string& link)
     return length < 0 ? QString() : QString::fromUtf8(target, length);
 }
 
-QString Entry(const std::string& path, bool withTimes)
-{
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0)
-        return "gone";
-    if (S_ISDIR(info.st_mode))
-        return "folder";
-    if (S_ISLNK(info.st_mode))
-        return "link to " + Target(path);
-    QString entry = FileEntry(ReadWhole(path));
-    if (withTimes)
-        entry += QString(", modified %1.%2")
-                     .arg(info.st_mtim.tv_sec)
-                     .arg(info.st_mtim.tv_nsec, 9, 10, QChar('0'));
-    return entry;
-}
-
-// A name shown so that every byte can be told apart.
-QString Escaped(const std::string& name)
-{
-    QString shown;
-    for (const unsigned char c : name)
-        shown += c >= 0x20 && c < 0x7F ? QString(QChar(c)) : QString("\\x%1").arg(c, 2, 16, QChar('0'));
-    return shown;
-}
-
-QString Describe(const TListing::value_type& entry)
-{
-    return Escaped(entry.first) + ": " + entry.second;
-}
-
 } // namespace
-
-const TListing NoFolder = {{"", "no folder"}};
-
-TListing Listing(const QString& folder, bool withTimes)
-{
-    const std::string path = QFile::encodeName(folder).toStdString();
-    const std::unique_ptr<DIR, TDirCloser> dir(opendir(path.c_str()));
-    if (!dir)
-        return NoFolder;
-    TListing listing;
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            listing[name] = Entry(path + "/" + name, withTimes);
-    }
-    return listing;
-}
-
-QString FileEntry(const QByteArray& bytes)
-{
-    const QByteArray sum = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-    return QString("file of %1 bytes, sha256 %2").arg(bytes.size()).arg(QString::fromLatin1(sum));
-}
-
-QStringList Lines(const TListing& listing)
-{
-    QStringList lines;
-    for (const auto& entry : listing)
-        lines << Describe(entry);
-    return lines;
-}
-
-QStringList Touched(const TListing& before, const TListing& after)
-{
-    QStringList touched;
-    for (const auto& entry : after) {
-        const auto was = before.find(entry.first);
-        if (was == before.end() || was->second != entry.second)
-            touched << Describe(entry);
-    }
-    return touched;
-}
-
-void WriteBytes(const std::string& path, const QByteArray& bytes)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) != bytes.size())
-        qFatal("cannot write %s", path.c_str());
-    close(fd);
-}
-
-void AgeFiles(const QString& folder)
-{
-    const timespec stamp[2] = {{1000000000, 0}, {1000000000, 0}};
-    for (const auto& [name, entry] : Listing(folder)) {
-        const std::string path = QFile::encodeName(folder).toStdString() + "/" + name;
-        if (entry.startsWith("file") && utimensat(AT_FDCWD, path.c_str(), stamp, AT_SYMLINK_NOFOLLOW) != 0)
-            qFatal("cannot date %s back", path.c_str());
-    }
-}
 
 TModeScope::TModeScope(const QString& path, unsigned mode, unsigned modeAfter)
     : FPath(QFile::encodeName(path).toStdString()), FModeAfter(modeAfter)
@@ -147,35 +39,6 @@ TModeScope::TModeScope(const QString& path, unsigned mode, unsigned modeAfter)
 TModeScope::~TModeScope()
 {
     chmod(FPath.c_str(), FModeAfter);
-}
-
-void TypeSize(TVantrel_Form& form, const QString& text)
-{
-    form.Tag_Edit->selectAll();
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(form.Tag_Edit, c.toLatin1());
-            continue;
-        }
-        // Beyond ASCII there is no key: such text comes from an input method.
-        QInputMethodEvent composed;
-        composed.setCommitString(QString(c));
-        QApplication::sendEvent(form.Tag_Edit, &composed);
-    }
-    QCOMPARE(form.Tag_Edit->text(), text);
-}
-
-void PrepareRun(TWindowFixture& fixture, const QString& size)
-{
-    TVantrel_Form& form = fixture.Form();
-    OpenFolder(form.Mix_DirectoryListBox, QDir(fixture.Root()).dirName());
-    OpenFolder(form.Mix_DirectoryListBox, "out");
-    QCOMPARE(form.Mix_DirectoryListBox->Directory(), QFile::encodeName(fixture.OutputFolder()).toStdString());
-    ClickEmptyPart(form.Current_ListView);
-    QVERIFY(ClickPicture(form.AddAll));
-    QCOMPARE(form.FLists.Mix.Count(), form.FLists.Current.Count());
-    TypeSize(form, size);
-    QVERIFY(form.MixingImage->isVisible());
 }
 
 bool HoldsFileOpenIn(const QString& folder)
@@ -223,18 +86,6 @@ QStringList NotAtRestAfterFailure(TWindowFixture& fixture, std::size_t mixRows)
     return problems;
 }
 
-TShowWatch::TShowWatch(QWidget& window, std::function<void()> shown) : FShown(std::move(shown))
-{
-    window.installEventFilter(this);
-}
-
-bool TShowWatch::eventFilter(QObject*, QEvent* event)
-{
-    if (event->type() == QEvent::Show)
-        FShown();
-    return false;
-}
-
 TWindowFixture::TFiles ThreeSources()
 {
     return {{"a.lbm", SourceBytes('a')}, {"b.lbm", SourceBytes('b')}, {"c.lbm", SourceBytes('c')}};
@@ -259,7 +110,7 @@ void RunFailureCase(const TFailureCase& failure)
     PrepareRun(fixture, failure.Size);
     if (QTest::currentTestFailed())
         return;
-    AgeFiles(fixture.SourceFolder());
+    AgeAll(fixture.SourceFolder());
     const TListing sources = Listing(fixture.SourceFolder(), true);
     if (failure.Spoil)
         failure.Spoil(fixture);
@@ -284,5 +135,5 @@ void RunFailureCase(const TFailureCase& failure)
     QCOMPARE(boxes.Problems.join("; "), QString());
     QCOMPARE(NotAtRestAfterFailure(fixture, 3).join("; "), QString());
     QCOMPARE(Lines(Listing(fixture.OutputFolder())), Lines(failure.Output));
-    QCOMPARE(Touched(sources, Listing(fixture.SourceFolder(), true)).join("; "), QString());
+    QCOMPARE(Touched(sources, Listing(fixture.SourceFolder(), true)), std::vector<std::string>());
 }

@@ -10,32 +10,6 @@
 #include <map>
 #include <string>
 
-// What a folder holds, entry by entry (names as raw bytes): a file's size and
-// checksum (and, when asked for, its modification time), a folder, or a
-// link's target. A folder that is not there lists as NoFolder.
-using TListing = std::map<std::string, QString>;
-TListing Listing(const QString& folder, bool withTimes = false);
-extern const TListing NoFolder;
-// The listing entry of a file with these bytes.
-QString FileEntry(const QByteArray& bytes);
-// One line per entry, for comparing with readable differences.
-QStringList Lines(const TListing& listing);
-// Entries of after that are new or differ from before; entries that went
-// away are not counted.
-QStringList Touched(const TListing& before, const TListing& after);
-
-// Creates a file by the raw bytes of its path, which need not be UTF-8.
-void WriteBytes(const std::string& path, const QByteArray& bytes);
-// Dates every file of the folder back to 2001, so that a rewrite cannot keep
-// its modification time by falling in the same clock tick.
-void AgeFiles(const QString& folder);
-
-// Types the text into Tag_Edit as the user does.
-void TypeSize(TVantrel_Form& form, const QString& text);
-// The user's road up to Mixing: the output folder "out" chosen, every source
-// row of the folder shown into the mix list, the size typed in.
-void PrepareRun(TWindowFixture& fixture, const QString& size);
-
 // Whether the program holds a file open in the folder (or in a folder of that
 // path that was removed).
 bool HoldsFileOpenIn(const QString& folder);
@@ -65,18 +39,6 @@ public:
 private:
     std::string FPath;
     unsigned FModeAfter;
-};
-
-// Calls back each time the watched window is shown.
-class TShowWatch : public QObject {
-public:
-    TShowWatch(QWidget& window, std::function<void()> shown);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::function<void()> FShown;
 };
 
 // A run through the window that fails. The source folder holds three files
