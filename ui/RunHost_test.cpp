@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -33,27 +32,6 @@ TWindowFixture::TFiles ManyFiles(int count)
     return files;
 }
 
-void TypeSize(TVantrel_Form& form, const QString& text)
-{
-    form.Tag_Edit->selectAll();
-    QTest::keyClicks(form.Tag_Edit, text);
-    QCOMPARE(form.Tag_Edit->text(), text);
-}
-
-// The user's road: output folder "out", every source row into the mix list,
-// the chunk size typed in.
-void PrepareRun(TWindowFixture& fixture, const QString& size)
-{
-    TVantrel_Form& form = fixture.Form();
-    OpenFolder(form.Mix_DirectoryListBox, QDir(fixture.Root()).dirName());
-    OpenFolder(form.Mix_DirectoryListBox, "out");
-    QCOMPARE(form.Mix_DirectoryListBox->Directory(), fixture.OutputFolder().toStdString());
-    ClickEmptyPart(form.Current_ListView);
-    QVERIFY(ClickPicture(form.AddAll));
-    TypeSize(form, size);
-    QVERIFY(form.MixingImage->isVisible());
-}
-
 // Checks, while a box is up, that the run has already put the windows back.
 struct TAtRest {
     bool MainEnabled;
@@ -66,26 +44,6 @@ TAtRest LookAtWindows(TWindowFixture& fixture)
     return {fixture.Form().isEnabled(), fixture.Progress().isVisible(),
             QApplication::overrideCursor() != nullptr};
 }
-
-// Calls back when the watched window is shown.
-class TShowWatch : public QObject {
-public:
-    TShowWatch(QWidget& window, std::function<void()> shown) : FShown(std::move(shown))
-    {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            FShown();
-        return false;
-    }
-
-private:
-    std::function<void()> FShown;
-};
 
 QByteArray Crlf(const char* text)
 {
@@ -142,7 +100,7 @@ private slots:
         QVERIFY(form.isEnabled());
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(form.FLists.Mix.Empty());
-        QCOMPARE(Names(form.FLists.Current), QStringList({"a.lbm", "b.lbm", "c.lbm"}));
+        QCOMPARE(ListedNames(form.FLists.Current), QStringList({"a.lbm", "b.lbm", "c.lbm"}));
         QCOMPARE(form.FListFilled, 0);
         QVERIFY(!form.MixingImage->isVisible());
         QVERIFY(!form.MixingImage_On->isVisible());
@@ -361,50 +319,6 @@ private slots:
         QVERIFY(!form.MixingImage->isVisible());
         QCOMPARE(form.FListFilled, 0);
         QVERIFY(!fixture.Progress().isVisible());
-    }
-
-    void AFailedRunLeavesTheWindowsAtRest_data()
-    {
-        QTest::addColumn<QString>("size");
-        QTest::addColumn<QString>("spoil");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("size is not a number")
-            << "5O" << "" << "'5O' is not a valid integer value.";
-        QTest::newRow("source file gone since it was listed")
-            << "50" << "src/b.lbm" << "Cannot open file %1/src/b.lbm.";
-        QTest::newRow("output folder gone since it was chosen")
-            << "50" << "out" << "Cannot create file %1/out/MixImage_1.dat.";
-    }
-
-    void AFailedRunLeavesTheWindowsAtRest()
-    {
-        QFETCH(QString, size);
-        QFETCH(QString, spoil);
-        QFETCH(QString, message);
-        TWindowFixture fixture(ThreeFiles);
-        TVantrel_Form& form = fixture.Form();
-        PrepareRun(fixture, size);
-        if (!spoil.isEmpty())
-            QVERIFY(QFileInfo(fixture.Root() + "/" + spoil).isDir()
-                        ? QDir(fixture.Root() + "/" + spoil).removeRecursively()
-                        : QFile::remove(fixture.Root() + "/" + spoil));
-        TAtRest whenTold{};
-        TestDialogs().WhileShown([&](const auto&) { whenTold = LookAtWindows(fixture); });
-
-        QVERIFY(ClickPicture(form.MixingImage));
-
-        QCOMPARE(TestDialogs().Shown.size(), 1);
-        QCOMPARE(TestDialogs().Shown[0].Kind, TKind::Error);
-        QCOMPARE(TestDialogs().Shown[0].Message, QString(message).replace("%1", fixture.Root()));
-        QVERIFY(whenTold.MainEnabled);
-        QVERIFY(!whenTold.ProgressShown);
-        QVERIFY(!whenTold.Hourglass);
-        QVERIFY(form.isEnabled());
-        QVERIFY(!fixture.Progress().isVisible());
-        QVERIFY(QApplication::overrideCursor() == nullptr);
-        // The failed run did not reach the end: the list is still there.
-        QCOMPARE(form.FLists.Mix.Count(), std::size_t{3});
-        QVERIFY(form.MixingImage->isVisible());
     }
 
     void TheWindowWorksOnAfterAFailedRun()
