@@ -1,27 +1,35 @@
 #!/usr/bin/env bash
 # Sets up, builds and then runs GLIMPAK or its tests.
-#   ./dev.sh run    install what is missing, build, start the window
-#   ./dev.sh test   install what is missing, build, run every test
-#   ./dev.sh build  install what is missing, build
+#   ./dev.sh run    install what is missing to build and run, build, start the window
+#   ./dev.sh test   install what is missing to build and test, build, run every test
+#   ./dev.sh build [CMAKE OPTIONS...]  install what is missing to build and test, build
 set -euo pipefail
 
 cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 
+# What building and running GLIMPAK needs.
 PACKAGES=(
     build-essential cmake g++ pkg-config
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-svg-dev libgl-dev
     fonts-nanum fonts-noto-cjk
+)
+
+# What the tests add: GoogleTest, the test locales, a display server, the
+# image and Java tools of the product checks, the packaging checks, and the
+# sanitizers, fuzzers and valgrind of CI.
+TEST_PACKAGES=(
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales xvfb xauth imagemagick
     default-jdk-headless netpbm
     clang-14 libclang-rt-14-dev valgrind
     dpkg-dev file desktop-file-utils groff-base
 )
 
+# Installs what is missing of the packages named.
 install_packages() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -45,17 +53,17 @@ build() {
 
 case "${1:-}" in
     run)
-        install_packages
-        build
+        install_packages "${PACKAGES[@]}"
+        build -DBUILD_TESTING=OFF
         exec "$BUILD_DIR/glimpak"
         ;;
     test)
-        install_packages
-        build
+        install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+        build -DBUILD_TESTING=ON
         ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
         ;;
     build)
-        install_packages
+        install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
         shift
         build "$@"
         ;;
