@@ -1,6 +1,7 @@
 #include "SourceRows.h"
 
 #include "Path.h"
+#include "SourceRow.h"
 #include "UsageError.h"
 
 #include <cerrno>
@@ -11,13 +12,6 @@
 #include <unordered_set>
 
 namespace {
-
-std::string WithoutTrailingSeparators(std::string path)
-{
-    while (path.size() > 1 && path.back() == PathSeparator)
-        path.pop_back();
-    return path;
-}
 
 struct stat StatSource(const std::string& source)
 {
@@ -46,9 +40,8 @@ TFileRow FileRow(const std::string& source, const std::string& currentFolder,
     const std::string folder = slash == std::string::npos ? currentFolder
                                : slash == 0               ? std::string(1, PathSeparator)
                                                           : source.substr(0, slash);
-    return TFileRow{source.substr(slash == std::string::npos ? 0 : slash + 1),
-                    SizeText(static_cast<std::uint64_t>(info.st_size)), DateText(info.st_atim),
-                    AbsolutePath(folder, currentFolder)};
+    return SourceRow(AbsolutePath(folder, currentFolder),
+                     source.substr(slash == std::string::npos ? 0 : slash + 1), info);
 }
 
 void WarnTakenNames(const TFileLists& lists, const TWarn& warn)

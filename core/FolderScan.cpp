@@ -12,13 +12,6 @@ struct TDirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-TFileRow MakeRow(const std::string& folder, const char* name, const struct stat& info,
-                 const TDateFormat& dateFormat)
-{
-    return TFileRow{name, SizeText(static_cast<std::uint64_t>(info.st_size)),
-                    dateFormat ? dateFormat(info.st_atim) : DateText(info.st_atim), folder};
-}
-
 } // namespace
 
 void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
@@ -57,7 +50,7 @@ void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
         // Only plain files: a folder is passed over, and so is anything that
         // could block a reader (a pipe, a device, a socket).
         if (S_ISREG(info.st_mode))
-            target.Add(MakeRow(folder, entry->d_name, info, hooks.DateFormat));
+            target.Add(SourceRow(folder, entry->d_name, info, hooks.DateFormat));
         else if (!S_ISDIR(info.st_mode))
             unreachable(entry->d_name);
         if (!goOn())

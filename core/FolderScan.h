@@ -3,6 +3,7 @@
 #include "ColumnText.h"
 #include "ImageType.h"
 #include "RowList.h"
+#include "SourceRow.h"
 
 #include <ctime>
 #include <functional>
@@ -15,8 +16,6 @@ using TPumpEvents = std::function<bool()>;
 // Hears each entry whose name the type accepts but that cannot be packed: a
 // dangling link, a link loop, a pipe, a device, a socket.
 using TUnreachable = std::function<void(const std::string& name)>;
-// Makes the date column text; DateText when not given.
-using TDateFormat = std::function<std::string(const std::timespec& stamp)>;
 
 struct TScanHooks {
     TPumpEvents PumpEvents = {};

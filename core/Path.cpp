@@ -10,3 +10,10 @@ std::string JoinPath(const std::string& folder, const std::string& name)
     path += name;
     return path;
 }
+
+std::string WithoutTrailingSeparators(std::string path)
+{
+    while (path.size() > 1 && path.back() == PathSeparator)
+        path.pop_back();
+    return path;
+}

@@ -8,3 +8,6 @@ inline constexpr char PathSeparator = '/';
 // Folder and name with exactly one separator between them; none is added when
 // the folder already ends with one (the root folder "/").
 std::string JoinPath(const std::string& folder, const std::string& name);
+
+// The path without the separators it ends in; the root folder "/" stays.
+std::string WithoutTrailingSeparators(std::string path);

@@ -1,0 +1,18 @@
+#include "Path.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WithoutTrailingSeparators, Table)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/me/", "/home/me"}, {"/home/me///", "/home/me"}, {"/home/me", "/home/me"},
+        {"/", "/"},                {"///", "/"},                {"images/", "images"},
+        {"", ""},                  {"a//b/", "a//b"},
+    };
+    for (const auto& [path, trimmed] : cases)
+        EXPECT_EQ(WithoutTrailingSeparators(path), trimmed) << path;
+}
+
+} // namespace
