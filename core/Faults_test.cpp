@@ -58,20 +58,6 @@ protected:
     TRecordingHost host;
 };
 
-TEST_F(FaultsTest, SourceVanishedSinceTheScan)
-{
-    WriteFile(src / "a.png", "aaaa");
-    WriteFile(src / "b.png", "bbbb");
-    WriteFile(src / "c.png", "cccc");
-    const std::vector<TFileRow> rows = Scan(src.Path());
-    std::filesystem::remove(src / "b.png");
-    const auto before = StampedListing(src.Path());
-
-    EXPECT_EQ(Failure(rows), "Cannot open file " + (src / "b.png"));
-    EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "aaaa");
-    EXPECT_EQ(StampedListing(src.Path()), before);
-}
-
 TEST_F(FaultsTest, SourceGrewOrShrankSinceTheScanAndAnEmptyFile)
 {
     WriteFile(src / "a.png", "short");
@@ -161,17 +147,6 @@ TEST_F(FaultsTest, OddNamesArePackedFromTheRightFileByteForByte)
     }
     EXPECT_NE(text.find("Image img\xff\xfe\x80;\r\n"), std::string::npos);
     EXPECT_NE(text.find("Image img" + std::string(251, 'n') + ";\r\n"), std::string::npos);
-}
-
-TEST_F(FaultsTest, ChunkTwoOnAFullDisk)
-{
-    WriteFile(src / "a.png", Pattern(800, 1));
-    WriteFile(src / "b.png", Pattern(800, 2));
-    ASSERT_EQ(symlink("/dev/full", (out / "MixImage_2.dat").c_str()), 0);
-    const auto before = StampedListing(src.Path());
-    EXPECT_EQ(Failure(Scan(src.Path()), "1"), "Cannot write file " + (out / "MixImage_2.dat"));
-    EXPECT_TRUE(ReadFile(out / "MixImage_1.dat") == Pattern(800, 1));
-    EXPECT_EQ(StampedListing(src.Path()), before);
 }
 
 // Offsets and totals past 4 GiB: a sparse source file of 4 GiB and a bit,

@@ -1,6 +1,7 @@
 #include "PackRun.h"
 
 #include "Error.h"
+#include "FolderState.h"
 #include "Path.h"
 #include "LoaderCuts.h"
 #include "RecordingHost.h"
@@ -219,6 +220,7 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
     const auto expectFailure = [&](const std::vector<TFileRow>& rows, const std::string& folder,
                                    const std::string& size, const std::string& message) {
         TRecordingHost fresh;
+        const TListing before = StampedListing(src.Path());
         try {
             TPackRun().Execute(rows, folder, size, fresh);
             ADD_FAILURE() << "no failure for " << message;
@@ -226,6 +228,7 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
             EXPECT_EQ(std::string(e.what()), message);
         }
         EXPECT_FALSE(fresh.Finished()) << "a failed run never reports completion";
+        EXPECT_EQ(StampedListing(src.Path()), before) << "a source was touched";
     };
 
     TTempDir badSize;
@@ -234,8 +237,8 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
 
     TTempDir missingSource;
     const TFileRow missing{"missing.png", "", "", src.Path()};
-    expectFailure({good, missing}, missingSource.Path(), "50", "Cannot open file " + (src / "missing.png"));
-    EXPECT_EQ(ReadFile(missingSource / "MixImage_1.dat"), "good") << "what was written before stays";
+    expectFailure({good, missing, good}, missingSource.Path(), "50", "Cannot open file " + (src / "missing.png"));
+    EXPECT_EQ(ReadFile(missingSource / "MixImage_1.dat"), "good") << "what was written before stays, no more";
 
     TTempDir folderSource;
     const TFileRow folder{"sub.png", "", "", src.Path()};
