@@ -1,12 +1,14 @@
 #include "FileLists.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 
 namespace {
 
-std::vector<std::string> Names(const TRowList& list)
+std::vector<std::string> NamesAndFolders(const TRowList& list)
 {
     std::vector<std::string> names;
     for (const TFileRow& row : list.Rows())
@@ -34,13 +36,13 @@ TEST_F(FileListsTest, AddsSelectedRowsWithoutTakingANameTwice)
     lists.Current.SetSelected(3, true);
     lists.Current.SetSelected(1, true);
     lists.AddSelectedToMix(&lists.Current);
-    EXPECT_EQ(Names(lists.Mix), (std::vector<std::string>{"b.png@/one", "d.png@/one"}));
-    EXPECT_FALSE(lists.Mix.IsSelected(0)) << "rows arrive unselected";
+    EXPECT_EQ(NamesAndFolders(lists.Mix), (std::vector<std::string>{"b.png@/one", "d.png@/one"}));
+    EXPECT_FALSE(IsSelected(lists.Mix, 0)) << "rows arrive unselected";
 
     Source({"a.png", "b.png", "B.png"}, "/two");
     lists.SelectAll(&lists.Current);
     lists.AddSelectedToMix(&lists.Current);
-    EXPECT_EQ(Names(lists.Mix),
+    EXPECT_EQ(NamesAndFolders(lists.Mix),
               (std::vector<std::string>{"B.png@/two", "a.png@/two", "b.png@/one", "d.png@/one"}));
     EXPECT_EQ(lists.Mix.Row(1), (TFileRow{"a.png", "1K", "today", "/two"})) << "a full copy";
     EXPECT_FALSE(lists.IsNotInMixList("a.png"));

@@ -72,16 +72,6 @@ void TRowList::AddSelectedMissingFrom(const TRowList& other)
     }
 }
 
-void TRowList::Delete(std::size_t position)
-{
-    Settle();
-    if (position >= FEntries.size())
-        throw std::out_of_range("row position out of range");
-    FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(position));
-    FSortedCount = FEntries.size();
-    Changed(TChange::Rows);
-}
-
 void TRowList::DeleteSelected()
 {
     Settle();
@@ -119,12 +109,6 @@ std::vector<TFileRow> TRowList::Rows() const
     return rows;
 }
 
-bool TRowList::IsSelected(std::size_t position) const
-{
-    Settle();
-    return FEntries.at(position).Selected;
-}
-
 void TRowList::SetSelected(std::size_t position, bool selected)
 {
     Settle();
@@ -159,16 +143,6 @@ std::vector<std::size_t> TRowList::SelectedPositions() const
         if (FEntries[i].Selected)
             positions.push_back(i);
     return positions;
-}
-
-std::vector<TFileRow> TRowList::SelectedRows() const
-{
-    Settle();
-    std::vector<TFileRow> rows;
-    for (const TEntry& e : FEntries)
-        if (e.Selected)
-            rows.push_back(e.Row);
-    return rows;
 }
 
 bool TRowList::ContainsName(const std::string& name) const
@@ -226,7 +200,6 @@ void TRowList::SortTail() const
 
 void TRowList::Changed(TChange change)
 {
-    ++FRevision;
     if (FListener)
         FListener(change);
 }

@@ -22,7 +22,6 @@ public:
     using TListener = std::function<void(TChange)>;
 
     void Add(TFileRow row);
-    void Delete(std::size_t position);
     void DeleteSelected();
     void Clear();
 
@@ -31,12 +30,10 @@ public:
     const TFileRow& Row(std::size_t position) const;
     std::vector<TFileRow> Rows() const;
 
-    bool IsSelected(std::size_t position) const;
     void SetSelected(std::size_t position, bool selected);
     void SelectAll();
     void ClearSelection();
     std::vector<std::size_t> SelectedPositions() const;
-    std::vector<TFileRow> SelectedRows() const;
 
     // Exact, byte-wise, case-sensitive.
     bool ContainsName(const std::string& name) const;
@@ -45,8 +42,7 @@ public:
     // this list already holds a row of that name (one added here included).
     void AddSelectedMissingFrom(const TRowList& other);
 
-    // Bumped by every change of rows or selection; the listener hears each one.
-    std::uint64_t Revision() const { return FRevision; }
+    // Hears every change of rows or selection.
     void SetListener(TListener listener) { FListener = std::move(listener); }
 
 private:
@@ -68,6 +64,5 @@ private:
 
     mutable std::vector<TEntry> FEntries;
     mutable std::size_t FSortedCount = 0;
-    std::uint64_t FRevision = 0;
     TListener FListener;
 };

@@ -13,6 +13,13 @@ TFileRow Named(const std::string& name, const std::string& folder = "/src")
     return TFileRow{name, "1K", "", folder};
 }
 
+// Deletes one row as the window does: selects it alone, then deletes the selection.
+void DeleteAt(TRowList& list, std::size_t position)
+{
+    list.SetSelected(position, true);
+    list.DeleteSelected();
+}
+
 class RowListTest : public ::testing::Test {
 protected:
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
@@ -80,7 +87,7 @@ TEST_F(RowListTest, SelectionFollowsRowsAndDeleteSelectedKeepsTheRest)
     list.SetSelected(5, true);
     list.SetSelected(9, true);
     EXPECT_EQ(list.SelectedPositions(), (std::vector<std::size_t>{2, 5, 9}));
-    EXPECT_EQ(list.SelectedRows().at(1).Name, "f");
+    EXPECT_EQ(SelectedRows(list).at(1).Name, "f");
 
     list.Add(Named("0")); // moves every row down one place; the marks move with them
     EXPECT_EQ(list.SelectedPositions(), (std::vector<std::size_t>{3, 6, 10}));
@@ -99,12 +106,12 @@ TEST_F(RowListTest, DeleteAtPositionClearAndNameLookup)
     list.Add(Named("b"));
     list.Add(Named("a"));
     list.Add(Named("a"));
-    list.Delete(0);
+    DeleteAt(list, 0);
     EXPECT_TRUE(list.ContainsName("a")) << "one of the two a rows is left";
-    list.Delete(0);
+    DeleteAt(list, 0);
     EXPECT_FALSE(list.ContainsName("a"));
     EXPECT_FALSE(list.ContainsName("B")) << "case-sensitive";
-    EXPECT_THROW(list.Delete(5), std::out_of_range);
+    EXPECT_THROW(DeleteAt(list, 5), std::out_of_range);
     list.Clear();
     EXPECT_TRUE(list.Empty());
     EXPECT_FALSE(list.ContainsName("b"));
@@ -143,7 +150,6 @@ TEST_F(RowListTest, ListenerHearsEveryChange)
     list.DeleteSelected();
     using C = TRowList::TChange;
     EXPECT_EQ(heard, (std::vector<C>{C::Rows, C::Selection, C::Rows}));
-    EXPECT_EQ(list.Revision(), 3u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -73,6 +74,20 @@ std::vector<std::string> Names(const TRowList& list)
     for (const TFileRow& row : list.Rows())
         names.push_back(row.Name);
     return names;
+}
+
+std::vector<TFileRow> SelectedRows(const TRowList& list)
+{
+    std::vector<TFileRow> rows;
+    for (const std::size_t position : list.SelectedPositions())
+        rows.push_back(list.Row(position));
+    return rows;
+}
+
+bool IsSelected(const TRowList& list, std::size_t position)
+{
+    const std::vector<std::size_t> selected = list.SelectedPositions();
+    return std::find(selected.begin(), selected.end(), position) != selected.end();
 }
 
 std::string TestLocaleDir()

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+struct TFileRow;
 class TRowList;
 
 // A fresh folder under the system's temporary folder, removed with its
@@ -30,6 +31,9 @@ std::string Pattern(std::size_t length, unsigned seed);
 
 // The names of the list's rows, in the list's order.
 std::vector<std::string> Names(const TRowList& list);
+// The selected rows, in the list's order, and whether one row is selected.
+std::vector<TFileRow> SelectedRows(const TRowList& list);
+bool IsSelected(const TRowList& list, std::size_t position);
 
 // The folder of the locales compiled for the tests: the build tree's, or the
 // copy that GLIMPAK_LOCALE_DIR in the environment names (a test run as

@@ -39,7 +39,7 @@ QStringList SelectedShown(const TFileListView* view)
 QStringList SelectedInList(const TRowList& list)
 {
     QStringList names;
-    for (const TFileRow& row : list.SelectedRows())
+    for (const TFileRow& row : SelectedRows(list))
         names << QString::fromStdString(row.Name);
     return names;
 }

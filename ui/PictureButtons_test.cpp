@@ -134,7 +134,7 @@ private slots:
                                                              QItemSelectionModel::NoUpdate);
         QTest::keyClick(form.Mix_ListView, Qt::Key_Down);
         Settle();
-        QVERIFY(form.FLists.Mix.IsSelected(1));
+        QVERIFY(IsSelected(form.FLists.Mix, 1));
         QVERIFY(removeOffered());
         QTest::keyClick(form.Current_ListView, Qt::Key_Down);
         Settle();
