@@ -46,14 +46,6 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
-// The build tree's glimpak-pack, or the copy that GLIMPAK_PACK in the
-// environment names (a test run as another user may not reach the build tree).
-std::string PackProgram()
-{
-    const char* copy = std::getenv("GLIMPAK_PACK");
-    return copy != nullptr && *copy != '\0' ? copy : GLIMPAK_PACK_PATH;
-}
-
 int StatusOf(int waitStatus)
 {
     if (WIFEXITED(waitStatus))
@@ -147,6 +139,12 @@ TProgramResult Converse(pid_t pid, int master, const std::vector<TTerminalStep>&
 }
 
 } // namespace
+
+std::string PackProgram()
+{
+    const char* copy = std::getenv("GLIMPAK_PACK");
+    return copy != nullptr && *copy != '\0' ? copy : GLIMPAK_PACK_PATH;
+}
 
 TProgramResult RunPack(const std::vector<std::string>& arguments, const std::string& workFolder)
 {

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+// The build tree's glimpak-pack, or the copy that GLIMPAK_PACK in the
+// environment names (a test run as another user may not reach the build tree).
+std::string PackProgram();
+
 // glimpak-pack run as a build script runs it, or on a terminal.
 struct TProgramResult {
     int Status = -1; // exit status, or 128 + signal

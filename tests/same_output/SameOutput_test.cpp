@@ -1,5 +1,6 @@
 // The same rows packed through the window and through glimpak-pack give the
 // same files, byte for byte.
+#include "ProgramRun.h"
 #include "UiTestSupport.h"
 
 #include "DirectoryListBox.h"
@@ -46,7 +47,7 @@ private slots:
         QVERIFY(QDir().mkdir(cliOut));
         QProcess pack;
         pack.setStandardInputFile(QProcess::nullDevice());
-        pack.start(GLIMPAK_PACK, {"--type", "both", "--size", "2", "--out", cliOut, "--quiet",
+        pack.start(QString::fromStdString(PackProgram()), {"--type", "both", "--size", "2", "--out", cliOut, "--quiet",
                                   fixture.SourceFolder(), fixture.SourceFolder() + "/more"});
         QVERIFY(pack.waitForFinished(30000));
         QCOMPARE(pack.exitCode(), 0);
