@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include <filesystem>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -111,15 +110,6 @@ QString Decoded(const std::string& name)
 {
     return QFile::decodeName(QByteArray::fromStdString(name));
 }
-
-struct TRemovedAtEnd {
-    std::string Path;
-    ~TRemovedAtEnd()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(Path, ignored);
-    }
-};
 
 QByteArray Chunk(TWindowFixture& fixture, int number)
 {
@@ -239,8 +229,6 @@ private slots:
         TWindowFixture fixture(TWindowFixture::TFiles{{"odd/not listed.txt", QByteArray()}});
         TVantrel_Form& form = fixture.Form();
         const std::string folder = QFile::encodeName(fixture.SourceFolder()).toStdString() + "/odd";
-        // Qt cannot remove a name it cannot decode.
-        const TRemovedAtEnd oddFolder(folder);
         std::map<std::string, QByteArray> bytes;
         for (std::size_t i = 0; i < names.size(); ++i) {
             bytes[names[i]] = Pattern(100 + static_cast<int>(i), 10 + static_cast<int>(i));
