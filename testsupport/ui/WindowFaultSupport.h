@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <string>
 
 // Whether the program holds a file open in the folder (or in a folder of that
