@@ -3,6 +3,7 @@
 #   ./dev.sh run    install what is missing, build, start the window
 #   ./dev.sh test   install what is missing, build, run every test
 #   ./dev.sh build  install what is missing, build
+#   ./dev.sh screenshot  install, build, take the README's docs/screenshot.png
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -18,6 +19,7 @@ PACKAGES=(
     clang-14 libclang-rt-14-dev valgrind
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
+    xdotool openbox
 )
 
 install_packages() {
@@ -55,13 +57,18 @@ case "${1:-}" in
         build
         ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
         ;;
+    screenshot)
+        install_packages
+        build
+        tools/screenshot.sh "$BUILD_DIR/glimpak" docs/screenshot.png
+        ;;
     build)
         install_packages
         shift
         build "$@"
         ;;
     *)
-        echo "usage: $0 run|test|build" >&2
+        echo "usage: $0 run|test|build|screenshot" >&2
         exit 2
         ;;
 esac
