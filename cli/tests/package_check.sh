@@ -3,9 +3,9 @@
 # window) glimpak: their control fields and dependencies, their files,
 # lintian's verdict and the hardening of the programs; then both installed by
 # dpkg into a throwaway root and checked there.
-#   package_check.sh BUILD_DIR SOURCE_DIR VERSION WINDOW(0|1)
+#   package_check.sh BUILD_DIR SOURCE_DIR VERSION WINDOW(0|1) HARDENED(0|1) SANITIZED(0|1)
 set -euo pipefail
-build=$1 source=$2 version=$3 window=$4
+build=$1 source=$2 version=$3 window=$4 hardened=$5 sanitized=$6
 . "$(dirname "$0")/installed_tree.sh"
 
 work=$(mktemp -d)
@@ -44,12 +44,15 @@ depends_names() {
         echo "${BASH_REMATCH[1]}"
     done | sort
 }
-# A build server installs glimpak-pack with no more than the C++ runtime.
+# A build server installs glimpak-pack with no more than the C++ runtime (and,
+# from a sanitizer build, the sanitizers' runtime).
 names=$(depends_names glimpak-pack)
 for name in libc6 libstdc++6; do
     grep -qx -- "$name" <<< "$names" || fail "glimpak-pack does not depend on $name: $names"
 done
-extra=$(grep -vx -e libc6 -e libstdc++6 -e libgcc-s1 <<< "$names" || true)
+runtime=(-e libc6 -e libstdc++6 -e libgcc-s1)
+[ "$sanitized" = 1 ] && runtime+=(-e 'libasan[0-9]*' -e 'libubsan[0-9]*')
+extra=$(grep -vx "${runtime[@]}" <<< "$names" || true)
 [ -z "$extra" ] || fail "glimpak-pack depends on more than the C++ runtime: $extra"
 if [ "$window" = 1 ]; then
     names=$(depends_names glimpak)
@@ -84,9 +87,14 @@ grep -v 'running with root privileges' "$work/lintian.log" || true
 # functions, RELRO with immediate binding. Control-flow protection is left
 # out: Debian 12's own start files are not built for it, so no program linked
 # against them can have it.
-for p in "${packages[@]}"; do dpkg -x "$(deb "$p")" "$work/unpacked"; done
-hardening-check --nocfprotection "$work"/unpacked/usr/bin/* > "$work/hardening.log" 2>&1 \
-    || fail "hardening-check:"$'\n'"$(cat "$work/hardening.log")"
+# Sanitizer, fuzzer and unoptimized builds are not fortified and not checked.
+if [ "$hardened" = 1 ]; then
+    for p in "${packages[@]}"; do dpkg -x "$(deb "$p")" "$work/unpacked"; done
+    hardening-check --nocfprotection "$work"/unpacked/usr/bin/* > "$work/hardening.log" 2>&1 \
+        || fail "hardening-check:"$'\n'"$(cat "$work/hardening.log")"
+else
+    echo "not a fortified build: the programs' hardening is not checked"
+fi
 
 # Installed by dpkg into a throwaway root whose package database is this
 # machine's: the window alone is refused for lack of glimpak-pack, both go in.
