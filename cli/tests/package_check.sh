@@ -15,7 +15,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/cpack" > "$work/cpack
 arch=$(dpkg --print-architecture)
 packages=(glimpak-pack)
 [ "$window" = 1 ] && packages+=(glimpak)
-made=$(cd "$work/cpack" && ls -- *.deb | sort)
+made=$(find "$work/cpack" -maxdepth 1 -name '*.deb' -printf '%f\n' | sort)
 wanted=$(for p in "${packages[@]}"; do echo "${p}_${version}_$arch.deb"; done | sort)
 [ "$made" = "$wanted" ] || fail "cpack made:"$'\n'"$made"$'\n'"wanted:"$'\n'"$wanted"
 deb() { echo "$work/cpack/$1_${version}_$arch.deb"; }
