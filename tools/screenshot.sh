@@ -68,6 +68,12 @@ sleep 0.3
 click 305 270
 # A row of the mix list, so that it shows a selection too.
 click 300 324
-sleep 0.5
-import -window "$window" png:- | convert - -strip "png:$picture"
+# Captured once two pictures in a row agree: the window has done its work.
+for _ in $(seq 20); do
+    sleep 0.3
+    import -window "$window" "ppm:$work/shot.ppm"
+    cmp -s "$work/shot.ppm" "$work/last.ppm" 2> /dev/null && break
+    mv "$work/shot.ppm" "$work/last.ppm"
+done
+convert "$work/last.ppm" -strip "png:$picture"
 echo "$picture: $(identify -format '%wx%h' "$picture")"
