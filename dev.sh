@@ -3,6 +3,7 @@
 #   ./dev.sh run    install what is missing to build and run, build, start the window
 #   ./dev.sh test   install what is missing to build and test, build, run every test
 #   ./dev.sh build [CMAKE OPTIONS...]  install what is missing to build and test, build
+#   ./dev.sh screenshot  install, build, take the README's docs/screenshot.png
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -24,6 +25,8 @@ TEST_PACKAGES=(
     default-jdk-headless netpbm
     clang-14 libclang-rt-14-dev valgrind
     dpkg-dev file desktop-file-utils groff-base
+    lintian devscripts appstream
+    xdotool openbox
 )
 
 # Installs what is missing of the packages named.
@@ -62,13 +65,18 @@ case "${1:-}" in
         build -DBUILD_TESTING=ON
         ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
         ;;
+    screenshot)
+        install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+        build
+        tools/screenshot.sh "$BUILD_DIR/glimpak" docs/screenshot.png
+        ;;
     build)
         install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
         shift
         build "$@"
         ;;
     *)
-        echo "usage: $0 run|test|build" >&2
+        echo "usage: $0 run|test|build|screenshot" >&2
         exit 2
         ;;
 esac

@@ -6,31 +6,56 @@ fail() {
     exit 1
 }
 
+# The files of each package, below /usr.
+pack_files() {
+    printf '%s\n' bin/glimpak-pack share/man/man1/glimpak-pack.1.gz \
+        share/doc/glimpak-pack/copyright share/doc/glimpak-pack/changelog.gz
+}
+window_files() {
+    printf '%s\n' bin/glimpak share/man/man1/glimpak.1.gz \
+        share/applications/glimpak.desktop share/icons/hicolor/scalable/apps/glimpak.svg \
+        share/metainfo/example.c_seed_31b1ab4b.glimpak.metainfo.xml \
+        share/doc/glimpak/copyright share/doc/glimpak/changelog.gz
+}
+
+# A compressed man page: the source page, and groff reads it without a word.
+check_man_page() {
+    local man=$1 source=$2
+    gzip -t "$man" || fail "$man is no gzip file"
+    zcat "$man" | cmp -s - "$source" || fail "$man is not $source"
+    local troff
+    troff=$(zcat "$man" | groff -k -man -Tutf8 -ww -z 2>&1)
+    [ -z "$troff" ] || fail "groff on $man: $troff"
+}
+
 check_installed_tree() {
     local prefix=$1 source=$2 version=$3 window=$4
-    local expected=(bin/glimpak-pack share/man/man1/glimpak-pack.1.gz)
-    if [ "$window" = 1 ]; then
-        expected+=(bin/glimpak share/applications/glimpak.desktop
-                   share/icons/hicolor/scalable/apps/glimpak.svg)
-    fi
     local found wanted
     found=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
-    wanted=$(printf '%s\n' "${expected[@]}" | sort)
+    wanted=$({ pack_files; if [ "$window" = 1 ]; then window_files; fi; } | sort)
     [ "$found" = "$wanted" ] || fail "installed files differ; found:"$'\n'"$found"$'\n'"wanted:"$'\n'"$wanted"
 
     [ -x "$prefix/bin/glimpak-pack" ] || fail "glimpak-pack is not executable"
     [ "$("$prefix/bin/glimpak-pack" --version)" = "glimpak-pack (GLIMPAK) $version" ] \
         || fail "the installed glimpak-pack does not run"
+    check_man_page "$prefix/share/man/man1/glimpak-pack.1.gz" "$source/cli/glimpak-pack.1"
 
-    local man=$prefix/share/man/man1/glimpak-pack.1.gz
-    gzip -t "$man" || fail "the man page is no gzip file"
-    zcat "$man" | cmp -s - "$source/cli/glimpak-pack.1" || fail "the man page is not cli/glimpak-pack.1"
-    local troff
-    troff=$(zcat "$man" | groff -k -man -Tutf8 -ww -z 2>&1)
-    [ -z "$troff" ] || fail "groff: $troff"
+    local package
+    local packages=(glimpak-pack)
+    [ "$window" = 1 ] && packages+=(glimpak)
+    for package in "${packages[@]}"; do
+        cmp -s "$prefix/share/doc/$package/copyright" "$source/packaging/copyright" \
+            || fail "the copyright file of $package is not packaging/copyright"
+        zcat "$prefix/share/doc/$package/changelog.gz" | cmp -s - "$source/packaging/changelog" \
+            || fail "the changelog of $package is not packaging/changelog"
+    done
 
     if [ "$window" = 1 ]; then
         [ -x "$prefix/bin/glimpak" ] || fail "glimpak is not executable"
+        # Answers without a display, as a package manager's smoke test would run it.
+        [ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/glimpak" --version)" \
+            = "glimpak (GLIMPAK) $version" ] || fail "the installed glimpak does not answer --version"
+        check_man_page "$prefix/share/man/man1/glimpak.1.gz" "$source/packaging/glimpak.1"
         local desktop=$prefix/share/applications/glimpak.desktop
         cmp -s "$desktop" "$source/packaging/glimpak.desktop" || fail "the .desktop file differs"
         local verdict
@@ -38,5 +63,8 @@ check_installed_tree() {
         [ -z "$verdict" ] || fail "desktop-file-validate: $verdict"
         cmp -s "$prefix/share/icons/hicolor/scalable/apps/glimpak.svg" "$source/assets/glimpak.svg" \
             || fail "the icon is not assets/glimpak.svg"
+        # The metainfo, its .desktop file and its icon as a software centre finds them.
+        verdict=$(appstreamcli validate-tree --no-net --explain "$(dirname "$prefix")" 2>&1) \
+            || fail "appstreamcli validate-tree: $verdict"
     fi
 }
