@@ -104,8 +104,10 @@ expect_cuts() {
 
 (cd "$out" && jar cf "$work/deflated.jar" MixImage_*.dat && jar cf0 "$work/stored.jar" MixImage_*.dat)
 # The test means something only if the entries really are compressed.
-zipinfo "$work/deflated.jar" | grep -q ' defN .*MixImage_2\.dat$' || fail "jar cf stored MixImage_2.dat"
-zipinfo "$work/stored.jar" | grep -q ' stor .*MixImage_2\.dat$' || fail "jar cf0 compressed MixImage_2.dat"
+zipinfo "$work/deflated.jar" > "$work/deflated.list"
+zipinfo "$work/stored.jar" > "$work/stored.list"
+grep -q ' defN .*MixImage_2\.dat$' "$work/deflated.list" || fail "jar cf stored MixImage_2.dat"
+grep -q ' stor .*MixImage_2\.dat$' "$work/stored.list" || fail "jar cf0 compressed MixImage_2.dat"
 
 for place in deflated.jar stored.jar folder; do
     class_path=$work/$place
