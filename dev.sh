@@ -27,6 +27,7 @@ TEST_PACKAGES=(
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
     xdotool openbox
+    unzip
 )
 
 # Installs what is missing of the packages named.

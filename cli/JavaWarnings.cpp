@@ -1,26 +1,90 @@
 #include "JavaWarnings.h"
 
-#include "JavaIdentifier.h"
+#include "JavaNames.h"
+#include "LoaderCodeSize.h"
 #include "LoaderText.h"
+#include "OutputNames.h"
 #include "Path.h"
 
-#include <unordered_map>
+#include <limits>
 
-std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows)
+namespace {
+
+constexpr std::int64_t JavaIntMax = std::numeric_limits<std::int32_t>::max();
+
+std::vector<std::string> FileNames(const std::vector<TFileRow>& rows)
+{
+    std::vector<std::string> names;
+    names.reserve(rows.size());
+    for (const TFileRow& row : rows)
+        names.push_back(row.Name);
+    return names;
+}
+
+void WarnDeclaration(const std::vector<TFileRow>& rows, std::size_t i, const TDeclarationTrouble& trouble,
+                     std::vector<std::string>& warnings)
+{
+    const std::string path = JoinPath(rows[i].Folder, rows[i].Name);
+    const std::string base = BaseName(rows[i].Name);
+    if (trouble.NotIdentifier)
+        warnings.push_back(path + ": 'img" + base + "' is not a valid Java identifier");
+    if (!trouble.SameAs || *trouble.SameAs > i)
+        return;
+    const TFileRow& first = rows[*trouble.SameAs];
+    std::string warning = path + " and " + JoinPath(first.Folder, first.Name) + " both declare 'img" +
+                          JavacSpelling(base) + "'";
+    if (base != BaseName(first.Name))
+        warning += ": javac reads the names without their invisible characters";
+    warnings.push_back(warning);
+}
+
+void WarnNumbers(const std::string& path, const TPlacement& placed, std::vector<std::string>& warnings)
+{
+    const std::string chunk = ChunkName(placed.Chunk);
+    if (placed.Offset > JavaIntMax)
+        warnings.push_back(path + ": offset " + std::to_string(placed.Offset) + " in " + chunk +
+                           " does not fit a Java int");
+    if (placed.Length > JavaIntMax)
+        warnings.push_back(path + ": length " + std::to_string(placed.Length) + " in " + chunk +
+                           " does not fit a Java int");
+    // The chunk's own length sizes its array; say so at the file that takes
+    // it past, unless that file's own length already did.
+    const std::int64_t end = placed.Offset + placed.Length;
+    if (end > JavaIntMax && placed.Offset <= JavaIntMax && placed.Length <= JavaIntMax)
+        warnings.push_back(path + ": " + chunk + " grows to " + std::to_string(end) +
+                           " bytes with this file, which does not fit a Java int");
+}
+
+} // namespace
+
+std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const TChunkPlan& plan)
 {
     std::vector<std::string> warnings;
-    std::unordered_map<std::string, std::string> firstDeclarer;
-    for (const TFileRow& row : rows) {
-        const std::string path = JoinPath(row.Folder, row.Name);
-        const std::string base = BaseName(row.Name);
-        const std::string variable = "img" + base;
-        // "img" starts an identifier and begins no keyword or literal, so the
-        // base name's characters alone decide.
-        if (!IsJavaIdentifierTail(base))
-            warnings.push_back(path + ": '" + variable + "' is not a valid Java identifier");
-        const auto [first, isFirst] = firstDeclarer.emplace(base, path);
-        if (!isFirst)
-            warnings.push_back(path + " and " + first->second + " both declare '" + variable + "'");
+    const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(FileNames(rows));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        WarnDeclaration(rows, i, troubles[i], warnings);
+        WarnNumbers(JoinPath(rows[i].Folder, rows[i].Name), plan.Files[i], warnings);
     }
+
+    const auto images = static_cast<std::int64_t>(rows.size());
+    const auto chunks = static_cast<std::int64_t>(plan.ChunkLengths.size());
+    const std::int64_t most = MaxLoaderImages(chunks);
+    if (images > most)
+        warnings.push_back(std::string(TextFileName) + ": " + std::to_string(images) +
+                           " images are too many for one Java method: javac stops with \"code too large\" above " +
+                           std::to_string(most) + " images in " + std::to_string(chunks) +
+                           (chunks == 1 ? " chunk" : " chunks"));
     return warnings;
+}
+
+std::string EncodingNotice(const std::vector<TFileRow>& packed)
+{
+    for (const TFileRow& row : packed) {
+        const std::string base = BaseName(row.Name);
+        // A name that is no identifier at all has had its warning.
+        if (!IsAscii(base) && IsJavaIdentifierTail(base))
+            return std::string(TextFileName) +
+                   " declares names that are not ASCII: compile it with 'javac -encoding UTF-8'";
+    }
+    return {};
 }

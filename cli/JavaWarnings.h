@@ -1,12 +1,21 @@
 #pragma once
 
+#include "ChunkPlan.h"
 #include "FileRow.h"
 
 #include <string>
 #include <vector>
 
-// Notes for the Java developer about rows whose loader lines will not compile
-// as they stand; the output is written as it is anyway. One message per
-// finding, in packing order: a base name that makes "img" + base name no Java
-// identifier, and a base name declared by an earlier file already.
-std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows);
+// Notes for the Java developer about a run's loader text that will not
+// compile as it stands; the output is written as it is anyway. One message
+// per finding: for each file in packing order, a base name that makes
+// "img" + base name no Java identifier, a variable javac reads as one an
+// earlier file declared already, and an offset, a length or a chunk length
+// too large for a Java int; then too many images for one Java method.
+// The plan is the run's, made from the rows' sizes.
+std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const TChunkPlan& plan);
+
+// For after a run: that the loader text must be compiled with
+// "javac -encoding UTF-8", when the packed rows gave it identifiers that are
+// not ASCII; empty otherwise.
+std::string EncodingNotice(const std::vector<TFileRow>& packed);

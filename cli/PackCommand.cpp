@@ -1,5 +1,6 @@
 #include "PackCommand.h"
 
+#include "ChunkPlan.h"
 #include "Diagnostics.h"
 #include "EngineTexts.h"
 #include "Error.h"
@@ -10,6 +11,7 @@
 #include "PackOptions.h"
 #include "PackRun.h"
 #include "SourceRows.h"
+#include "SourceSizes.h"
 #include "TerminalHost.h"
 #include "UsageError.h"
 
@@ -57,10 +59,10 @@ int Pack(const TPackOptions& options)
     }
     // The run would read the size only when the first file is about to go
     // in, after creating the output; a build is better off stopping here.
-    StrToInt(options.Size);
+    const std::int64_t limit = std::int64_t{StrToInt(options.Size)} * 1024;
 
     const std::vector<TFileRow> rows = lists.Mix.Rows();
-    for (const std::string& warning : JavaWarnings(rows))
+    for (const std::string& warning : JavaWarnings(rows, PlanChunks(SourceSizes(rows), limit)))
         warn(warning);
 
     const std::string outputFolder = options.OutputFolder.empty()
@@ -77,6 +79,10 @@ int Pack(const TPackOptions& options)
     }
     if (summary.Refused)
         return Interrupted() ? esInterrupted : esRefused;
+    const std::string notice =
+        EncodingNotice({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)});
+    if (!notice.empty())
+        warn(notice);
     if (Interrupted())
         PrintError("interrupted after " + Counted(summary.Files, "file", "files") + " of " +
                    std::to_string(rows.size()));

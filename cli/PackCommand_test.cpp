@@ -80,7 +80,9 @@ TEST_F(PackCommandTest, PacksFoldersAndFilesAsTheWindowDoes)
         RunPack({"--size", "1", "images/", "--out=out", "extra/logo.gif"}, work.Path());
 
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Err, "");
+    // 가.lbm gives the text a name that is not ASCII.
+    EXPECT_EQ(run.Err, "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
+                       "compile it with 'javac -encoding UTF-8'\n");
     const TListing window =
         WindowOutput({work / "images", work / "extra/logo.gif"}, itLbm, "1");
     EXPECT_EQ(Listing(work / "out"), window);
@@ -120,7 +122,9 @@ TEST_F(PackCommandTest, JavaWarningsLeaveTheOutputAlone)
     EXPECT_EQ(run.Err, "glimpak-pack: warning: " + src + "/bad\xff.lbm: 'imgbad\xff' is not a valid Java identifier\n"
                        "glimpak-pack: warning: " + src + "/hero.png and " + src +
                            "/hero.lbm both declare 'imghero'\n"
-                       "glimpak-pack: warning: " + src + "/sky-1.png: 'imgsky-1' is not a valid Java identifier\n");
+                       "glimpak-pack: warning: " + src + "/sky-1.png: 'imgsky-1' is not a valid Java identifier\n"
+                       "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
+                       "compile it with 'javac -encoding UTF-8'\n");
     EXPECT_EQ(Listing(work / "out"), WindowOutput({src}, itLbmPng, "50"));
 }
 

@@ -256,6 +256,9 @@ TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
             }
         }
         EXPECT_EQ(found.size(), OddFiles.size()) << "a file was cut out twice";
+        // After the run, for 한글.
+        warnings += "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
+                    "compile it with 'javac -encoding UTF-8'\n";
         EXPECT_EQ(run.Err, warnings);
         const int chunks = cuts.back().Chunk;
         EXPECT_GT(chunks, 1);

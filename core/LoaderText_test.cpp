@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <vector>
+
 namespace {
 
-const std::string Header = "InputStream is = null;\n"
-                           "try\n"
-                           "{\n"
-                           "\tis = getClass().getResourceAsStream(\"/MixImage_1.dat\");\n"
-                           "\tbyte[] ByteImage_1 = new byte[is.available()];\n"
-                           "\tis.read(ByteImage_1);\n"
-                           "\tis.close();\n"
-                           "\n";
+std::string Header(std::int64_t length)
+{
+    return "InputStream is = null;\n"
+           "try\n"
+           "{\n"
+           "\tis = getClass().getResourceAsStream(\"/MixImage_1.dat\");\n"
+           "\tbyte[] ByteImage_1 = new byte[" + std::to_string(length) + "];\n"
+           "\tnew java.io.DataInputStream(is).readFully(ByteImage_1);\n"
+           "\tis.close();\n"
+           "\n";
+}
 
 std::string Footer(const std::string& array)
 {
@@ -42,13 +48,13 @@ TEST(LoaderText, WorkedExampleOverTwoChunks)
                                  "Image imgb;\n"
                                  "Image imgc;\n"
                                  "\n" +
-                                 Header +
+                                 Header(600) +
                                  "\timga = Image.createImage(ByteImage_1, 0, 600);\n"
                                  "\tByteImage_1 = null;\n"
                                  "\n"
                                  "\tis = getClass().getResourceAsStream(\"/MixImage_2.dat\");\n"
-                                 "\tbyte[] ByteImage_2 = new byte[is.available()];\n"
-                                 "\tis.read(ByteImage_2);\n"
+                                 "\tbyte[] ByteImage_2 = new byte[800];\n"
+                                 "\tnew java.io.DataInputStream(is).readFully(ByteImage_2);\n"
                                  "\tis.close();\n"
                                  "\n"
                                  "\timgb = Image.createImage(ByteImage_2, 0, 500);\n"
@@ -62,7 +68,7 @@ TEST(LoaderText, NoFilesIsEmptyLineHeaderFooter)
     TLoaderText loader;
     loader.Begin();
     loader.Finish(1, 0);
-    EXPECT_EQ(loader.Compose(), "\n" + Header + Footer("ByteImage_1") + "\n");
+    EXPECT_EQ(loader.Compose(), "\n" + Header(0) + Footer("ByteImage_1") + "\n");
 }
 
 TEST(LoaderText, BeginStartsOver)
@@ -70,9 +76,44 @@ TEST(LoaderText, BeginStartsOver)
     TLoaderText loader;
     loader.Begin();
     loader.AppendImage("old.png", 1, 0, 1);
+    loader.AppendChunkEnd(1, 1);
+    loader.AppendChunkStart(2);
     loader.Begin();
     loader.Finish(1, 0);
-    EXPECT_EQ(loader.Compose(), "\n" + Header + Footer("ByteImage_1") + "\n");
+    EXPECT_EQ(loader.Compose(), "\n" + Header(0) + Footer("ByteImage_1") + "\n");
+}
+
+// The lengths go in where each chunk is loaded, though they are known only
+// when the chunk closes; an empty first chunk reads nothing; numbers too
+// large for Java stay as they are, for the warnings to speak of.
+TEST(LoaderText, EachChunkIsReadAtItsOwnLength)
+{
+    TLoaderText loader;
+    loader.Begin();
+    loader.AppendChunkEnd(1, 0);
+    loader.AppendChunkStart(2);
+    loader.AppendImage("a.png", 2, 0, 2147483648LL);
+    loader.AppendChunkEnd(2, 2147483648LL);
+    loader.AppendChunkStart(3);
+    loader.AppendImage("b.png", 3, 0, 7);
+    loader.AppendImage("c.png", 3, 7, 5);
+    loader.Finish(3, 12);
+
+    std::string pieces;
+    std::size_t count = 0;
+    loader.WriteTo([&](const char* bytes, std::size_t size) {
+        pieces.append(bytes, size);
+        ++count;
+    });
+    EXPECT_EQ(pieces, loader.Compose());
+    EXPECT_GT(count, 3u);
+
+    std::vector<std::string> sizes;
+    const std::regex reading(R"(\tbyte\[\] ByteImage_(\d+) = new byte\[(\d+)\];\n)"
+                             R"(\tnew java\.io\.DataInputStream\(is\)\.readFully\(ByteImage_\1\);\n)");
+    for (std::sregex_iterator it(pieces.begin(), pieces.end(), reading), end; it != end; ++it)
+        sizes.push_back((*it)[1].str() + ":" + (*it)[2].str());
+    EXPECT_EQ(sizes, (std::vector<std::string>{"1:0", "2:2147483648", "3:12"}));
 }
 
 TEST(LoaderText, NamesGoInByteForByteAndAreNotMadeUnique)

@@ -67,8 +67,10 @@ TEST_F(PackRunTest, WorkedExampleInRealFiles)
     EXPECT_NE(text.find("\timga = Image.createImage(ByteImage_1, 0, 600);\r\n"
                         "\tByteImage_1 = null;\r\n"
                         "\r\n"
-                        "\tis = getClass().getResourceAsStream(\"/MixImage_2.dat\");\r\n"),
+                        "\tis = getClass().getResourceAsStream(\"/MixImage_2.dat\");\r\n"
+                        "\tbyte[] ByteImage_2 = new byte[800];\r\n"),
               std::string::npos);
+    EXPECT_NE(text.find("\tbyte[] ByteImage_1 = new byte[600];\r\n"), std::string::npos);
     EXPECT_NE(text.find("\timgc = Image.createImage(ByteImage_2, 500, 300);\r\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 7), "{}\r\n}\r\n");
     EXPECT_EQ(std::regex_search(text, std::regex("[^\r]\n")), false) << "every line ends in CR LF";
@@ -196,6 +198,7 @@ TEST_F(PackRunTest, CancelTakesEffectAfterTheFileInHand)
 
     EXPECT_EQ(Chunk(1), sources["f0.png"] + sources["f1.png"]);
     ExpectCutsGiveBackTheSources({rows[0], rows[1]});
+    EXPECT_NE(Text().find("\tbyte[] ByteImage_1 = new byte[200];\r\n"), std::string::npos);
     EXPECT_EQ(host.Progress, (std::vector<int>{20, 40}));
     EXPECT_EQ(host.Log.back(), "FinishRun(filled)");
     EXPECT_EQ(summary.Files, 2);

@@ -1,6 +1,8 @@
 // The loader text, fed the way a packing run feeds it, read back: every
 // chunk's images lie back to back from offset 0 and add up to the chunk's
-// size, and the text has its fixed frame around them.
+// size, its array is read at that size, and the text has its fixed frame
+// around them.
+#include "ChunkPlan.h"
 #include "LoaderText.h"
 
 #include <cstdint>
@@ -49,28 +51,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int64_t limit = 0;
     const std::vector<TImage> images = Images(data, size, limit);
 
+    // Fed the way the run feeds it, by the run's own chunk rule.
     TLoaderText loader;
     loader.Begin();
-    std::int32_t chunk = 1;
-    std::int64_t total = 0;
-    std::map<std::int32_t, std::int64_t> chunkSizes{{1, 0}};
+    TChunker chunker;
+    std::vector<std::int64_t> lengths;
     for (const TImage& image : images) {
-        total += image.Length;
-        if (limit < total) {
-            total = image.Length;
-            loader.AppendChunkEnd(chunk, chunkSizes[chunk]);
-            loader.AppendChunkStart(++chunk);
+        const TPlacement placed = chunker.Place(image.Length, limit);
+        if (chunker.OpenedChunk()) {
+            loader.AppendChunkEnd(placed.Chunk - 1, chunker.ClosedLength());
+            loader.AppendChunkStart(placed.Chunk);
         }
-        chunkSizes[chunk] += image.Length;
-        loader.AppendImage(image.Name, chunk, total - image.Length, image.Length);
+        loader.AppendImage(image.Name, placed.Chunk, placed.Offset, placed.Length);
+        lengths.push_back(image.Length);
     }
-    loader.Finish(chunk, chunkSizes[chunk]);
+    const std::int32_t chunk = chunker.ChunkNo();
+    loader.Finish(chunk, chunker.ChunkLength());
+    const TChunkPlan plan = PlanChunks(lengths, limit);
+    Check(plan.ChunkLengths.size() == static_cast<std::size_t>(chunk));
     const std::string text = loader.Compose();
 
     static const std::regex imageLine("^\\timg.* = Image\\.createImage\\(ByteImage_(\\d+), (\\d+), (\\d+)\\);$");
     static const std::regex chunkLine("^\\tis = getClass\\(\\)\\.getResourceAsStream\\(\"/MixImage_(\\d+)\\.dat\"\\);$");
+    static const std::regex arrayLine("^\\tbyte\\[\\] ByteImage_(\\d+) = new byte\\[(\\d+)\\];$");
+    static const std::regex readLine("^\\tnew java\\.io\\.DataInputStream\\(is\\)\\.readFully\\(ByteImage_(\\d+)\\);$");
     std::map<std::int32_t, std::int64_t> seen;
+    std::map<std::int32_t, std::int64_t> allocated;
     std::vector<std::int32_t> loaded;
+    std::size_t reads = 0;
     std::size_t declarations = 0;
     std::size_t lines = 0;
     std::size_t start = 0;
@@ -82,6 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++declarations;
         } else if (std::regex_match(line, m, chunkLine)) {
             loaded.push_back(std::stoi(m[1]));
+        } else if (std::regex_match(line, m, arrayLine)) {
+            const std::int32_t n = std::stoi(m[1]);
+            Check(!loaded.empty() && loaded.back() == n && allocated.count(n) == 0);
+            allocated[n] = std::stoll(m[2]);
+        } else if (std::regex_match(line, m, readLine)) {
+            Check(!loaded.empty() && std::stoi(m[1]) == loaded.back());
+            ++reads;
         } else if (std::regex_match(line, m, imageLine)) {
             const std::int32_t n = std::stoi(m[1]);
             Check(!loaded.empty() && loaded.back() == n);
@@ -92,9 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(start == text.size()); // the text ends with a line end
     Check(declarations == images.size());
     Check(loaded.size() == static_cast<std::size_t>(chunk));
+    Check(reads == loaded.size());
     for (std::int32_t n = 1; n <= chunk; ++n) {
         Check(loaded[static_cast<std::size_t>(n - 1)] == n);
-        Check(seen[n] == chunkSizes[n]);
+        const std::int64_t chunkLength = plan.ChunkLengths[static_cast<std::size_t>(n - 1)];
+        Check(seen[n] == chunkLength);
+        Check(allocated[n] == chunkLength); // every array as long as its chunk
     }
     Check(text.find("\n\tByteImage_" + std::to_string(chunk) + " = null;\n}catch(Exception e)") != std::string::npos);
     Check(lines >= images.size() * 2 + 20);

@@ -2,12 +2,52 @@
 
 #include "Bytes.h"
 #include "FlagScope.h"
+#include "JavaNames.h"
+#include "LoaderText.h"
 
 #include <QItemSelectionModel>
+#include <QStringList>
+
+#include <string>
+#include <vector>
 
 namespace {
 
 const char* const Headers[TRowListModel::ColumnCount] = {"이 름", "크 기", "날 짜", "폴 더"};
+
+// The mix list's rows become declarations in the loader text; the source
+// list's do not. The view names itself after the control it is.
+bool ShowsMixList(const QObject* model)
+{
+    return model->parent() != nullptr && model->parent()->objectName() == "Mix_ListView";
+}
+
+// Why the row's declaration in MixImageText.txt will not compile, in words
+// for the user; empty when it will. Looked at only when a tooltip is wanted.
+QString DeclarationTip(const TRowList& list, std::size_t position)
+{
+    std::vector<std::string> names;
+    names.reserve(list.Count());
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        names.push_back(list.Row(i).Name);
+    const TDeclarationTrouble trouble = DeclarationTroubles(names)[position];
+    const std::string& name = names[position];
+    QStringList why;
+    if (trouble.NotIdentifier)
+        why << QString::fromUtf8("'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 "
+                                 "컴파일되지 않습니다")
+                   .arg(FromBytes(BaseName(name)));
+    if (trouble.SameAs) {
+        const std::string& other = names[*trouble.SameAs];
+        QString collision = QString::fromUtf8("'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 "
+                                              "컴파일되지 않습니다")
+                                .arg(FromBytes(other), FromBytes(JavacSpelling(BaseName(name))));
+        if (BaseName(other) != BaseName(name))
+            collision += QString::fromUtf8(" (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다)");
+        why << collision;
+    }
+    return why.join('\n');
+}
 
 } // namespace
 
@@ -76,8 +116,13 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: // the fixed columns cut long dates short
         return Text(FList.Row(static_cast<std::size_t>(index.row())), index.column());
+    case Qt::ToolTipRole: { // the fixed columns cut long dates short
+        const auto position = static_cast<std::size_t>(index.row());
+        const QVariant text = Text(FList.Row(position), index.column());
+        const QString why = ShowsMixList(this) ? DeclarationTip(FList, position) : QString();
+        return why.isEmpty() ? text : QVariant(text.toString() + '\n' + why);
+    }
     case Qt::DecorationRole:
         return index.column() == Name ? QVariant(FIcon) : QVariant();
     case Qt::TextAlignmentRole:

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ChunkPlan.h"
+
+#include <string>
+#include <vector>
+
+// The loader text a run would write for these file names and their plan
+// (line feeds as "\n"), composed without touching a file.
+std::string PlannedLoaderText(const std::vector<std::string>& names, const TChunkPlan& plan);
+
+// Where the loader's declarations go in the application's class.
+enum class TDeclarations {
+    InPlace, // the whole text inside the method, as it stands
+    Fields,  // the declarations as the class's fields, the rest in the method
+};
+
+// A class CLASS_NAME whose instance method load() holds the loader text.
+std::string LoaderClass(const std::string& className, const std::string& loaderText,
+                        TDeclarations declarations);
+
+// What javac said.
+struct TJavacResult {
+    bool Compiled;
+    std::string Diagnostics;
+};
+
+// Runs the real javac ("javac -encoding UTF-8") on the sources in FOLDER,
+// with the stand-in for javax.microedition.lcdui.Image on the source path.
+TJavacResult Javac(const std::string& folder, const std::vector<std::string>& sourceNames);

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# glimpak-pack's Java warnings as a user meets them, from real files: sizes
+# come from the file system (sparse files of 2 GiB and more cost nothing on
+# disk), the warnings come before the run, and the run itself is refused by an
+# existing MixImage_1.dat, so nothing that large is ever read. Then real runs:
+# the note about "javac -encoding UTF-8" comes once, after the run, and only
+# when names need it.
+#   pack_warnings_check.sh GLIMPAK_PACK LOCALE_DIR
+set -euo pipefail
+pack=$1
+locales=$2
+export LC_ALL=C
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+src=$work/src
+out=$work/out
+mkdir -p "$src" "$out"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+run_pack() {
+    LOCPATH=$locales LC_ALL=ko_KR.UTF-8 "$pack" "$@" < /dev/null > "$work/stdout" 2> "$work/stderr"
+}
+
+expect_warning() {
+    grep -qxF "glimpak-pack: warning: $1" "$work/stderr" || fail "no warning '$1' in: $(cat "$work/stderr")"
+}
+
+printf 'a' > "$src/a.png"
+printf 'zw' > "$src/a"$'\xe2\x80\x8b'".png"
+truncate -s 2147483648 "$src/xbig.png"
+truncate -s 2147483647 "$src/yedge.png"
+truncate -s 1 "$src/zone.png"
+for i in $(seq 1 4000); do
+    : > "$src/p$i.png"
+done
+printf 'old' > "$out/MixImage_1.dat"
+
+status=0
+run_pack --type png --size 2100000 --out "$out" "$src" || status=$?
+[ "$status" -eq 3 ] || fail "expected the refused overwrite (status 3), got $status: $(cat "$work/stderr")"
+[ "$(cat "$out/MixImage_1.dat")" = old ] || fail "the old MixImage_1.dat was changed"
+[ ! -e "$out/MixImageText.txt" ] || fail "a loader text was written"
+
+# In name order under the Korean locale: a​.png, a.png, the empty p*.png, xbig.png, yedge.png, zone.png.
+# In chunks of 2100000 KB (a little over 2^31 bytes), xbig.png still goes
+# into chunk 1; yedge.png opens chunk 2, which zone.png takes past 2^31 - 1.
+expect_warning "$src/a.png and $src/a"$'\xe2\x80\x8b'".png both declare 'imga': javac reads the names without their invisible characters"
+expect_warning "$src/xbig.png: length 2147483648 in MixImage_1.dat does not fit a Java int"
+expect_warning "$src/zone.png: MixImage_2.dat grows to 2147483648 bytes with this file, which does not fit a Java int"
+grep -q '^glimpak-pack: warning: MixImageText.txt: 4005 images are too many for one Java method: javac stops with "code too large" above [0-9]* images in 2 chunks$' \
+    "$work/stderr" || fail "no code size warning in: $(cat "$work/stderr")"
+warnings=$(grep -c 'warning:' "$work/stderr")
+[ "$warnings" -eq 4 ] || fail "expected 4 warnings, got $warnings: $(cat "$work/stderr")"
+
+# Real runs, small enough to pack.
+rm -rf "$src" "$out"
+mkdir -p "$src" "$out"
+printf 'x' > "$src/하늘.png"
+printf 'y' > "$src/가방.png"
+printf 'z' > "$src/ascii.png"
+run_pack --type png --out "$out" "$src" || fail "glimpak-pack: $(cat "$work/stderr")"
+[ "$(cat "$work/stderr")" = "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: compile it with 'javac -encoding UTF-8'" ] \
+    || fail "expected the encoding note once, got: $(cat "$work/stderr")"
+run_pack --quiet --yes --type png --out "$out" "$src" || fail "glimpak-pack --quiet: $(cat "$work/stderr")"
+[ ! -s "$work/stderr" ] || fail "--quiet printed: $(cat "$work/stderr")"
+rm "$src/하늘.png" "$src/가방.png"
+run_pack --yes --type png --out "$out" "$src" || fail "glimpak-pack: $(cat "$work/stderr")"
+[ ! -s "$work/stderr" ] || fail "ASCII names got: $(cat "$work/stderr")"
+echo "glimpak-pack warns before the run from the files' sizes, and notes the encoding once after it"

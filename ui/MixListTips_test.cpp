@@ -1,0 +1,108 @@
+// The mix list tells, in a row's tooltip, why that row's declaration in the
+// loader text will not compile; every other tooltip stays the column's text.
+#include "UiTestSupport.h"
+
+#include "FileListView.h"
+#include "Picture.h"
+#include "RowListModel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
+
+namespace {
+
+const QString ZeroWidth = QString::fromUtf8("a\xe2\x80\x8b.png"); // U+200B, which javac leaves out
+
+const TWindowFixture::TFiles Files = {
+    {"a.png", Pattern(10, 1)},       {ZeroWidth, Pattern(11, 2)},    {"sky-1.png", Pattern(12, 3)},
+    {"b.png", Pattern(13, 4)},       {"하늘.png", Pattern(14, 5)}, {"x.lbm", Pattern(15, 6)},
+    {"x.png", Pattern(16, 7)},
+};
+
+const QString NotIdentifier = "'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 컴파일되지 않습니다";
+const QString SameVariable = "'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 컴파일되지 않습니다";
+const QString Invisible = " (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다)";
+
+QString Tip(const TFileListView* view, const QString& name, int column = TRowListModel::Name)
+{
+    const QStringList names = ShownNames(view);
+    const int row = static_cast<int>(names.indexOf(name));
+    if (row < 0)
+        return "no row " + name;
+    return view->model()->index(row, column).data(Qt::ToolTipRole).toString();
+}
+
+} // namespace
+
+class TMixListTipsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void RowsThatWillNotCompileSayWhy()
+    {
+        TWindowFixture fixture(Files);
+        TVantrel_Form& form = fixture.Form();
+        form.High_ComboBox->setCurrentIndex(2);
+        ClickRow(form.Current_ListView, 0);
+        QVERIFY(ClickPicture(form.AddAll));
+        Settle();
+        const TFileListView* mix = form.Mix_ListView;
+        QCOMPARE(ShownNames(mix).size(), Files.size());
+
+        QCOMPARE(Tip(mix, "sky-1.png"), "sky-1.png\n" + NotIdentifier.arg("sky-1"));
+        QCOMPARE(Tip(mix, "x.lbm"), "x.lbm\n" + SameVariable.arg("x.png", "x"));
+        QCOMPARE(Tip(mix, "x.png"), "x.png\n" + SameVariable.arg("x.lbm", "x"));
+        QCOMPARE(Tip(mix, "a.png"), "a.png\n" + SameVariable.arg(ZeroWidth, "a") + Invisible);
+        QCOMPARE(Tip(mix, ZeroWidth), ZeroWidth + "\n" + SameVariable.arg("a.png", "a") + Invisible);
+        // The other columns tell it too, after their own text.
+        QVERIFY(Tip(mix, "x.lbm", TRowListModel::Size).endsWith("\n" + SameVariable.arg("x.png", "x")));
+        for (const char* fine : {"b.png", "하늘.png"}) {
+            QCOMPARE(Tip(mix, fine), QString(fine));
+            QCOMPARE(Tip(mix, fine, TRowListModel::Date),
+                     mix->model()->index(ShownNames(mix).indexOf(fine), TRowListModel::Date).data().toString());
+        }
+        // The source list's rows are no declarations yet.
+        QCOMPARE(Tip(form.Current_ListView, "sky-1.png"), QString("sky-1.png"));
+        QCOMPARE(Tip(form.Current_ListView, "x.lbm"), QString("x.lbm"));
+    }
+
+    void ATipFollowsTheRowsOfTheList()
+    {
+        TWindowFixture fixture(Files);
+        TVantrel_Form& form = fixture.Form();
+        form.High_ComboBox->setCurrentIndex(1);
+        ClickRow(form.Current_ListView, 0);
+        QVERIFY(ClickPicture(form.AddAll));
+        Settle();
+        QCOMPARE(Tip(form.Mix_ListView, "a.png"), "a.png\n" + SameVariable.arg(ZeroWidth, "a") + Invisible);
+
+        ClickRow(form.Mix_ListView, static_cast<int>(ShownNames(form.Mix_ListView).indexOf(ZeroWidth)));
+        QVERIFY(ClickPicture(form.Remove));
+        Settle();
+        QCOMPARE(Tip(form.Mix_ListView, "a.png"), QString("a.png"));
+    }
+
+    // The view asks for the tip the way it does when the pointer rests on a row.
+    void TheViewShowsTheTip()
+    {
+        TWindowFixture fixture(Files);
+        TVantrel_Form& form = fixture.Form();
+        form.High_ComboBox->setCurrentIndex(2);
+        ClickRow(form.Current_ListView, 0);
+        QVERIFY(ClickPicture(form.AddAll));
+        Settle();
+        TFileListView* mix = form.Mix_ListView;
+        const QModelIndex row = mix->model()->index(ShownNames(mix).indexOf("sky-1.png"), TRowListModel::Name);
+        const QPoint at = mix->visualRect(row).center();
+        QHelpEvent hover(QEvent::ToolTip, at, mix->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(mix->viewport(), &hover);
+        QTRY_COMPARE(QToolTip::text(), "sky-1.png\n" + NotIdentifier.arg("sky-1"));
+        QToolTip::hideText();
+    }
+};
+
+GLIMPAK_WINDOW_TEST(TMixListTipsTest)
+#include "MixListTips_test.moc"
