@@ -169,7 +169,8 @@ TEST_F(PackCommandTest, NoRowsIsAFailureThatWritesNothing)
         SCOPED_TRACE(source);
         const TProgramResult run = RunPack({"--out", "out", source}, work.Path());
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "glimpak-pack: 믹싱될 파일을 선택해 주십시오\n");
+        EXPECT_EQ(run.Err, "glimpak-pack: 믹싱될 파일을 선택해 주십시오\n"
+                           "glimpak-pack: no files to pack\n");
         EXPECT_EQ(run.Out, "");
         EXPECT_TRUE(Content(work / "out").empty());
     }
@@ -277,7 +278,8 @@ protected:
     std::string Question(const std::string& path) const
     {
         // The terminal turns each line feed into carriage return + line feed.
-        return "이미 파일이 존재합니다.\r\n" + path + "을/를 \r\n덮어씌우시겠습니까? (y/n) ";
+        return "이미 파일이 존재합니다.\r\n" + path + "을/를 \r\n덮어씌우시겠습니까?\r\n" +
+               "Replace the existing file " + path + "? (y/n) ";
     }
 
     const std::string chunk = work / "out/MixImage_1.dat";
@@ -338,7 +340,9 @@ TEST_F(PackCommandTest, CtrlCStopsAfterTheFileInHandAndSaysSo)
         RunPackWithCtrlCAtFirstProgress({"--yes", "--out", "out", "images"}, work.Path());
 
     EXPECT_EQ(run.Status, 130) << run.Out;
-    EXPECT_NE(run.Out.find("glimpak-pack: interrupted after 1 file of 4\r\n"), std::string::npos)
+    EXPECT_NE(run.Out.find("glimpak-pack: interrupted by SIGINT after 1 file of 4; "
+                           "MixImageText.txt covers the files packed\r\n"),
+              std::string::npos)
         << run.Out;
     EXPECT_NE(run.Out.find("packed 1 file into 1 chunk, 600 bytes, in " + work / "out" + "\r\n"),
               std::string::npos)
