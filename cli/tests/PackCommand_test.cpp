@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -202,6 +203,7 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
 {
     MakeImages(work / "images");
     MakeFolder(work / "out");
+    WriteFile(work / "new\nline.lbm", "x");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus", "images"}, "unrecognized option '--bogus'"},
         {{"--type", "gif", "images"}, "invalid type 'gif' (choose lbm, png or both)"},
@@ -210,6 +212,18 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         {{"--out", "out"}, "no SOURCE given"},
         {{"images", "missing"}, "cannot access 'missing': " + std::string(std::strerror(ENOENT))},
         {{"images", "/dev/null"}, "'/dev/null' is neither a folder nor a plain file"},
+        {{"images", "-s"}, "option '-s' requires an argument"},
+        {{"-x", "images"}, "unrecognized option '-x'"},
+        {{"--out=", "images"}, "option '--out' needs a name, not an empty text"},
+        {{"-o", "", "images"}, "option '--out' needs a name, not an empty text"},
+        {{"--manifest", "", "images"}, "option '--manifest' needs a name, not an empty text"},
+        {{"--depfile=", "images"}, "option '--depfile' needs a name, not an empty text"},
+        {{"--format=json", "images"}, "option '--format' only goes with '--plan'"},
+        {{"--plan", "--format=xml", "images"}, "invalid format 'xml' (choose text or json)"},
+        {{"--plan", "--manifest=m.json", "images"}, "'--plan' writes nothing; it does not go with '--manifest'"},
+        {{"--plan", "--depfile=d", "images"}, "'--plan' writes nothing; it does not go with '--depfile'"},
+        {{"--depfile=d", "images", "new\nline.lbm"},
+         "'new\\x0aline.lbm' holds a line end, which a depfile cannot name (--depfile)"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
@@ -331,25 +345,32 @@ TEST_F(PackOnTerminalTest, CtrlCAtTheQuestionChangesNothing)
 
 namespace {
 
-TEST_F(PackCommandTest, CtrlCStopsAfterTheFileInHandAndSaysSo)
+// Ctrl-C, a build server's SIGTERM and a closed terminal's SIGHUP alike.
+TEST_F(PackCommandTest, SignalStopsAfterTheFileInHandAndSaysSo)
 {
     MakeImages(work / "images");
-    MakeFolder(work / "out");
+    for (const auto& [signal, name] : {std::pair<int, std::string>{SIGINT, "SIGINT"},
+                                       std::pair<int, std::string>{SIGTERM, "SIGTERM"},
+                                       std::pair<int, std::string>{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(work / "out");
+        MakeFolder(work / "out");
 
-    const TProgramResult run =
-        RunPackWithCtrlCAtFirstProgress({"--yes", "--out", "out", "images"}, work.Path());
+        const TProgramResult run = RunPackWithSignalAtFirstProgress(
+            {"--yes", "--out", "out", "images"}, work.Path(), signal);
 
-    EXPECT_EQ(run.Status, 130) << run.Out;
-    EXPECT_NE(run.Out.find("glimpak-pack: interrupted by SIGINT after 1 file of 4; "
-                           "MixImageText.txt covers the files packed\r\n"),
-              std::string::npos)
-        << run.Out;
-    EXPECT_NE(run.Out.find("packed 1 file into 1 chunk, 600 bytes, in " + work / "out" + "\r\n"),
-              std::string::npos)
-        << run.Out;
-    EXPECT_EQ(ReadFile(work / "out/MixImage_1.dat"), Pattern(600, 2));
-    const std::string text = ReadFile(work / "out/MixImageText.txt");
-    EXPECT_NE(text.find("Image imgA;\r\n\r\nInputStream"), std::string::npos) << text;
+        EXPECT_EQ(run.Status, 128 + signal) << run.Out;
+        EXPECT_NE(run.Out.find("glimpak-pack: interrupted by " + name +
+                               " after 1 file of 4; MixImageText.txt covers the files packed\r\n"),
+                  std::string::npos)
+            << run.Out;
+        EXPECT_NE(run.Out.find("packed 1 file into 1 chunk, 600 bytes, in " + work / "out" + "\r\n"),
+                  std::string::npos)
+            << run.Out;
+        EXPECT_EQ(ReadFile(work / "out/MixImage_1.dat"), Pattern(600, 2));
+        const std::string text = ReadFile(work / "out/MixImageText.txt");
+        EXPECT_NE(text.find("Image imgA;\r\n\r\nInputStream"), std::string::npos) << text;
+    }
 }
 
 } // namespace
