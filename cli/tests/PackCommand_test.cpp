@@ -203,7 +203,8 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
 {
     MakeImages(work / "images");
     MakeFolder(work / "out");
-    WriteFile(work / "new\nline.lbm", "x");
+    MakeFolder(work / "new\nline");
+    WriteFile(work / "new\nline/a.lbm", "x");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus", "images"}, "unrecognized option '--bogus'"},
         {{"--type", "gif", "images"}, "invalid type 'gif' (choose lbm, png or both)"},
@@ -222,8 +223,8 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         {{"--plan", "--format=xml", "images"}, "invalid format 'xml' (choose text or json)"},
         {{"--plan", "--manifest=m.json", "images"}, "'--plan' writes nothing; it does not go with '--manifest'"},
         {{"--plan", "--depfile=d", "images"}, "'--plan' writes nothing; it does not go with '--depfile'"},
-        {{"--depfile=d", "images", "new\nline.lbm"},
-         "'new\\x0aline.lbm' holds a line end, which a depfile cannot name (--depfile)"},
+        {{"--depfile=d", "images", "new\nline/a.lbm"},
+         "'new\\x0aline/a.lbm' holds a line end, which a depfile cannot name (--depfile)"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
