@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -370,6 +372,132 @@ TEST_F(BuildStepTest, CollateCGivesTheSameBytesWhateverTheRestOfTheLocale)
         ASSERT_EQ(RunPack({"-q", "-o", "out", "src"}, work.Path(), {lang}).Status, 0);
         EXPECT_NE(Listing(out), outputs.front()) << lang << " orders these names otherwise";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Folders nested below the parent until the path is longer than PATH_MAX,
+// made and removed relative to each other, since no path call reaches them.
+class TDeepFolder {
+public:
+    explicit TDeepFolder(const std::string& parent) : FPath(parent)
+    {
+        int fd = open(parent.c_str(), O_RDONLY | O_DIRECTORY);
+        while (FPath.size() <= PATH_MAX) {
+            EXPECT_EQ(mkdirat(fd, Step.c_str(), 0700), 0);
+            const int next = openat(fd, Step.c_str(), O_RDONLY | O_DIRECTORY);
+            close(fd);
+            fd = next;
+            FPath += "/" + Step;
+            ++FDepth;
+        }
+        EXPECT_EQ(mkdirat(fd, "src", 0700), 0);
+        const int src = openat(fd, "src", O_RDONLY | O_DIRECTORY);
+        const int image = openat(src, "a.lbm", O_WRONLY | O_CREAT, 0600);
+        EXPECT_EQ(write(image, "a", 1), 1);
+        close(image);
+        close(src);
+        close(fd);
+        FParent = parent;
+    }
+    ~TDeepFolder() { Remove(open(FParent.c_str(), O_RDONLY | O_DIRECTORY), Step, 0); }
+
+    const std::string& Path() const { return FPath; }
+
+private:
+    // Everything the run may have left at the bottom goes too.
+    void Remove(int parentFd, const std::string& name, int depth)
+    {
+        const int fd = openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        if (depth + 1 < FDepth) {
+            Remove(fd, Step, depth + 1);
+        } else {
+            const int src = openat(fd, "src", O_RDONLY | O_DIRECTORY);
+            unlinkat(src, "a.lbm", 0);
+            close(src);
+            unlinkat(fd, "src", AT_REMOVEDIR);
+            for (const char* output : {"MixImage_1.dat", "MixImageText.txt"})
+                unlinkat(fd, output, 0);
+        }
+        close(fd);
+        unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+        close(parentFd);
+    }
+
+    inline static const std::string Step = std::string(200, 'd');
+    std::string FPath;
+    std::string FParent;
+    int FDepth = 0;
+};
+
+TEST_F(BuildStepTest, ACurrentFolderLongerThanPathMaxIsAPathError)
+{
+    const TDeepFolder deep(work.Path());
+
+    const TProgramResult run = RunPack({"-y", "src"}, deep.Path());
+
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err, "glimpak-pack: cannot open folder 'src': its full path is too long (" +
+                           std::string(std::strerror(ENAMETOOLONG)) + ")\n");
+}
+
+} // namespace
+
+namespace {
+
+// A small tmpfs as the output folder: a run that ignored the abort would
+// fill it and fail otherwise.
+class SecondSignalTest : public BuildStepTest {
+protected:
+    void SetUp() override
+    {
+        BuildStepTest::SetUp();
+        if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=64m") != 0)
+            GTEST_SKIP() << "mounting a tmpfs needs root: " << std::strerror(errno);
+        mounted = true;
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            umount(out.c_str());
+    }
+
+    bool mounted = false;
+};
+
+TEST_F(SecondSignalTest, AbortsInTheMiddleOfALongFileAndSaysTheOutputIsIncomplete)
+{
+#if !__has_include("RunAborted.h")
+    GTEST_SKIP() << "the run does not poll AbortRequested between blocks yet";
+#endif
+    constexpr std::int64_t Huge = std::int64_t{4} << 30;
+    WriteFile(src + "/a.lbm", Pattern(1000, 1));
+    const int huge = open((src + "/b.lbm").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_EQ(ftruncate(huge, Huge), 0); // sparse: no disk, but 4 GiB to copy
+    close(huge);
+    WriteFile(src + "/c.lbm", Pattern(1000, 3));
+
+    // All three in chunk 1, which grows while b.lbm is copied.
+    TRunningPack run({"--yes", "--size", "8388608", "--out", out, "src"}, work.Path());
+    const std::string chunk = out + "/MixImage_1.dat";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    struct stat info {};
+    while ((stat(chunk.c_str(), &info) != 0 || info.st_size <= 1000) &&
+           std::chrono::steady_clock::now() < deadline)
+        usleep(200);
+    run.Signal(SIGTERM);
+    usleep(10000);
+    run.Signal(SIGTERM);
+    const TProgramResult result = run.Wait();
+
+    EXPECT_EQ(result.Status, 128 + SIGTERM);
+    EXPECT_EQ(result.Err, "glimpak-pack: Interrupted: the output in " + out + " is incomplete\n");
+    EXPECT_EQ(result.Out, "");
+    EXPECT_FALSE(Exists(out + "/MixImageText.txt"));
+    ASSERT_EQ(stat(chunk.c_str(), &info), 0);
+    EXPECT_LT(info.st_size, 1000 + Huge) << "b.lbm was copied to its end";
 }
 
 } // namespace
