@@ -501,3 +501,23 @@ TEST_F(SecondSignalTest, AbortsInTheMiddleOfALongFileAndSaysTheOutputIsIncomplet
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BuildStepTest, RunningOutOfMemorySaysWhatWasBeingDone)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#endif
+    // Far more rows than 16 MB of address space holds, beyond the program itself.
+    for (int i = 0; i < 40000; ++i)
+        WriteFile(src + "/sprite_" + std::to_string(i) + ".lbm", "");
+
+    const TProgramResult run = RunPackWithMemoryLimit({"-y", "-o", "out", "src"}, work.Path(), 16 << 20);
+
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "glimpak-pack: out of memory while listing the sources\n");
+    EXPECT_TRUE(Listing(out).empty());
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -167,23 +168,38 @@ TProgramResult Converse(pid_t pid, int master, const std::vector<TTerminalStep>&
     return result;
 }
 
-} // namespace
-
-TProgramResult RunPack(const std::vector<std::string>& arguments, const std::string& workFolder,
-                       const std::vector<std::string>& locale)
+TProgramResult RunPackLimited(TCommand& command, rlim_t addressSpace)
 {
-    TCommand command(arguments, workFolder, locale);
     TTempDir capture;
     const std::string outPath = capture / "out";
     const std::string errPath = capture / "err";
     const pid_t pid = fork();
     if (pid == 0) {
         RedirectOutputs(outPath, errPath);
+        const rlimit limit{addressSpace, addressSpace};
+        if (addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(127);
         command.Exec();
     }
     int waitStatus = 0;
     waitpid(pid, &waitStatus, 0);
     return TProgramResult{StatusOf(waitStatus), ReadFile(outPath), ReadFile(errPath)};
+}
+
+} // namespace
+
+TProgramResult RunPack(const std::vector<std::string>& arguments, const std::string& workFolder,
+                       const std::vector<std::string>& locale)
+{
+    TCommand command(arguments, workFolder, locale);
+    return RunPackLimited(command, RLIM_INFINITY);
+}
+
+TProgramResult RunPackWithMemoryLimit(const std::vector<std::string>& arguments,
+                                      const std::string& workFolder, std::size_t bytes)
+{
+    TCommand command(arguments, workFolder);
+    return RunPackLimited(command, bytes);
 }
 
 TRunningPack::TRunningPack(const std::vector<std::string>& arguments, const std::string& workFolder)

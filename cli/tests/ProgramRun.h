@@ -16,6 +16,10 @@ struct TProgramResult {
 TProgramResult RunPack(const std::vector<std::string>& arguments, const std::string& workFolder,
                        const std::vector<std::string>& locale = {"LC_ALL=ko_KR.UTF-8"});
 
+// As RunPack, with the program's address space limited (as by ulimit -v).
+TProgramResult RunPackWithMemoryLimit(const std::vector<std::string>& arguments,
+                                      const std::string& workFolder, std::size_t bytes);
+
 // The program started as RunPack starts it, left running.
 class TRunningPack {
 public:
