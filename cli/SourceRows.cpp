@@ -5,6 +5,7 @@
 #include "Path.h"
 #include "UsageError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -145,14 +146,20 @@ void AddAll(TFileLists& lists)
     lists.Current = TRowList();
 }
 
-// The rows of the mix list, with the columns the run does not read left empty.
-std::vector<TFileRow> PackingRows(const TRowList& mix)
+// The rows of the mix list, in its order, with the columns the run does not
+// read left empty. Taken from the end, each row leaves the list as it is
+// copied, so that the rows are not held twice.
+std::vector<TFileRow> TakeRows(TRowList& mix)
 {
-    std::vector<TFileRow> rows = mix.Rows();
-    for (TFileRow& row : rows) {
-        row.Size = std::string();
-        row.Date = std::string();
+    std::vector<TFileRow> rows;
+    rows.reserve(mix.Count());
+    while (!mix.Empty()) {
+        const std::size_t last = mix.Count() - 1;
+        const TFileRow& row = mix.Row(last);
+        rows.push_back(TFileRow{row.Name, {}, {}, row.Folder});
+        mix.Delete(last);
     }
+    std::reverse(rows.begin(), rows.end());
     return rows;
 }
 
@@ -187,6 +194,6 @@ TSources GatherSources(const std::vector<std::string>& sources, TImageType type,
         WarnTakenNames(lists, warn);
         AddAll(lists);
     }
-    gathered.Rows = PackingRows(lists.Mix);
+    gathered.Rows = TakeRows(lists.Mix);
     return gathered;
 }
