@@ -204,7 +204,7 @@ int Run(TJob& job)
         summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host);
     } catch (const TGlimpakError& e) {
         host.RunFailed();
-        if (!Interrupted())
+        if (!AbortWanted())
             throw;
         // The run gave up in the middle of a file at the second signal.
         PrintFailure(e);
