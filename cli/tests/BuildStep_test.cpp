@@ -276,7 +276,12 @@ TEST_F(BuildStepTest, StrictFailsOnAnyWarningBeforeAnythingIsWritten)
         EXPECT_EQ(strict.Out, "");
         EXPECT_EQ(StampedListing(out), before);
 
-        arguments.erase(arguments.begin());
+        arguments.insert(arguments.begin(), "--plan");
+        const TProgramResult plan = RunPack(arguments, work.Path());
+        EXPECT_EQ(plan.Status, 4) << "a plan under --strict fails alike";
+        EXPECT_NE(plan.Out, "");
+
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
         EXPECT_EQ(RunPack(arguments, work.Path()).Status, 0) << "without --strict only a warning";
     }
 

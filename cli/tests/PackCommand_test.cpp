@@ -333,6 +333,29 @@ TEST_F(PackOnTerminalTest, YesReplacesBothAndShowsProgress)
               std::string::npos);
 }
 
+// A folder named to set the terminal's colour is shown with its escape
+// written out, in the question and in the summary; the files are its own.
+TEST_F(PackOnTerminalTest, NamesCannotDriveTheTerminal)
+{
+    const std::string red = work / "red\x1b[31m";
+    MakeFolder(red);
+    WriteFile(red + "/MixImage_1.dat", "old chunk");
+    const std::string shown = work / "red\\x1b[31m";
+
+    const TProgramResult refused = RunPackOnTerminal({"--out", red, "images"}, work.Path(),
+                                                     {{Question(shown + "/MixImage_1.dat"), "n"}});
+    EXPECT_EQ(refused.Status, 3) << refused.Out;
+    EXPECT_EQ(ReadFile(red + "/MixImage_1.dat"), "old chunk");
+
+    const TProgramResult packed = RunPackOnTerminal({"--yes", "--out", red, "images"}, work.Path(), {});
+    EXPECT_EQ(packed.Status, 0) << packed.Out;
+    EXPECT_NE(packed.Out.find("packed 4 files into 1 chunk, 3100 bytes, in " + shown + "\r\n"),
+              std::string::npos)
+        << packed.Out;
+    EXPECT_EQ(packed.Out.find('\x1b'), std::string::npos) << packed.Out;
+    EXPECT_TRUE(Exists(red + "/MixImageText.txt"));
+}
+
 TEST_F(PackOnTerminalTest, CtrlCAtTheQuestionChangesNothing)
 {
     const TProgramResult run = RunPackOnTerminal({"--out", "out", "images"}, work.Path(),
