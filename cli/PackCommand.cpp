@@ -134,6 +134,30 @@ void CheckDepfilePaths(const TJob& job)
         CheckDepfilePath(path);
 }
 
+bool IsSameFolder(const std::string& a, const std::string& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// ninja removes a depfile once it has read it, and that removal changes the
+// folder it was in, which is a prerequisite when it is a folder SOURCE.
+void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
+{
+    const std::string& depfile = job.Options.DepfilePath;
+    const std::size_t slash = depfile.rfind(PathSeparator);
+    const std::string folder = slash == std::string::npos ? currentFolder
+                               : slash == 0               ? std::string(1, PathSeparator)
+                                                          : depfile.substr(0, slash);
+    for (const std::string& source : job.Sources.Folders)
+        if (IsSameFolder(folder, source))
+            job.Warnings.Add("the depfile " + depfile + " is in the image folder " + source +
+                             ": ninja removes a depfile once it has read it, and that change "
+                             "makes the next build pack again; keep the depfile elsewhere");
+}
+
 // The loader text, and the manifest, become the newest of the run's files,
 // newer than the source folders the run may have written into as well, so
 // that make and ninja see the step as done.
@@ -244,8 +268,10 @@ int Pack(const TPackOptions& options, const char*& step)
         job.Warnings.Add(warning);
     job.OutputFolder = AbsolutePath(options.OutputFolder.empty() ? currentFolder : options.OutputFolder,
                                     currentFolder);
-    if (!options.DepfilePath.empty())
+    if (!options.DepfilePath.empty()) {
         CheckDepfilePaths(job);
+        WarnOfDepfileAmongSources(job, currentFolder);
+    }
 
     if (options.Plan || options.Strict) {
         step = "planning the chunks";

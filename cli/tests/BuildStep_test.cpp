@@ -258,6 +258,10 @@ TEST_F(BuildStepTest, StrictFailsOnAnyWarningBeforeAnythingIsWritten)
          {"src"}, "skipping " + src + "/gone.lbm: a symbolic link to nothing"},
         {"a stale chunk", [&] { WriteFile(src + "/a.lbm", "x"); WriteFile(out + "/MixImage_2.dat", "old"); },
          {"src"}, "MixImage_2.dat in " + out + " is left from an earlier, longer run (--prune removes them)"},
+        {"a depfile among the images", [&] { WriteFile(src + "/a.lbm", "x"); },
+         {"--depfile", "./src/pack.d", "src"},
+         "the depfile ./src/pack.d is in the image folder src: ninja removes a depfile once it has "
+         "read it, and that change makes the next build pack again; keep the depfile elsewhere"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -275,13 +279,18 @@ TEST_F(BuildStepTest, StrictFailsOnAnyWarningBeforeAnythingIsWritten)
                                   "\nglimpak-pack: 1 warning under --strict; nothing was written\n");
         EXPECT_EQ(strict.Out, "");
         EXPECT_EQ(StampedListing(out), before);
+        EXPECT_FALSE(Exists(src + "/pack.d"));
 
-        arguments.insert(arguments.begin(), "--plan");
-        const TProgramResult plan = RunPack(arguments, work.Path());
-        EXPECT_EQ(plan.Status, 4) << "a plan under --strict fails alike";
-        EXPECT_NE(plan.Out, "");
+        // A plan writes no depfile, and is not asked for one.
+        if (c.Sources.front() != "--depfile") {
+            std::vector<std::string> plan = arguments;
+            plan.insert(plan.begin(), "--plan");
+            const TProgramResult planned = RunPack(plan, work.Path());
+            EXPECT_EQ(planned.Status, 4) << "a plan under --strict fails alike";
+            EXPECT_NE(planned.Out, "");
+        }
 
-        arguments.erase(arguments.begin(), arguments.begin() + 2);
+        arguments.erase(arguments.begin());
         EXPECT_EQ(RunPack(arguments, work.Path()).Status, 0) << "without --strict only a warning";
     }
 

@@ -29,10 +29,12 @@ $out/MixImageText.txt:
 EOF
         ;;
     ninja)
+        # The depfile outside the image folder, which ninja's removing it
+        # would change.
         cat > build.ninja <<EOF
 rule pack
-  command = "$pack" --yes --quiet --out "$out" --depfile \$out.d "$images"
-  depfile = \$out.d
+  command = "$pack" --yes --quiet --out "$out" --depfile pack.d "$images"
+  depfile = pack.d
   deps = gcc
 build $out/MixImageText.txt: pack
 EOF
