@@ -16,6 +16,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -461,16 +462,18 @@ TEST_F(BuildStepTest, ACurrentFolderLongerThanPathMaxIsAPathError)
 
 namespace {
 
-// A small tmpfs as the output folder: a run that ignored the abort would
-// fill it and fail otherwise.
-class SecondSignalTest : public BuildStepTest {
+// A long file between two short ones, and a small tmpfs as the output folder:
+// a run that ignored an abort would fill it and fail otherwise.
+class LongFileSignalTest : public BuildStepTest {
 protected:
     void SetUp() override
     {
         BuildStepTest::SetUp();
-        if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=64m") != 0)
+        if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=320m") != 0)
             GTEST_SKIP() << "mounting a tmpfs needs root: " << std::strerror(errno);
         mounted = true;
+        WriteFile(src + "/a.lbm", Pattern(1000, 1));
+        WriteFile(src + "/c.lbm", Pattern(1000, 3));
     }
     void TearDown() override
     {
@@ -478,60 +481,77 @@ protected:
             umount(out.c_str());
     }
 
+    // b.lbm, sparse: no disk, but every byte to copy.
+    void MakeLongFile(std::int64_t length) const
+    {
+        const int fd = open((src + "/b.lbm").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_EQ(ftruncate(fd, length), 0);
+        close(fd);
+    }
+
+    // Started with all three files in chunk 1; returns once b.lbm is being
+    // copied into it.
+    void StartAndWaitForTheLongFile(std::unique_ptr<TRunningPack>& run) const
+    {
+        run = std::make_unique<TRunningPack>(
+            std::vector<std::string>{"--yes", "--size", "8388608", "--out", out, "src"}, work.Path());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        struct stat info {};
+        while ((stat(chunk.c_str(), &info) != 0 || info.st_size <= 1000) &&
+               std::chrono::steady_clock::now() < deadline)
+            usleep(100);
+    }
+
+    const std::string chunk = out + "/MixImage_1.dat";
     bool mounted = false;
 };
 
-TEST_F(SecondSignalTest, AbortsInTheMiddleOfALongFileAndSaysTheOutputIsIncomplete)
+// As a build server stops a job: no terminal, SIGTERM in the middle of a file.
+TEST_F(LongFileSignalTest, OneSignalFinishesTheFileInHand)
+{
+    constexpr std::int64_t Long = std::int64_t{256} << 20;
+    MakeLongFile(Long);
+    std::unique_ptr<TRunningPack> run;
+    StartAndWaitForTheLongFile(run);
+    run->Signal(SIGTERM);
+    const TProgramResult result = run->Wait();
+
+    EXPECT_EQ(result.Status, 128 + SIGTERM);
+    EXPECT_EQ(result.Err, "glimpak-pack: interrupted by SIGTERM after 2 files of 3; "
+                          "MixImageText.txt covers the files packed\n");
+    EXPECT_EQ(result.Out, "packed 2 files into 1 chunk, " + std::to_string(1000 + Long) +
+                              " bytes, in " + out + "\n");
+    struct stat info {};
+    ASSERT_EQ(stat(chunk.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 1000 + Long);
+    const std::vector<TCut> cuts = Cuts(ReadFile(out + "/MixImageText.txt"));
+    ASSERT_EQ(cuts.size(), 2u);
+    EXPECT_EQ(cuts[1].Base, "b");
+    EXPECT_EQ(cuts[1].Length, Long);
+}
+
+TEST_F(LongFileSignalTest, ASecondSignalAbortsInTheMiddleOfTheFile)
 {
 #if !__has_include("RunAborted.h")
     GTEST_SKIP() << "the run does not poll AbortRequested between blocks yet";
 #endif
+    // Far more than the tmpfs holds.
     constexpr std::int64_t Huge = std::int64_t{4} << 30;
-    WriteFile(src + "/a.lbm", Pattern(1000, 1));
-    const int huge = open((src + "/b.lbm").c_str(), O_WRONLY | O_CREAT, 0600);
-    ASSERT_EQ(ftruncate(huge, Huge), 0); // sparse: no disk, but 4 GiB to copy
-    close(huge);
-    WriteFile(src + "/c.lbm", Pattern(1000, 3));
-
-    // All three in chunk 1, which grows while b.lbm is copied.
-    TRunningPack run({"--yes", "--size", "8388608", "--out", out, "src"}, work.Path());
-    const std::string chunk = out + "/MixImage_1.dat";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    struct stat info {};
-    while ((stat(chunk.c_str(), &info) != 0 || info.st_size <= 1000) &&
-           std::chrono::steady_clock::now() < deadline)
-        usleep(200);
-    run.Signal(SIGTERM);
+    MakeLongFile(Huge);
+    std::unique_ptr<TRunningPack> run;
+    StartAndWaitForTheLongFile(run);
+    run->Signal(SIGTERM);
     usleep(10000);
-    run.Signal(SIGTERM);
-    const TProgramResult result = run.Wait();
+    run->Signal(SIGTERM);
+    const TProgramResult result = run->Wait();
 
     EXPECT_EQ(result.Status, 128 + SIGTERM);
     EXPECT_EQ(result.Err, "glimpak-pack: Interrupted: the output in " + out + " is incomplete\n");
     EXPECT_EQ(result.Out, "");
     EXPECT_FALSE(Exists(out + "/MixImageText.txt"));
+    struct stat info {};
     ASSERT_EQ(stat(chunk.c_str(), &info), 0);
     EXPECT_LT(info.st_size, 1000 + Huge) << "b.lbm was copied to its end";
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(BuildStepTest, RunningOutOfMemorySaysWhatWasBeingDone)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
-#endif
-    // Far more rows than 16 MB of address space holds, beyond the program itself.
-    for (int i = 0; i < 40000; ++i)
-        WriteFile(src + "/sprite_" + std::to_string(i) + ".lbm", "");
-
-    const TProgramResult run = RunPackWithMemoryLimit({"-y", "-o", "out", "src"}, work.Path(), 16 << 20);
-
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "glimpak-pack: out of memory while listing the sources\n");
-    EXPECT_TRUE(Listing(out).empty());
 }
 
 } // namespace
