@@ -13,6 +13,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(
     build-essential cmake g++ pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
+    nlohmann-json3-dev
     fonts-nanum fonts-noto-cjk
 )
 
@@ -28,6 +29,7 @@ TEST_PACKAGES=(
     lintian devscripts appstream
     xdotool openbox
     unzip
+    make ninja-build
 )
 
 # Installs what is missing of the packages named.

@@ -1,15 +1,27 @@
 #include "Diagnostics.h"
 
+#include "Error.h"
+#include "PrintableText.h"
+
 #include <iostream>
 
 void PrintError(const std::string& message)
 {
-    StandardError() << "glimpak-pack: " << message << '\n';
+    StandardError() << "glimpak-pack: " << PrintableText(message) << '\n';
 }
 
 void PrintWarning(const std::string& message)
 {
-    StandardError() << "glimpak-pack: warning: " << message << '\n';
+    StandardError() << "glimpak-pack: warning: " << PrintableText(message) << '\n';
+}
+
+void PrintFailure(const std::exception& failure)
+{
+    const auto* error = dynamic_cast<const TGlimpakError*>(&failure);
+    if (error != nullptr && !error->Reason().empty())
+        PrintError(std::string(error->what()) + ": " + error->Reason());
+    else
+        PrintError(failure.what());
 }
 
 std::ostream& StandardError()

@@ -6,5 +6,6 @@ enum TExitStatus : int {
     esRunFailed = 1,   // the run failed, or there was nothing to pack
     esBadUsage = 2,
     esRefused = 3,     // an existing output file was not to be replaced
-    esInterrupted = 130 // stopped by Ctrl-C after the file in hand, as shells count SIGINT
+    esStrict = 4,      // --strict: a warning, so nothing was written
+    esSignalBase = 128 // plus the signal that stopped the run, as shells count it
 };

@@ -5,11 +5,26 @@
 
 namespace {
 
-volatile std::sig_atomic_t InterruptSeen = 0;
+constexpr int CaughtSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-extern "C" void NoteInterrupt(int)
+volatile std::sig_atomic_t FirstSignal = 0;
+volatile std::sig_atomic_t SignalCount = 0;
+
+extern "C" void NoteInterrupt(int signal)
 {
-    InterruptSeen = 1;
+    if (FirstSignal == 0)
+        FirstSignal = signal;
+    if (SignalCount < 2)
+        SignalCount = SignalCount + 1;
+}
+
+sigset_t CaughtSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : CaughtSignals)
+        sigaddset(&set, signal);
+    return set;
 }
 
 } // namespace
@@ -18,26 +33,48 @@ void CatchInterrupt()
 {
     struct sigaction action {};
     action.sa_handler = NoteInterrupt;
-    sigemptyset(&action.sa_mask);
+    // One handler runs at a time, so the count cannot be torn.
+    action.sa_mask = CaughtSet();
     // No SA_RESTART: a blocked write or wait returns at once.
     action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
+    for (const int signal : CaughtSignals)
+        sigaction(signal, &action, nullptr);
 }
 
 bool Interrupted()
 {
-    return InterruptSeen != 0;
+    return SignalCount != 0;
+}
+
+bool AbortWanted()
+{
+    return SignalCount >= 2;
+}
+
+int InterruptSignal()
+{
+    return FirstSignal;
+}
+
+const char* SignalName(int signal)
+{
+    switch (signal) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "SIGINT";
+    }
 }
 
 bool WaitForInputUnlessInterrupted(int fd)
 {
-    // Ctrl-C is held back between the look at the flag and the wait, and let
-    // through only inside ppoll, so that it cannot slip in unnoticed.
-    sigset_t interrupt;
+    // The signals are held back between the look at the flag and the wait,
+    // and let through only inside ppoll, so that none can slip in unnoticed.
+    const sigset_t caught = CaughtSet();
     sigset_t previous;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_BLOCK, &interrupt, &previous);
+    sigprocmask(SIG_BLOCK, &caught, &previous);
     bool ready = false;
     if (!Interrupted()) {
         pollfd watch{fd, POLLIN, 0};

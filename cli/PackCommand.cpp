@@ -1,6 +1,7 @@
 #include "PackCommand.h"
 
 #include "ChunkPlan.h"
+#include "Depfile.h"
 #include "Diagnostics.h"
 #include "EngineTexts.h"
 #include "Error.h"
@@ -8,16 +9,27 @@
 #include "IntegerText.h"
 #include "Interrupt.h"
 #include "JavaWarnings.h"
+#include "OutputNames.h"
 #include "PackOptions.h"
 #include "PackRun.h"
+#include "Packing.h"
+#include "PackingJson.h"
+#include "Path.h"
+#include "PlanText.h"
+#include "PrintableText.h"
+#include "ReplacedFile.h"
 #include "SourceRows.h"
 #include "SourceSizes.h"
+#include "StaleChunks.h"
 #include "TerminalHost.h"
 #include "UsageError.h"
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
+#include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,7 +40,7 @@ std::string CurrentFolder()
     std::vector<char> buffer(256);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {
         if (errno != ERANGE)
-            throw TGlimpakError(std::string("cannot tell the current folder: ") + std::strerror(errno));
+            throw TGlimpakError("Cannot tell the current folder", std::strerror(errno));
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();
@@ -43,52 +55,244 @@ std::string SummaryLine(const TRunSummary& summary, const std::string& outputFol
 {
     return "packed " + Counted(summary.Files, "file", "files") + " into " +
            Counted(summary.Chunks, "chunk", "chunks") + ", " +
-           Counted(summary.Bytes, "byte", "bytes") + ", in " + outputFolder;
+           Counted(summary.Bytes, "byte", "bytes") + ", in " + PrintableText(outputFolder);
 }
 
-int Pack(const TPackOptions& options)
+std::string StaleWarning(const std::vector<std::int32_t>& stale, const std::string& outputFolder)
 {
-    const std::string currentFolder = CurrentFolder();
-    const TWarn warn = options.Quiet ? TWarn([](const std::string&) {}) : TWarn(PrintWarning);
+    return ChunkRangeText(stale) + " in " + outputFolder + (stale.size() == 1 ? " is" : " are") +
+           " left from an earlier, longer run (--prune removes them)";
+}
 
-    TFileLists lists;
-    AddSources(options.Sources, options.Type, currentFolder, lists, warn);
-    if (lists.Mix.Empty()) {
+int SignalStatus()
+{
+    return esSignalBase + InterruptSignal();
+}
+
+// Every warning is counted; under --strict each one fails the run, so they
+// are shown even with --quiet.
+class TWarnings {
+public:
+    TWarnings(bool quiet, bool strict) : FShown(!quiet || strict) {}
+
+    void Add(const std::string& message)
+    {
+        ++FCount;
+        if (FShown)
+            PrintWarning(message);
+    }
+    TWarn Sink()
+    {
+        return [this](const std::string& message) { Add(message); };
+    }
+    int Count() const { return FCount; }
+
+private:
+    bool FShown;
+    int FCount = 0;
+};
+
+// What one invocation works on, once the command line has been read.
+struct TJob {
+    const TPackOptions& Options;
+    TSources Sources;
+    std::int32_t ChunkSize = 0;
+    std::string OutputFolder; // absolute
+    TWarnings Warnings;
+
+    // An output's path as the build script named the folder.
+    std::string GivenOutputPath(const std::string& name) const
+    {
+        return Options.OutputFolder.empty() ? name : JoinPath(Options.OutputFolder, name);
+    }
+};
+
+std::vector<std::string> DepfileTargets(const TJob& job, std::int32_t chunks)
+{
+    std::vector<std::string> targets{job.GivenOutputPath(TextFileName)};
+    for (std::int32_t n = 1; n <= chunks; ++n)
+        targets.push_back(job.GivenOutputPath(ChunkName(n)));
+    if (!job.Options.ManifestPath.empty())
+        targets.push_back(job.Options.ManifestPath);
+    return targets;
+}
+
+// The folders first: a file added to one, or removed, changes its time.
+std::vector<std::string> DepfilePrerequisites(const TJob& job)
+{
+    std::vector<std::string> prerequisites = job.Sources.Folders;
+    for (const TFileRow& row : job.Sources.Rows)
+        prerequisites.push_back(job.Sources.GivenPath(row));
+    return prerequisites;
+}
+
+// Refuses before anything is written rather than after the run.
+void CheckDepfilePaths(const TJob& job)
+{
+    CheckDepfilePath(job.Options.OutputFolder);
+    CheckDepfilePath(job.Options.ManifestPath);
+    for (const std::string& path : DepfilePrerequisites(job))
+        CheckDepfilePath(path);
+}
+
+bool IsSameFolder(const std::string& a, const std::string& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// ninja removes a depfile once it has read it, and that removal changes the
+// folder it was in, which is a prerequisite when it is a folder SOURCE.
+void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
+{
+    const std::string& depfile = job.Options.DepfilePath;
+    const std::size_t slash = depfile.rfind(PathSeparator);
+    const std::string folder = slash == std::string::npos ? currentFolder
+                               : slash == 0               ? std::string(1, PathSeparator)
+                                                          : depfile.substr(0, slash);
+    for (const std::string& source : job.Sources.Folders)
+        if (IsSameFolder(folder, source))
+            job.Warnings.Add("the depfile " + depfile + " is in the image folder " + source +
+                             ": ninja removes a depfile once it has read it, and that change "
+                             "makes the next build pack again; keep the depfile elsewhere");
+}
+
+// The loader text, and the manifest, become the newest of the run's files,
+// newer than the source folders the run may have written into as well, so
+// that make and ninja see the step as done.
+void StampOutputs(const TJob& job)
+{
+    utimensat(AT_FDCWD, JoinPath(job.OutputFolder, TextFileName).c_str(), nullptr, 0);
+    if (!job.Options.ManifestPath.empty())
+        utimensat(AT_FDCWD, job.Options.ManifestPath.c_str(), nullptr, 0);
+}
+
+int ShowPlan(TJob& job)
+{
+    const std::vector<TFileRow>& rows = job.Sources.Rows;
+    TPacking packing{rows, PlanChunks(SourceSizes(rows), ChunkLimit(job.ChunkSize)), job.ChunkSize,
+                     job.OutputFolder, {}};
+    packing.StaleChunks =
+        StaleChunks(job.OutputFolder, static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
+    if (!packing.StaleChunks.empty() && !job.Options.Prune)
+        job.Warnings.Add(StaleWarning(packing.StaleChunks, job.OutputFolder));
+    if (!job.Options.Plan)
+        return esDone;
+    if (job.Options.Format == TPackOptions::TFormat::Json)
+        std::cout << PackingJson("plan", packing);
+    else
+        std::cout << PlanText(packing, job.Options.Prune);
+    return job.Options.Strict && job.Warnings.Count() > 0 ? esStrict : esDone;
+}
+
+// After a whole run: stale chunks, the manifest and the depfile.
+int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& host)
+{
+    const std::vector<std::int32_t> stale = StaleChunks(job.OutputFolder, summary.Chunks);
+    const int warningsBefore = job.Warnings.Count();
+    if (!stale.empty() && job.Options.Prune)
+        RemoveChunks(job.OutputFolder, stale);
+    else if (!stale.empty())
+        job.Warnings.Add(StaleWarning(stale, job.OutputFolder));
+
+    if (!job.Options.ManifestPath.empty()) {
+        const TPacking done{job.Sources.Rows,
+                            PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)),
+                            job.ChunkSize, job.OutputFolder,
+                            job.Options.Prune ? std::vector<std::int32_t>() : stale};
+        ReplaceFile(job.Options.ManifestPath, PackingJson("manifest", done));
+    }
+    if (!job.Options.DepfilePath.empty()) {
+        ReplaceFile(job.Options.DepfilePath,
+                    DepfileText(DepfileTargets(job, summary.Chunks), DepfilePrerequisites(job)));
+        StampOutputs(job);
+    }
+    if (!job.Options.Quiet) {
+        std::cout << SummaryLine(summary, job.OutputFolder) << '\n';
+        if (!stale.empty() && job.Options.Prune)
+            std::cout << "removed " << ChunkRangeText(stale) << ", left from an earlier run\n";
+        std::cout << std::flush;
+    }
+    // Only a file that changed during the run can bring a warning this late.
+    return job.Options.Strict && job.Warnings.Count() > warningsBefore ? esStrict : esDone;
+}
+
+int Run(TJob& job)
+{
+    const std::vector<TFileRow>& rows = job.Sources.Rows;
+    TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.size()));
+    CatchInterrupt();
+    TRunSummary summary;
+    try {
+        summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host);
+    } catch (const TGlimpakError& e) {
+        host.RunFailed();
+        if (!AbortWanted())
+            throw;
+        // The run gave up in the middle of a file at the second signal.
+        PrintFailure(e);
+        return SignalStatus();
+    } catch (...) {
+        host.RunFailed();
+        throw;
+    }
+    if (summary.Refused)
+        return Interrupted() ? SignalStatus() : esRefused;
+    const std::string notice =
+        EncodingNotice({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)});
+    if (!notice.empty())
+        job.Warnings.Add(notice);
+    if (Interrupted()) {
+        PrintError("interrupted by " + std::string(SignalName(InterruptSignal())) + " after " +
+                   Counted(summary.Files, "file", "files") + " of " + std::to_string(rows.size()) +
+                   "; " + TextFileName + " covers the files packed");
+        if (!job.Options.Quiet)
+            std::cout << SummaryLine(summary, job.OutputFolder) << std::endl;
+        return SignalStatus();
+    }
+    return FinishOutputs(job, summary, host);
+}
+
+int Pack(const TPackOptions& options, const char*& step)
+{
+    step = "listing the sources";
+    const std::string currentFolder = CurrentFolder();
+    TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict)};
+    job.Sources = GatherSources(options.Sources, options.Type, currentFolder, job.Warnings.Sink());
+    if (job.Sources.Rows.empty()) {
         PrintError(EmptyListWarning);
+        PrintError(EmptyListExplanation);
         return esRunFailed;
     }
     // The run would read the size only when the first file is about to go
     // in, after creating the output; a build is better off stopping here.
-    const std::int64_t limit = std::int64_t{StrToInt(options.Size)} * 1024;
-
-    const std::vector<TFileRow> rows = lists.Mix.Rows();
-    for (const std::string& warning : JavaWarnings(rows, PlanChunks(SourceSizes(rows), limit)))
-        warn(warning);
-
-    const std::string outputFolder = options.OutputFolder.empty()
-                                         ? currentFolder
-                                         : AbsolutePath(options.OutputFolder, currentFolder);
-    TTerminalHost host(options.Yes, options.Quiet, static_cast<std::int64_t>(rows.size()));
-    CatchInterrupt();
-    TRunSummary summary;
-    try {
-        summary = TPackRun().Execute(rows, outputFolder, options.Size, host);
-    } catch (...) {
-        host.EndProgress();
-        throw;
+    job.ChunkSize = StrToInt(options.Size);
+    const std::vector<TFileRow>& rows = job.Sources.Rows;
+    for (const std::string& warning :
+         JavaWarnings(rows, PlanChunks(SourceSizes(rows), ChunkLimit(job.ChunkSize))))
+        job.Warnings.Add(warning);
+    job.OutputFolder = AbsolutePath(options.OutputFolder.empty() ? currentFolder : options.OutputFolder,
+                                    currentFolder);
+    if (!options.DepfilePath.empty()) {
+        CheckDepfilePaths(job);
+        WarnOfDepfileAmongSources(job, currentFolder);
     }
-    if (summary.Refused)
-        return Interrupted() ? esInterrupted : esRefused;
-    const std::string notice =
-        EncodingNotice({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)});
-    if (!notice.empty())
-        warn(notice);
-    if (Interrupted())
-        PrintError("interrupted after " + Counted(summary.Files, "file", "files") + " of " +
-                   std::to_string(rows.size()));
-    if (!options.Quiet)
-        std::cout << SummaryLine(summary, outputFolder) << std::endl;
-    return Interrupted() ? esInterrupted : esDone;
+
+    if (options.Plan || options.Strict) {
+        step = "planning the chunks";
+        const int planned = ShowPlan(job);
+        if (options.Plan)
+            return planned;
+    }
+    if (options.Strict && job.Warnings.Count() > 0) {
+        PrintError(Counted(job.Warnings.Count(), "warning", "warnings") +
+                   " under --strict; nothing was written");
+        return esStrict;
+    }
+    step = "packing";
+    return Run(job);
 }
 
 } // namespace
@@ -113,14 +317,18 @@ int RunPackCommand(int argc, char* const argv[])
     case TPackOptions::TAction::Pack:
         break;
     }
+    const char* step = "starting";
     try {
-        return Pack(options);
+        return Pack(options, step);
     } catch (const TUsageError& e) {
         PrintError(e.what());
         return esBadUsage;
+    } catch (const std::bad_alloc&) {
+        PrintError(std::string("out of memory while ") + step);
+        return esRunFailed;
     } catch (const std::exception& e) {
         // TGlimpakError carries the very text the window's error box shows.
-        PrintError(e.what());
+        PrintFailure(e);
         return esRunFailed;
     }
 }

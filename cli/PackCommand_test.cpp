@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -153,7 +154,8 @@ TEST_F(PackCommandTest, NoRowsIsAFailureThatWritesNothing)
         SCOPED_TRACE(source);
         const TProgramResult run = RunPack({"--out", "out", source}, work.Path());
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "glimpak-pack: 믹싱될 파일을 선택해 주십시오\n");
+        EXPECT_EQ(run.Err, "glimpak-pack: 믹싱될 파일을 선택해 주십시오\n"
+                           "glimpak-pack: no files to pack\n");
         EXPECT_EQ(run.Out, "");
         EXPECT_TRUE(Listing(work / "out").empty());
     }
@@ -185,6 +187,8 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
 {
     MakeImages(work / "images");
     MakeFolder(work / "out");
+    MakeFolder(work / "new\nline");
+    WriteFile(work / "new\nline/a.lbm", "x");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus", "images"}, "unrecognized option '--bogus'"},
         {{"--type", "gif", "images"}, "invalid type 'gif' (choose lbm, png or both)"},
@@ -193,6 +197,18 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         {{"--out", "out"}, "no SOURCE given"},
         {{"images", "missing"}, "cannot access 'missing': " + std::string(std::strerror(ENOENT))},
         {{"images", "/dev/null"}, "'/dev/null' is neither a folder nor a plain file"},
+        {{"images", "-s"}, "option '-s' requires an argument"},
+        {{"-x", "images"}, "unrecognized option '-x'"},
+        {{"--out=", "images"}, "option '--out' needs a name, not an empty text"},
+        {{"-o", "", "images"}, "option '--out' needs a name, not an empty text"},
+        {{"--manifest", "", "images"}, "option '--manifest' needs a name, not an empty text"},
+        {{"--depfile=", "images"}, "option '--depfile' needs a name, not an empty text"},
+        {{"--format=json", "images"}, "option '--format' only goes with '--plan'"},
+        {{"--plan", "--format=xml", "images"}, "invalid format 'xml' (choose text or json)"},
+        {{"--plan", "--manifest=m.json", "images"}, "'--plan' writes nothing; it does not go with '--manifest'"},
+        {{"--plan", "--depfile=d", "images"}, "'--plan' writes nothing; it does not go with '--depfile'"},
+        {{"--depfile=d", "images", "new\nline/a.lbm"},
+         "'new\\x0aline/a.lbm' holds a line end, which a depfile cannot name (--depfile)"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
@@ -261,7 +277,8 @@ protected:
     std::string Question(const std::string& path) const
     {
         // The terminal turns each line feed into carriage return + line feed.
-        return "이미 파일이 존재합니다.\r\n" + path + "을/를 \r\n덮어씌우시겠습니까? (y/n) ";
+        return "이미 파일이 존재합니다.\r\n" + path + "을/를 \r\n덮어씌우시겠습니까?\r\n" +
+               "Replace the existing file " + path + "? (y/n) ";
     }
 
     const std::string chunk = work / "out/MixImage_1.dat";
@@ -300,6 +317,29 @@ TEST_F(PackOnTerminalTest, YesReplacesBothAndShowsProgress)
               std::string::npos);
 }
 
+// A folder named to set the terminal's colour is shown with its escape
+// written out, in the question and in the summary; the files are its own.
+TEST_F(PackOnTerminalTest, NamesCannotDriveTheTerminal)
+{
+    const std::string red = work / "red\x1b[31m";
+    MakeFolder(red);
+    WriteFile(red + "/MixImage_1.dat", "old chunk");
+    const std::string shown = work / "red\\x1b[31m";
+
+    const TProgramResult refused = RunPackOnTerminal({"--out", red, "images"}, work.Path(),
+                                                     {{Question(shown + "/MixImage_1.dat"), "n"}});
+    EXPECT_EQ(refused.Status, 3) << refused.Out;
+    EXPECT_EQ(ReadFile(red + "/MixImage_1.dat"), "old chunk");
+
+    const TProgramResult packed = RunPackOnTerminal({"--yes", "--out", red, "images"}, work.Path(), {});
+    EXPECT_EQ(packed.Status, 0) << packed.Out;
+    EXPECT_NE(packed.Out.find("packed 4 files into 1 chunk, 3100 bytes, in " + shown + "\r\n"),
+              std::string::npos)
+        << packed.Out;
+    EXPECT_EQ(packed.Out.find('\x1b'), std::string::npos) << packed.Out;
+    EXPECT_TRUE(Exists(red + "/MixImageText.txt"));
+}
+
 TEST_F(PackOnTerminalTest, CtrlCAtTheQuestionChangesNothing)
 {
     const TProgramResult run = RunPackOnTerminal({"--out", "out", "images"}, work.Path(),
@@ -313,23 +353,32 @@ TEST_F(PackOnTerminalTest, CtrlCAtTheQuestionChangesNothing)
 
 namespace {
 
-TEST_F(PackCommandTest, CtrlCStopsAfterTheFileInHandAndSaysSo)
+// Ctrl-C, a build server's SIGTERM and a closed terminal's SIGHUP alike.
+TEST_F(PackCommandTest, SignalStopsAfterTheFileInHandAndSaysSo)
 {
     MakeImages(work / "images");
-    MakeFolder(work / "out");
+    for (const auto& [signal, name] : {std::pair<int, std::string>{SIGINT, "SIGINT"},
+                                       std::pair<int, std::string>{SIGTERM, "SIGTERM"},
+                                       std::pair<int, std::string>{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(work / "out");
+        MakeFolder(work / "out");
 
-    const TProgramResult run =
-        RunPackWithCtrlCAtFirstProgress({"--yes", "--out", "out", "images"}, work.Path());
+        const TProgramResult run = RunPackWithSignalAtFirstProgress(
+            {"--yes", "--out", "out", "images"}, work.Path(), signal);
 
-    EXPECT_EQ(run.Status, 130) << run.Out;
-    EXPECT_NE(run.Out.find("glimpak-pack: interrupted after 1 file of 4\r\n"), std::string::npos)
-        << run.Out;
-    EXPECT_NE(run.Out.find("packed 1 file into 1 chunk, 600 bytes, in " + work / "out" + "\r\n"),
-              std::string::npos)
-        << run.Out;
-    EXPECT_EQ(ReadFile(work / "out/MixImage_1.dat"), Pattern(600, 2));
-    const std::string text = ReadFile(work / "out/MixImageText.txt");
-    EXPECT_NE(text.find("Image imgA;\r\n\r\nInputStream"), std::string::npos) << text;
+        EXPECT_EQ(run.Status, 128 + signal) << run.Out;
+        EXPECT_NE(run.Out.find("glimpak-pack: interrupted by " + name +
+                               " after 1 file of 4; MixImageText.txt covers the files packed\r\n"),
+                  std::string::npos)
+            << run.Out;
+        EXPECT_NE(run.Out.find("packed 1 file into 1 chunk, 600 bytes, in " + work / "out" + "\r\n"),
+                  std::string::npos)
+            << run.Out;
+        EXPECT_EQ(ReadFile(work / "out/MixImage_1.dat"), Pattern(600, 2));
+        const std::string text = ReadFile(work / "out/MixImageText.txt");
+        EXPECT_NE(text.find("Image imgA;\r\n\r\nInputStream"), std::string::npos) << text;
+    }
 }
 
 } // namespace

@@ -183,6 +183,19 @@ const std::vector<TOddFile> OddFiles = {
     {"empty.lbm", false},
 };
 
+// As a message shows one of these names: the line feed and the stray C1
+// byte escaped.
+std::string Shown(std::string name)
+{
+    for (const auto& [raw, escaped] : {std::pair<std::string, std::string>{"\n", "\\x0a"},
+                                       std::pair<std::string, std::string>{"\x80", "\\x80"}}) {
+        const std::size_t at = name.find(raw);
+        if (at != std::string::npos)
+            name.replace(at, raw.size(), escaped);
+    }
+    return name;
+}
+
 std::string BaseOf(const std::string& name)
 {
     const std::size_t dot = name.find('.');
@@ -243,8 +256,10 @@ TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
             // The text's line ends are CR LF, a name's own line feed included.
             EXPECT_EQ(cut.Base, base == "new\nline" ? "new\r\nline" : base) << name;
 
-            // Warnings come in packing order, which the loader text shows.
-            const std::string path = form.ShownFolder + "/" + name;
+            // Warnings come in packing order, which the loader text shows,
+            // with control characters escaped.
+            const std::string path = form.ShownFolder + "/" + Shown(name);
+            base = Shown(base);
             if (OddFiles[i].BadIdentifier)
                 warnings += "glimpak-pack: warning: " + path + ": 'img" + base +
                             "' is not a valid Java identifier\n";

@@ -8,6 +8,7 @@
 // The command line, read. Defaults are those the window starts with.
 struct TPackOptions {
     enum class TAction { Pack, ShowHelp, ShowVersion };
+    enum class TFormat { Text, Json };
 
     TAction Action = TAction::Pack;
     TImageType Type = itLbm;
@@ -15,11 +16,17 @@ struct TPackOptions {
     std::string OutputFolder; // empty: the current folder
     bool Yes = false;
     bool Quiet = false;
+    bool Plan = false;        // show where every file would go, write nothing
+    TFormat Format = TFormat::Text;
+    std::string ManifestPath; // empty: no manifest
+    std::string DepfilePath;  // empty: no depfile
+    bool Prune = false;
+    bool Strict = false;
     std::vector<std::string> Sources;
 };
 
 // Throws TUsageError for an option it does not know, a missing or bad value,
-// or no SOURCE.
+// options that do not go together, or no SOURCE.
 TPackOptions ParseArguments(int argc, char* const argv[]);
 
 std::string HelpText();

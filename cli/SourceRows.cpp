@@ -1,14 +1,16 @@
 #include "SourceRows.h"
 
+#include "FileLists.h"
+#include "FolderScan.h"
 #include "Path.h"
 #include "SourceRow.h"
 #include "UsageError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -25,10 +27,26 @@ struct stat StatSource(const std::string& source)
 
 // The window shows a folder it may not list, or whose files it may not reach,
 // as empty; a build would then go on without those images and never know.
-void CheckReadableFolder(const std::string& source)
+// The folder is listed by its full path, which may be too long even where
+// the SOURCE as given is not.
+void CheckReadableFolder(const std::string& source, const std::string& folder)
 {
-    if (access(source.c_str(), R_OK | X_OK) != 0)
-        throw TUsageError("cannot open folder '" + source + "': " + std::strerror(errno));
+    if (access(folder.c_str(), R_OK | X_OK) == 0)
+        return;
+    const int error = errno;
+    const std::string reason = error == ENAMETOOLONG
+                                   ? std::string("its full path is too long (") + std::strerror(error) + ")"
+                                   : std::string(std::strerror(error));
+    throw TUsageError("cannot open folder '" + source + "': " + reason);
+}
+
+// The row's folder part as given: "" for a bare name.
+std::string GivenFolderOfFile(const std::string& source)
+{
+    const std::size_t slash = source.rfind(PathSeparator);
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string(1, PathSeparator) : source.substr(0, slash);
 }
 
 // The row the source list would show for this file, had its folder been
@@ -37,11 +55,27 @@ TFileRow FileRow(const std::string& source, const std::string& currentFolder,
                  const struct stat& info)
 {
     const std::size_t slash = source.rfind(PathSeparator);
-    const std::string folder = slash == std::string::npos ? currentFolder
-                               : slash == 0               ? std::string(1, PathSeparator)
-                                                          : source.substr(0, slash);
-    return SourceRow(AbsolutePath(folder, currentFolder),
+    const std::string given = GivenFolderOfFile(source);
+    return SourceRow(AbsolutePath(given.empty() ? currentFolder : given, currentFolder),
                      source.substr(slash == std::string::npos ? 0 : slash + 1), info);
+}
+
+// Why an entry that ScanFolder passed over cannot be packed.
+std::string UnreachableWarning(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            return "skipping " + path + ": a symbolic link to nothing";
+        return "skipping " + path + ": " + std::strerror(error);
+    }
+    const char* kind = S_ISFIFO(info.st_mode)  ? "a named pipe"
+                       : S_ISSOCK(info.st_mode) ? "a socket"
+                       : S_ISCHR(info.st_mode)  ? "a character device"
+                       : S_ISBLK(info.st_mode)  ? "a block device"
+                                                : "not a plain file";
+    return "skipping " + path + ": " + kind + ", not a plain file";
 }
 
 void WarnTakenNames(const TFileLists& lists, const TWarn& warn)
@@ -67,6 +101,61 @@ void WarnTakenNames(const TFileLists& lists, const TWarn& warn)
     }
 }
 
+struct TListed {
+    std::string GivenFolder; // the folder as given: the SOURCE, or a file's folder part
+    bool IsFolder = false;
+};
+
+// Lists one SOURCE into lists.Current.
+TListed ListSource(const std::string& source, TImageType type, const std::string& currentFolder,
+                   TFileLists& lists, const TWarn& warn)
+{
+    const struct stat info = StatSource(source);
+    if (!S_ISDIR(info.st_mode)) {
+        lists.Current.Add(FileRow(source, currentFolder, info));
+        return TListed{GivenFolderOfFile(source), false};
+    }
+    const std::string folder = AbsolutePath(source, currentFolder);
+    CheckReadableFolder(source, folder);
+    const TScanHooks hooks{.Unreachable = [&](const std::string& name) {
+        warn(UnreachableWarning(JoinPath(folder, name)));
+    }};
+    ScanFolder(folder, type, lists.Current, hooks);
+    return TListed{WithoutTrailingSeparators(source), true};
+}
+
+// Add All: every row of the source list that is not yet in the mix list goes
+// over. Into an empty mix list that is the whole source list, whose names are
+// all different, so the list itself is handed over instead of a copy: a
+// folder of many files is never held twice.
+void AddAll(TFileLists& lists)
+{
+    if (lists.Mix.Empty()) {
+        lists.Mix = std::move(lists.Current);
+    } else {
+        lists.SelectAll(&lists.Current);
+        lists.AddSelectedToMix(&lists.Current);
+    }
+    lists.Current = TRowList();
+}
+
+// The rows of the mix list, in its order, with the columns the run does not
+// read left empty. Taken from the end, each row leaves the list as it is
+// copied, so that the rows are not held twice.
+std::vector<TFileRow> TakeRows(TRowList& mix)
+{
+    std::vector<TFileRow> rows;
+    rows.reserve(mix.Count());
+    while (!mix.Empty()) {
+        const std::size_t last = mix.Count() - 1;
+        const TFileRow& row = mix.Row(last);
+        rows.push_back(TFileRow{row.Name, {}, {}, row.Folder});
+        mix.Delete(last);
+    }
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
 } // namespace
 
 std::string AbsolutePath(const std::string& path, const std::string& currentFolder)
@@ -76,20 +165,28 @@ std::string AbsolutePath(const std::string& path, const std::string& currentFold
     return WithoutTrailingSeparators(JoinPath(currentFolder, path));
 }
 
-void AddSources(const std::vector<std::string>& sources, TImageType type,
-                const std::string& currentFolder, TFileLists& lists, const TWarn& warn)
+std::string TSources::GivenPath(const TFileRow& row) const
 {
+    const auto given = GivenFolders.find(row.Folder);
+    if (given == GivenFolders.end() || given->second.empty())
+        return row.Name;
+    return JoinPath(given->second, row.Name);
+}
+
+TSources GatherSources(const std::vector<std::string>& sources, TImageType type,
+                       const std::string& currentFolder, const TWarn& warn)
+{
+    TSources gathered;
+    TFileLists lists;
     for (const std::string& source : sources) {
-        const struct stat info = StatSource(source);
-        lists.Current.Clear();
-        if (S_ISDIR(info.st_mode)) {
-            CheckReadableFolder(source);
-            ScanFolder(AbsolutePath(source, currentFolder), type, lists.Current);
-        } else {
-            lists.Current.Add(FileRow(source, currentFolder, info));
-        }
+        const TListed listed = ListSource(source, type, currentFolder, lists, warn);
+        if (lists.Current.Count() > 0)
+            gathered.GivenFolders.emplace(lists.Current.Row(0).Folder, listed.GivenFolder);
+        if (listed.IsFolder)
+            gathered.Folders.push_back(listed.GivenFolder);
         WarnTakenNames(lists, warn);
-        lists.SelectAll(&lists.Current);
-        lists.AddSelectedToMix(&lists.Current);
+        AddAll(lists);
     }
+    gathered.Rows = TakeRows(lists.Mix);
+    return gathered;
 }

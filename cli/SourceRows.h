@@ -1,10 +1,11 @@
 #pragma once
 
-#include "FileLists.h"
-#include "FolderScan.h"
+#include "FileRow.h"
+#include "ImageType.h"
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 using TWarn = std::function<void(const std::string& message)>;
@@ -15,11 +16,27 @@ using TWarn = std::function<void(const std::string& message)>;
 // they are.
 std::string AbsolutePath(const std::string& path, const std::string& currentFolder);
 
-// Fills lists.Mix from the SOURCE arguments in their order, each the way the
-// window's Add All would after showing it in the source list: a folder as
-// ScanFolder lists it, a file as it is. A name already in the mix list is
-// skipped with a warning naming both files. Throws TUsageError for a SOURCE
-// that cannot be reached, a folder that cannot be read, or one that is
+// What the SOURCE arguments come to.
+struct TSources {
+    // The files to pack, in packing order. Only Name and Folder are filled:
+    // the run reads nothing else, and a long list is held in memory whole.
+    std::vector<TFileRow> Rows;
+    // Every folder SOURCE, spelled as on the command line.
+    std::vector<std::string> Folders;
+    // A row's Folder as the command line spelled it: "" for the current
+    // folder, so that a file's path reads as the build script wrote it.
+    std::unordered_map<std::string, std::string> GivenFolders;
+
+    std::string GivenPath(const TFileRow& row) const;
+};
+
+// The SOURCE arguments in their order, each the way the window's Add All
+// would take it after showing it in the source list: a folder as ScanFolder
+// lists it, a file as it is. A name already taken is skipped with a warning
+// naming both files, and an entry that looks like an image but cannot be
+// reached (a dangling link, a link loop, a pipe, a device) with a warning
+// naming it. Throws TUsageError for a SOURCE that cannot be reached, a folder
+// that cannot be read (its full path too long included), or one that is
 // neither a folder nor a plain file.
-void AddSources(const std::vector<std::string>& sources, TImageType type,
-                const std::string& currentFolder, TFileLists& lists, const TWarn& warn);
+TSources GatherSources(const std::vector<std::string>& sources, TImageType type,
+                       const std::string& currentFolder, const TWarn& warn);

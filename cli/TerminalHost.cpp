@@ -1,11 +1,42 @@
 #include "TerminalHost.h"
 
 #include "Diagnostics.h"
+#include "EngineTexts.h"
 #include "Interrupt.h"
+#include "PrintableText.h"
 #include "TerminalQuestion.h"
 
 #include <algorithm>
+#include <optional>
 #include <unistd.h>
+
+namespace {
+
+// The path inside the engine's overwrite question, found by where
+// OverwriteQuestion puts it.
+std::optional<std::string> QuestionPath(const std::string& message)
+{
+    const std::string empty = OverwriteQuestion("");
+    const std::size_t before = OverwriteQuestion(std::string(1, '\x01')).find('\x01');
+    if (message.size() < empty.size() || message.compare(0, before, empty, 0, before) != 0 ||
+        message.compare(message.size() - (empty.size() - before), std::string::npos, empty,
+                        before) != 0)
+        return std::nullopt;
+    return message.substr(before, message.size() - empty.size());
+}
+
+// The Korean question with its path made safe to show, and an English line
+// under it.
+std::string TerminalQuestion(const std::string& message)
+{
+    const std::optional<std::string> path = QuestionPath(message);
+    if (!path)
+        return PrintableText(message);
+    const std::string shown = PrintableText(*path);
+    return OverwriteQuestion(shown) + "\nReplace the existing file " + shown + "?";
+}
+
+} // namespace
 
 TTerminalHost::TTerminalHost(bool yes, bool quiet, std::int64_t fileCount)
     : FYes(yes), FHasTerminal(HasTerminal())
@@ -16,13 +47,15 @@ TTerminalHost::TTerminalHost(bool yes, bool quiet, std::int64_t fileCount)
 
 void TTerminalHost::StartRun()
 {
-    FFilesDone = 0;
     FBytes = 0;
+    FPackedLengths.clear();
 }
 
 void TTerminalHost::ShowWarning(const std::string& message, const std::string& /*caption*/)
 {
     PrintError(message);
+    if (message == EmptyListWarning)
+        PrintError(EmptyListExplanation);
 }
 
 bool TTerminalHost::ConfirmOverwrite(const std::string& message)
@@ -30,7 +63,7 @@ bool TTerminalHost::ConfirmOverwrite(const std::string& message)
     if (FYes)
         return true;
     if (FHasTerminal)
-        return AskYesNo(message);
+        return AskYesNo(TerminalQuestion(message));
     std::string question = message;
     std::replace(question.begin(), question.end(), '\n', ' ');
     PrintError("not replacing an existing file without a terminal to ask on (--yes replaces it): " +
@@ -43,19 +76,29 @@ bool TTerminalHost::KeepRunning()
     return !Interrupted();
 }
 
+bool TTerminalHost::AbortRequested()
+{
+    return AbortWanted();
+}
+
 void TTerminalHost::FilePacked(std::int64_t length)
 {
-    ++FFilesDone;
+    FPackedLengths.push_back(length);
     FBytes += length;
 }
 
 void TTerminalHost::ReportProgress(int percent)
 {
     if (FProgress)
-        FProgress->Show(percent, FFilesDone, FBytes);
+        FProgress->Show(percent, static_cast<std::int64_t>(FPackedLengths.size()), FBytes);
 }
 
 void TTerminalHost::FinishRun(bool /*listWasFilled*/)
+{
+    EndProgress();
+}
+
+void TTerminalHost::RunFailed()
 {
     EndProgress();
 }

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The run host of the command line: questions go to the terminal when there
 // is one (and are answered no when there is not, unless --yes answered them
 // beforehand), progress goes to standard error when that is a terminal, and
-// Ctrl-C takes the place of the window's Cancel button.
+// SIGINT, SIGTERM and SIGHUP take the place of the window's Cancel button (a
+// second one aborts the run in the middle of a file).
 class TTerminalHost : public TRunHost {
 public:
     TTerminalHost(bool yes, bool quiet, std::int64_t fileCount);
@@ -22,15 +24,23 @@ public:
     void ReportProgress(int percent) override;
     void FinishRun(bool listWasFilled) override;
     void FilePacked(std::int64_t length) override;
+    bool AbortRequested() override;
+    // While a failure unwinds: the progress line ends.
+    void RunFailed();
 
     // Ends the progress line, also when the run stopped on a failure.
     void EndProgress();
-    std::int64_t FilesDone() const { return FFilesDone; }
+    // The length of every file packed, in order, from the run itself.
+    const std::vector<std::int64_t>& PackedLengths() const { return FPackedLengths; }
 
 private:
     bool FYes;
     bool FHasTerminal;
     std::optional<TProgressBar> FProgress;
-    std::int64_t FFilesDone = 0;
     std::int64_t FBytes = 0;
+    std::vector<std::int64_t> FPackedLengths;
 };
+
+// The English line printed beside the engine's Korean warning for an empty
+// list.
+inline constexpr const char* EmptyListExplanation = "no files to pack";

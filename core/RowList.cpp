@@ -72,6 +72,16 @@ void TRowList::AddSelectedMissingFrom(const TRowList& other)
     }
 }
 
+void TRowList::Delete(std::size_t position)
+{
+    Settle();
+    if (position >= FEntries.size())
+        throw std::out_of_range("row position out of range");
+    FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(position));
+    FSortedCount = FEntries.size();
+    Changed(TChange::Rows);
+}
+
 void TRowList::DeleteSelected()
 {
     Settle();

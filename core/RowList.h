@@ -22,6 +22,7 @@ public:
     using TListener = std::function<void(TChange)>;
 
     void Add(TFileRow row);
+    void Delete(std::size_t position);
     void DeleteSelected();
     void Clear();
 

@@ -25,4 +25,5 @@ public:
 
     // Each file once it is in its chunk; for hosts that show bytes.
     virtual void FilePacked(std::int64_t /*length*/) {}
+    virtual bool AbortRequested() { return false; }
 };

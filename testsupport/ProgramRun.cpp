@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,11 +21,17 @@
 
 extern char** environ;
 
+std::string PackProgram()
+{
+    const char* copy = std::getenv("GLIMPAK_PACK");
+    return copy != nullptr && *copy != '\0' ? copy : GLIMPAK_PACK_PATH;
+}
+
 namespace {
 
 constexpr auto Patience = std::chrono::seconds(30);
 
-std::vector<std::string> PinnedEnvironment()
+std::vector<std::string> PinnedEnvironment(const std::vector<std::string>& locale)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -33,7 +41,7 @@ std::vector<std::string> PinnedEnvironment()
             env.push_back(entry);
     }
     env.push_back("LOCPATH=" + TestLocaleDir());
-    env.push_back("LC_ALL=ko_KR.UTF-8");
+    env.insert(env.end(), locale.begin(), locale.end());
     return env;
 }
 
@@ -46,6 +54,20 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
+// The folders to enter one after the other, so that a work folder longer
+// than PATH_MAX can be reached.
+std::vector<std::string> Steps(const std::string& folder)
+{
+    std::vector<std::string> steps{"/"};
+    for (std::size_t at = 0; at < folder.size();) {
+        const std::size_t slash = std::min(folder.find('/', at), folder.size());
+        if (slash > at)
+            steps.push_back(folder.substr(at, slash - at));
+        at = slash + 1;
+    }
+    return steps;
+}
+
 int StatusOf(int waitStatus)
 {
     if (WIFEXITED(waitStatus))
@@ -56,11 +78,14 @@ int StatusOf(int waitStatus)
 struct TCommand {
     std::string Program = PackProgram();
     std::vector<std::string> Args;
-    std::vector<std::string> Env = PinnedEnvironment();
+    std::vector<std::string> Env;
+    std::vector<std::string> WorkSteps;
     std::vector<char*> Argv;
     std::vector<char*> Envp;
 
-    explicit TCommand(const std::vector<std::string>& arguments)
+    TCommand(const std::vector<std::string>& arguments, const std::string& workFolder,
+             const std::vector<std::string>& locale = {"LC_ALL=ko_KR.UTF-8"})
+        : Env(PinnedEnvironment(locale)), WorkSteps(Steps(workFolder))
     {
         Args.push_back("glimpak-pack");
         Args.insert(Args.end(), arguments.begin(), arguments.end());
@@ -69,13 +94,25 @@ struct TCommand {
     }
 
     // In the child: only async-signal-safe calls from here to execve.
-    [[noreturn]] void Exec(const std::string& workFolder)
+    [[noreturn]] void Exec()
     {
-        if (chdir(workFolder.c_str()) == 0)
-            execve(Program.c_str(), Argv.data(), Envp.data());
+        for (const std::string& step : WorkSteps)
+            if (chdir(step.c_str()) != 0)
+                _exit(127);
+        execve(Program.c_str(), Argv.data(), Envp.data());
         _exit(127);
     }
 };
+
+// In the child: standard input from /dev/null, the outputs into files.
+void RedirectOutputs(const std::string& outPath, const std::string& errPath)
+{
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+        _exit(127);
+}
 
 // Whether the program is blocked writing to its standard error, seen in what
 // the kernel shows of the system call it is in.
@@ -138,50 +175,104 @@ TProgramResult Converse(pid_t pid, int master, const std::vector<TTerminalStep>&
     return result;
 }
 
-} // namespace
-
-std::string PackProgram()
+TProgramResult RunPackLimited(TCommand& command, rlim_t addressSpace)
 {
-    const char* copy = std::getenv("GLIMPAK_PACK");
-    return copy != nullptr && *copy != '\0' ? copy : GLIMPAK_PACK_PATH;
-}
-
-TProgramResult RunPack(const std::vector<std::string>& arguments, const std::string& workFolder)
-{
-    TCommand command(arguments);
     TTempDir capture;
     const std::string outPath = capture / "out";
     const std::string errPath = capture / "err";
     const pid_t pid = fork();
     if (pid == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+        RedirectOutputs(outPath, errPath);
+        const rlimit limit{addressSpace, addressSpace};
+        if (addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(127);
-        command.Exec(workFolder);
+        command.Exec();
     }
     int waitStatus = 0;
     waitpid(pid, &waitStatus, 0);
     return TProgramResult{StatusOf(waitStatus), ReadFile(outPath), ReadFile(errPath)};
 }
 
+} // namespace
+
+TProgramResult RunPack(const std::vector<std::string>& arguments, const std::string& workFolder,
+                       const std::vector<std::string>& locale)
+{
+    TCommand command(arguments, workFolder, locale);
+    return RunPackLimited(command, RLIM_INFINITY);
+}
+
+TProgramResult RunPackWithMemoryLimit(const std::vector<std::string>& arguments,
+                                      const std::string& workFolder, std::size_t bytes)
+{
+    TCommand command(arguments, workFolder);
+    return RunPackLimited(command, bytes);
+}
+
+TRunningPack::TRunningPack(const std::vector<std::string>& arguments, const std::string& workFolder)
+{
+    TCommand command(arguments, workFolder);
+    char capture[] = "/tmp/glimpak-capture-XXXXXX";
+    if (mkdtemp(capture) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    FCapture = capture;
+    FPid = fork();
+    if (FPid == 0) {
+        RedirectOutputs(FCapture + "/out", FCapture + "/err");
+        command.Exec();
+    }
+}
+
+TRunningPack::~TRunningPack()
+{
+    if (FPid > 0) {
+        kill(FPid, SIGKILL);
+        waitpid(FPid, nullptr, 0);
+    }
+    unlink((FCapture + "/out").c_str());
+    unlink((FCapture + "/err").c_str());
+    rmdir(FCapture.c_str());
+}
+
+void TRunningPack::Signal(int signal) const
+{
+    kill(FPid, signal);
+}
+
+TProgramResult TRunningPack::Wait()
+{
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    int waitStatus = 0;
+    while (waitpid(FPid, &waitStatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "glimpak-pack did not end";
+            kill(FPid, SIGKILL);
+            waitpid(FPid, &waitStatus, 0);
+            break;
+        }
+        usleep(1000);
+    }
+    FPid = -1;
+    return TProgramResult{StatusOf(waitStatus), ReadFile(FCapture + "/out"),
+                          ReadFile(FCapture + "/err")};
+}
+
 TProgramResult RunPackOnTerminal(const std::vector<std::string>& arguments,
                                  const std::string& workFolder,
                                  const std::vector<TTerminalStep>& dialogue)
 {
-    TCommand command(arguments);
+    TCommand command(arguments, workFolder);
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0)
-        command.Exec(workFolder);
+        command.Exec();
     return Converse(pid, master, dialogue);
 }
 
-TProgramResult RunPackWithCtrlCAtFirstProgress(const std::vector<std::string>& arguments,
-                                               const std::string& workFolder)
+TProgramResult RunPackWithSignalAtFirstProgress(const std::vector<std::string>& arguments,
+                                                const std::string& workFolder, int signal)
 {
-    TCommand command(arguments);
+    TCommand command(arguments, workFolder);
     int master = -1;
     int terminal = -1;
     if (openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0)
@@ -192,11 +283,11 @@ TProgramResult RunPackWithCtrlCAtFirstProgress(const std::vector<std::string>& a
         close(master);
         if (login_tty(terminal) != 0)
             _exit(127);
-        command.Exec(workFolder);
+        command.Exec();
     }
     if (!WaitUntilWritingToStandardError(pid))
         ADD_FAILURE() << "glimpak-pack never tried to draw its progress";
-    kill(pid, SIGINT);
+    kill(pid, signal);
     tcflow(terminal, TCOON);
     close(terminal);
     return Converse(pid, master, {});

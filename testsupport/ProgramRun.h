@@ -15,8 +15,31 @@ struct TProgramResult {
 };
 
 // Standard input from /dev/null, the outputs captured apart, the locale
-// pinned to ko_KR.UTF-8 from the test locales.
-TProgramResult RunPack(const std::vector<std::string>& arguments, const std::string& workFolder);
+// pinned to ko_KR.UTF-8 from the test locales unless locale gives other
+// LC_ and LANG settings. The work folder may be longer than PATH_MAX.
+TProgramResult RunPack(const std::vector<std::string>& arguments, const std::string& workFolder,
+                       const std::vector<std::string>& locale = {"LC_ALL=ko_KR.UTF-8"});
+
+// As RunPack, with the program's address space limited (as by ulimit -v).
+TProgramResult RunPackWithMemoryLimit(const std::vector<std::string>& arguments,
+                                      const std::string& workFolder, std::size_t bytes);
+
+// The program started as RunPack starts it, left running.
+class TRunningPack {
+public:
+    TRunningPack(const std::vector<std::string>& arguments, const std::string& workFolder);
+    ~TRunningPack();
+    TRunningPack(const TRunningPack&) = delete;
+    TRunningPack& operator=(const TRunningPack&) = delete;
+
+    void Signal(int signal) const;
+    // Waits for the end; fails the calling test after half a minute.
+    TProgramResult Wait();
+
+private:
+    int FPid = -1;
+    std::string FCapture;
+};
 
 // One step of a dialogue on the terminal: once the screen shows Prompt for the
 // next time, type Answer and a line end, or press Ctrl-C when Interrupt is set.
@@ -33,7 +56,7 @@ TProgramResult RunPackOnTerminal(const std::vector<std::string>& arguments,
                                  const std::vector<TTerminalStep>& dialogue);
 
 // On a terminal whose output is held (as by Ctrl-S) from the start: once the
-// program waits to draw its first progress, Ctrl-C is pressed and the output
-// let go again.
-TProgramResult RunPackWithCtrlCAtFirstProgress(const std::vector<std::string>& arguments,
-                                               const std::string& workFolder);
+// program waits to draw its first progress, the signal is sent (SIGINT is
+// what Ctrl-C sends) and the output let go again.
+TProgramResult RunPackWithSignalAtFirstProgress(const std::vector<std::string>& arguments,
+                                                const std::string& workFolder, int signal);

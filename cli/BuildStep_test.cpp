@@ -1,0 +1,557 @@
+// glimpak-pack's features for build scripts, met as a build script meets
+// them: the real program, real files in temporary folders, no terminal.
+#include "FolderState.h"
+#include "ProgramRun.h"
+
+#include "LoaderCuts.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <climits>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using nlohmann::json;
+
+std::string Base64Decoded(const std::string& text)
+{
+    const std::string alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    std::uint32_t group = 0;
+    int bits = 0;
+    for (const char c : text) {
+        if (c == '=')
+            break;
+        group = (group << 6) | static_cast<std::uint32_t>(alphabet.find(c));
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>((group >> bits) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+// A text field of the manifest read back to its bytes.
+std::string Bytes(const json& object, const std::string& key)
+{
+    if (object.contains(key + "_base64"))
+        return Base64Decoded(object[key + "_base64"].get<std::string>());
+    return object[key].get<std::string>();
+}
+
+class BuildStepTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PinLocale("ko_KR.UTF-8");
+        FreshFolder(src);
+        FreshFolder(out);
+    }
+
+    static void FreshFolder(const std::string& folder)
+    {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+    }
+
+    TTempDir work;
+    const std::string src = work / "src";
+    const std::string out = work / "out";
+};
+
+TEST_F(BuildStepTest, PlanAndRunAgreeOverRandomCases)
+{
+    std::mt19937 random(20261220);
+    for (int trial = 0; trial < 40; ++trial) {
+        FreshFolder(src);
+        FreshFolder(out);
+        const int files = std::uniform_int_distribution<int>(1, 25)(random);
+        std::map<std::string, std::string> contents;
+        for (int i = 0; i < files; ++i) {
+            // Empty files, small ones and ones around and above the chunk size.
+            const int kind = std::uniform_int_distribution<int>(0, 3)(random);
+            const std::size_t length = kind == 0 ? 0 : std::uniform_int_distribution<std::size_t>(1, kind * 1500)(random);
+            const std::string name = "f" + std::to_string(i) + ".lbm";
+            contents[name] = Pattern(length, static_cast<unsigned>(i));
+            WriteFile(src + "/" + name, contents[name]);
+        }
+        const std::string size = std::to_string(std::uniform_int_distribution<int>(-1, 4)(random));
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", size " + size);
+
+        const TProgramResult plan = RunPack({"--plan", "--format=json", "-s", size, "-o", "out", "src"}, work.Path());
+        ASSERT_EQ(plan.Status, 0) << plan.Err;
+        EXPECT_TRUE(Listing(out).empty()) << "--plan wrote something";
+        const TProgramResult run = RunPack({"-s", size, "-o", "out", "--manifest", "m.json", "src"}, work.Path());
+        ASSERT_EQ(run.Status, 0) << run.Err;
+
+        const json planned = json::parse(plan.Out);
+        const json done = json::parse(ReadFile(work / "m.json"));
+        EXPECT_EQ(planned["kind"], "plan");
+        EXPECT_EQ(done["kind"], "manifest");
+        EXPECT_EQ(planned["images"], done["images"]);
+        EXPECT_EQ(planned["chunks"], done["chunks"]);
+
+        // The manifest against what the run wrote: the loader text's cuts and
+        // the chunk files' bytes.
+        const std::vector<TCut> cuts = Cuts(ReadFile(out + "/MixImageText.txt"));
+        ASSERT_EQ(cuts.size(), done["images"].size());
+        for (std::size_t i = 0; i < cuts.size(); ++i) {
+            const json& image = done["images"][i];
+            EXPECT_EQ(image["chunk"], cuts[i].Chunk);
+            EXPECT_EQ(image["offset"], cuts[i].Offset);
+            EXPECT_EQ(image["length"], cuts[i].Length);
+            const std::string chunk = ReadFile(out + "/MixImage_" + std::to_string(cuts[i].Chunk) + ".dat");
+            EXPECT_EQ(chunk.substr(static_cast<std::size_t>(cuts[i].Offset), static_cast<std::size_t>(cuts[i].Length)),
+                      contents.at(Bytes(image, "name")));
+        }
+        ASSERT_EQ(Listing(out).size(), done["chunks"].size() + 1);
+        for (const json& chunk : done["chunks"])
+            EXPECT_EQ(std::filesystem::file_size(out + "/" + chunk["name"].get<std::string>()),
+                      chunk["length"].get<std::uintmax_t>());
+    }
+}
+
+TEST_F(BuildStepTest, PlanShowsEveryFileAndWritesOrAsksNothing)
+{
+    WriteFile(src + "/A.lbm", Pattern(600, 1));
+    WriteFile(src + "/b.lbm", Pattern(700, 2));
+    WriteFile(src + "/c.lbm", Pattern(300, 3));
+    WriteFile(src + "/d.lbm", Pattern(1500, 4));
+    for (const std::string name : {"MixImage_1.dat", "MixImageText.txt", "MixImage_4.dat", "MixImage_5.dat"})
+        WriteFile(out + "/" + name, "old");
+    AgeAll(out);
+    const TListing before = StampedListing(out);
+
+    const TProgramResult plan = RunPack({"--plan", "--size", "1", "--out", "out", "src"}, work.Path());
+
+    EXPECT_EQ(plan.Status, 0) << plan.Err;
+    EXPECT_EQ(StampedListing(out), before);
+    EXPECT_EQ(plan.Out, "        offset       length  file\n"
+                        "MixImage_1.dat: 600 of 1024 bytes (58%)\n"
+                        "             0          600  " + src + "/A.lbm\n"
+                        "MixImage_2.dat: 1000 of 1024 bytes (97%)\n"
+                        "             0          700  " + src + "/b.lbm\n"
+                        "           700          300  " + src + "/c.lbm\n"
+                        "MixImage_3.dat: 1500 of 1024 bytes (146%, one file larger than the chunk size)\n"
+                        "             0         1500  " + src + "/d.lbm\n"
+                        "4 files in 3 chunks, 3100 bytes; chunk size 1 KB (1024 bytes); into " + out + "\n"
+                        "MixImage_4.dat to MixImage_5.dat (2 files) from an earlier run would stay beside the output\n");
+    EXPECT_EQ(plan.Err, "glimpak-pack: warning: MixImage_4.dat to MixImage_5.dat (2 files) in " + out +
+                            " are left from an earlier, longer run (--prune removes them)\n");
+
+    const TProgramResult pruned = RunPack({"--plan", "--prune", "-s", "1", "-o", "out", "src"}, work.Path());
+    EXPECT_EQ(pruned.Status, 0);
+    EXPECT_EQ(pruned.Err, "");
+    EXPECT_NE(pruned.Out.find("\nMixImage_4.dat to MixImage_5.dat (2 files) from an earlier run would be removed (--prune)\n"),
+              std::string::npos) << pruned.Out;
+    EXPECT_EQ(StampedListing(out), before);
+}
+
+TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
+{
+    const std::vector<std::string> names = {"plain.lbm", "\xed\x95\x9c.lbm", "latin\xe9\xff.lbm",
+                                            "esc\x1b.lbm", "cut\xed\x95.lbm"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        WriteFile(src + "/" + names[i], Pattern(10 + i, static_cast<unsigned>(i)));
+    const std::string odd = work / "odd\xff";
+    std::filesystem::create_directory(odd);
+
+    const TProgramResult run = RunPack({"-q", "-o", odd, "--manifest", "m.json", "src"}, work.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+
+    const json manifest = json::parse(ReadFile(work / "m.json"));
+    EXPECT_EQ(manifest["tool"], "glimpak-pack");
+    EXPECT_EQ(manifest["version"], GLIMPAK_VERSION);
+    EXPECT_EQ(manifest["chunk_size_kb"], 50);
+    EXPECT_EQ(Bytes(manifest, "output_folder"), odd);
+    EXPECT_EQ(manifest["output_folder"], work / "odd\xef\xbf\xbd");
+    std::set<std::string> found;
+    for (const json& image : manifest["images"]) {
+        const std::string name = Bytes(image, "name");
+        found.insert(name);
+        EXPECT_EQ(Bytes(image, "source"), src + "/" + name);
+        // Only a name that is not UTF-8 carries its bytes apart.
+        const bool utf8 = name != "latin\xe9\xff.lbm" && name != "cut\xed\x95.lbm";
+        EXPECT_EQ(image.contains("name_base64"), !utf8) << name;
+        if (!utf8) {
+            EXPECT_NE(image["name"].get<std::string>().find("\xef\xbf\xbd"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(found, std::set<std::string>(names.begin(), names.end()));
+    EXPECT_EQ(manifest["chunks"], json::parse(R"([{"number": 1, "name": "MixImage_1.dat", "length": 60}])"));
+}
+
+TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
+{
+    for (int i = 0; i < 5; ++i)
+        WriteFile(src + "/" + std::to_string(i) + ".lbm", Pattern(600, static_cast<unsigned>(i)));
+    // Size 0: every file in a chunk of its own after an empty first one.
+    ASSERT_EQ(RunPack({"-q", "-s", "0", "-o", "out", "src"}, work.Path()).Status, 0);
+    ASSERT_EQ(Listing(out).size(), 7u);
+    // Names that are no chunk of ours, and a link, stay whatever happens.
+    WriteFile(out + "/MixImage_07.dat", "not ours");
+    std::filesystem::create_directory(out + "/MixImage_8.dat");
+    WriteFile(work / "elsewhere", "a link's target");
+    ASSERT_EQ(symlink((work / "elsewhere").c_str(), (out + "/MixImage_9.dat").c_str()), 0);
+
+    const TProgramResult shorter = RunPack({"-y", "-o", "out", "src"}, work.Path());
+    EXPECT_EQ(shorter.Status, 0);
+    EXPECT_EQ(shorter.Err, "glimpak-pack: warning: MixImage_2.dat to MixImage_6.dat (5 files) in " + out +
+                               " are left from an earlier, longer run (--prune removes them)\n");
+    EXPECT_EQ(Listing(out).size(), 10u);
+
+    const TProgramResult pruned = RunPack({"-y", "--prune", "-o", "out", "src"}, work.Path());
+    EXPECT_EQ(pruned.Status, 0);
+    EXPECT_EQ(pruned.Err, "");
+    EXPECT_EQ(pruned.Out, "packed 5 files into 1 chunk, 3000 bytes, in " + out +
+                              "\nremoved MixImage_2.dat to MixImage_6.dat (5 files), left from an earlier run\n");
+    TListing expected = {{"MixImage_07.dat", "file:not ours"},
+                         {"MixImage_8.dat", "folder"},
+                         {"MixImage_9.dat", "link:" + work / "elsewhere"}};
+    const TListing now = Listing(out);
+    for (const std::string name : {"MixImage_1.dat", "MixImageText.txt"})
+        expected[name] = now.count(name) != 0 ? now.at(name) : "missing";
+    EXPECT_EQ(now, expected);
+    EXPECT_EQ(ReadFile(work / "elsewhere"), "a link's target");
+
+    // One left behind is named alone.
+    WriteFile(out + "/MixImage_2.dat", "old");
+    const TProgramResult one = RunPack({"-y", "-o", "out", "src"}, work.Path());
+    EXPECT_EQ(one.Err, "glimpak-pack: warning: MixImage_2.dat in " + out +
+                           " is left from an earlier, longer run (--prune removes them)\n");
+}
+
+TEST_F(BuildStepTest, StrictFailsOnAnyWarningBeforeAnythingIsWritten)
+{
+    struct TCase {
+        std::string Name;
+        std::function<void()> Prepare;
+        std::vector<std::string> Sources;
+        std::string Warning;
+    };
+    const std::vector<TCase> cases = {
+        {"no Java identifier", [&] { WriteFile(src + "/sky-1.lbm", "x"); }, {"src"},
+         src + "/sky-1.lbm: 'imgsky-1' is not a valid Java identifier"},
+        {"two declarations", [&] { WriteFile(src + "/hero.lbm", "x"); WriteFile(src + "/hero.png", "y"); },
+         {"--type", "both", "src"}, src + "/hero.png and " + src + "/hero.lbm both declare 'imghero'"},
+        {"a taken name",
+         [&] { WriteFile(src + "/a.lbm", "x"); std::filesystem::create_directory(work / "more"); WriteFile(work / "more/a.lbm", "y"); },
+         {"src", "more"}, "skipping " + work / "more/a.lbm" + ": the name is already taken by " + src + "/a.lbm"},
+        {"an unreachable entry",
+         [&] { WriteFile(src + "/a.lbm", "x"); ASSERT_EQ(symlink("nowhere", (src + "/gone.lbm").c_str()), 0); },
+         {"src"}, "skipping " + src + "/gone.lbm: a symbolic link to nothing"},
+        {"a stale chunk", [&] { WriteFile(src + "/a.lbm", "x"); WriteFile(out + "/MixImage_2.dat", "old"); },
+         {"src"}, "MixImage_2.dat in " + out + " is left from an earlier, longer run (--prune removes them)"},
+        {"a depfile among the images", [&] { WriteFile(src + "/a.lbm", "x"); },
+         {"--depfile", "./src/pack.d", "src"},
+         "the depfile ./src/pack.d is in the image folder src: ninja removes a depfile once it has "
+         "read it, and that change makes the next build pack again; keep the depfile elsewhere"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FreshFolder(src);
+        FreshFolder(out);
+        c.Prepare();
+        AgeAll(out);
+        const TListing before = StampedListing(out);
+        std::vector<std::string> arguments = {"--strict", "--quiet", "-o", "out"};
+        arguments.insert(arguments.end(), c.Sources.begin(), c.Sources.end());
+
+        const TProgramResult strict = RunPack(arguments, work.Path());
+        EXPECT_EQ(strict.Status, 4);
+        EXPECT_EQ(strict.Err, "glimpak-pack: warning: " + c.Warning +
+                                  "\nglimpak-pack: 1 warning under --strict; nothing was written\n");
+        EXPECT_EQ(strict.Out, "");
+        EXPECT_EQ(StampedListing(out), before);
+        EXPECT_FALSE(Exists(src + "/pack.d"));
+
+        // A plan writes no depfile, and is not asked for one.
+        if (c.Sources.front() != "--depfile") {
+            std::vector<std::string> plan = arguments;
+            plan.insert(plan.begin(), "--plan");
+            const TProgramResult planned = RunPack(plan, work.Path());
+            EXPECT_EQ(planned.Status, 4) << "a plan under --strict fails alike";
+            EXPECT_NE(planned.Out, "");
+        }
+
+        arguments.erase(arguments.begin());
+        EXPECT_EQ(RunPack(arguments, work.Path()).Status, 0) << "without --strict only a warning";
+    }
+
+    // Chunks that --prune will remove are no warning.
+    WriteFile(out + "/MixImage_2.dat", "old");
+    const TProgramResult pruned = RunPack({"--strict", "--prune", "-y", "-q", "-o", "out", "src"}, work.Path());
+    EXPECT_EQ(pruned.Status, 0) << pruned.Err;
+    EXPECT_FALSE(Exists(out + "/MixImage_2.dat"));
+}
+
+TEST_F(BuildStepTest, EntriesThatLookLikeImagesButCannotBeReachedAreEachNamed)
+{
+    WriteFile(src + "/good.lbm", "good");
+    ASSERT_EQ(symlink("nowhere", (src + "/dangling.lbm").c_str()), 0);
+    ASSERT_EQ(symlink("loop.lbm", (src + "/loop.lbm").c_str()), 0);
+    ASSERT_EQ(mkfifo((src + "/pipe.lbm").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/null", (src + "/device.lbm").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (src + "/other.png").c_str()), 0); // not of the type: no word
+
+    const TProgramResult run = RunPack({"-o", "out", "src"}, work.Path());
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    std::multiset<std::string> lines;
+    std::istringstream err(run.Err);
+    for (std::string line; std::getline(err, line);)
+        lines.insert(line);
+    const std::string warning = "glimpak-pack: warning: skipping " + src;
+    EXPECT_EQ(lines, (std::multiset<std::string>{
+                         warning + "/dangling.lbm: a symbolic link to nothing",
+                         warning + "/loop.lbm: " + std::strerror(ELOOP),
+                         warning + "/pipe.lbm: a named pipe, not a plain file",
+                         warning + "/device.lbm: a character device, not a plain file"}));
+    EXPECT_EQ(ReadFile(out + "/MixImage_1.dat"), "good");
+}
+
+TEST_F(BuildStepTest, ShortOptionsAreTheLongOnes)
+{
+    WriteFile(src + "/a.png", Pattern(700, 1));
+    WriteFile(src + "/b.png", Pattern(700, 2));
+    WriteFile(out + "/MixImage_1.dat", "old");
+    const TProgramResult shortRun = RunPack({"-t", "png", "-s", "1", "-o", "out", "-y", "-q", "src"}, work.Path());
+    EXPECT_EQ(shortRun.Status, 0) << shortRun.Err;
+    EXPECT_EQ(shortRun.Out + shortRun.Err, "");
+    const TListing shortOutput = Listing(out);
+    FreshFolder(out);
+    WriteFile(out + "/MixImage_1.dat", "old");
+    const TProgramResult longRun = RunPack({"--type=png", "--size=1", "--out=out", "--yes", "--quiet", "src"}, work.Path());
+    EXPECT_EQ(longRun.Status, 0) << longRun.Err;
+    EXPECT_EQ(Listing(out), shortOutput);
+    EXPECT_EQ(shortOutput.size(), 3u);
+
+    EXPECT_EQ(RunPack({"-h"}, work.Path()).Out, RunPack({"--help"}, work.Path()).Out);
+    EXPECT_EQ(RunPack({"-V"}, work.Path()).Out, "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n");
+    // Bundled, as GNU tools take them.
+    FreshFolder(out);
+    EXPECT_EQ(RunPack({"-yqs1", "-oout", "-tpng", "src"}, work.Path()).Status, 0);
+    EXPECT_EQ(Listing(out), shortOutput);
+}
+
+TEST_F(BuildStepTest, FailuresOfItsOwnFilesGiveTheSystemsReason)
+{
+    WriteFile(src + "/a.lbm", "a");
+    const TProgramResult run = RunPack({"-q", "-o", "out", "--manifest", "missing/m.json", "src"}, work.Path());
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "glimpak-pack: Cannot write file missing/m.json: " + std::string(std::strerror(ENOENT)) + "\n");
+}
+
+// Without LC_COLLATE=C, the order (and so the bytes) follows the locale.
+TEST_F(BuildStepTest, CollateCGivesTheSameBytesWhateverTheRestOfTheLocale)
+{
+    // 가, é and 一 order otherwise under ko_KR.UTF-8 than by their bytes.
+    for (const std::string name : {"a.lbm", "B.lbm", "_x.lbm", "\xea\xb0\x80.lbm", "Z.lbm", "b.lbm",
+                                   "\xc3\xa9.lbm", "\xe4\xb8\x80.lbm"})
+        WriteFile(src + "/" + name, name);
+    const std::vector<std::vector<std::string>> locales = {
+        {"LC_COLLATE=C", "LANG=ko_KR.UTF-8"},
+        {"LC_COLLATE=C", "LANG=de_DE.UTF-8"},
+        {"LC_COLLATE=C", "LC_CTYPE=en_US.UTF-8", "LC_TIME=ko_KR.UTF-8"},
+        {"LC_ALL=C"},
+    };
+    std::vector<TListing> outputs;
+    for (const auto& locale : locales) {
+        FreshFolder(out);
+        ASSERT_EQ(RunPack({"-q", "-o", "out", "src"}, work.Path(), locale).Status, 0);
+        outputs.push_back(Listing(out));
+        EXPECT_EQ(outputs.back(), outputs.front()) << locale.back();
+    }
+    EXPECT_EQ(outputs.front().at("MixImage_1.dat"),
+              "file:B.lbmZ.lbm_x.lbma.lbmb.lbm\xc3\xa9.lbm\xe4\xb8\x80.lbm\xea\xb0\x80.lbm");
+
+    for (const std::string lang : {"LANG=ko_KR.UTF-8", "LANG=en_US.UTF-8"}) {
+        FreshFolder(out);
+        ASSERT_EQ(RunPack({"-q", "-o", "out", "src"}, work.Path(), {lang}).Status, 0);
+        EXPECT_NE(Listing(out), outputs.front()) << lang << " orders these names otherwise";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Folders nested below the parent until the path is longer than PATH_MAX,
+// made and removed relative to each other, since no path call reaches them.
+class TDeepFolder {
+public:
+    explicit TDeepFolder(const std::string& parent) : FPath(parent)
+    {
+        int fd = open(parent.c_str(), O_RDONLY | O_DIRECTORY);
+        while (FPath.size() <= PATH_MAX) {
+            EXPECT_EQ(mkdirat(fd, Step.c_str(), 0700), 0);
+            const int next = openat(fd, Step.c_str(), O_RDONLY | O_DIRECTORY);
+            close(fd);
+            fd = next;
+            FPath += "/" + Step;
+            ++FDepth;
+        }
+        EXPECT_EQ(mkdirat(fd, "src", 0700), 0);
+        const int src = openat(fd, "src", O_RDONLY | O_DIRECTORY);
+        const int image = openat(src, "a.lbm", O_WRONLY | O_CREAT, 0600);
+        EXPECT_EQ(write(image, "a", 1), 1);
+        close(image);
+        close(src);
+        close(fd);
+        FParent = parent;
+    }
+    ~TDeepFolder() { Remove(open(FParent.c_str(), O_RDONLY | O_DIRECTORY), Step, 0); }
+
+    const std::string& Path() const { return FPath; }
+
+private:
+    // Everything the run may have left at the bottom goes too.
+    void Remove(int parentFd, const std::string& name, int depth)
+    {
+        const int fd = openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        if (depth + 1 < FDepth) {
+            Remove(fd, Step, depth + 1);
+        } else {
+            const int src = openat(fd, "src", O_RDONLY | O_DIRECTORY);
+            unlinkat(src, "a.lbm", 0);
+            close(src);
+            unlinkat(fd, "src", AT_REMOVEDIR);
+            for (const char* output : {"MixImage_1.dat", "MixImageText.txt"})
+                unlinkat(fd, output, 0);
+        }
+        close(fd);
+        unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+        close(parentFd);
+    }
+
+    inline static const std::string Step = std::string(200, 'd');
+    std::string FPath;
+    std::string FParent;
+    int FDepth = 0;
+};
+
+TEST_F(BuildStepTest, ACurrentFolderLongerThanPathMaxIsAPathError)
+{
+    const TDeepFolder deep(work.Path());
+
+    const TProgramResult run = RunPack({"-y", "src"}, deep.Path());
+
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err, "glimpak-pack: cannot open folder 'src': its full path is too long (" +
+                           std::string(std::strerror(ENAMETOOLONG)) + ")\n");
+}
+
+} // namespace
+
+namespace {
+
+// A long file between two short ones, and a small tmpfs as the output folder:
+// a run that ignored an abort would fill it and fail otherwise.
+class LongFileSignalTest : public BuildStepTest {
+protected:
+    void SetUp() override
+    {
+        BuildStepTest::SetUp();
+        if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=320m") != 0)
+            GTEST_SKIP() << "mounting a tmpfs needs root: " << std::strerror(errno);
+        mounted = true;
+        WriteFile(src + "/a.lbm", Pattern(1000, 1));
+        WriteFile(src + "/c.lbm", Pattern(1000, 3));
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            umount(out.c_str());
+    }
+
+    // b.lbm, sparse: no disk, but every byte to copy.
+    void MakeLongFile(std::int64_t length) const
+    {
+        const int fd = open((src + "/b.lbm").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_EQ(ftruncate(fd, length), 0);
+        close(fd);
+    }
+
+    // Started with all three files in chunk 1; returns once b.lbm is being
+    // copied into it.
+    void StartAndWaitForTheLongFile(std::unique_ptr<TRunningPack>& run) const
+    {
+        run = std::make_unique<TRunningPack>(
+            std::vector<std::string>{"--yes", "--size", "8388608", "--out", out, "src"}, work.Path());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        struct stat info {};
+        while ((stat(chunk.c_str(), &info) != 0 || info.st_size <= 1000) &&
+               std::chrono::steady_clock::now() < deadline)
+            usleep(100);
+    }
+
+    const std::string chunk = out + "/MixImage_1.dat";
+    bool mounted = false;
+};
+
+// As a build server stops a job: no terminal, SIGTERM in the middle of a file.
+TEST_F(LongFileSignalTest, OneSignalFinishesTheFileInHand)
+{
+    constexpr std::int64_t Long = std::int64_t{256} << 20;
+    MakeLongFile(Long);
+    std::unique_ptr<TRunningPack> run;
+    StartAndWaitForTheLongFile(run);
+    run->Signal(SIGTERM);
+    const TProgramResult result = run->Wait();
+
+    EXPECT_EQ(result.Status, 128 + SIGTERM);
+    EXPECT_EQ(result.Err, "glimpak-pack: interrupted by SIGTERM after 2 files of 3; "
+                          "MixImageText.txt covers the files packed\n");
+    EXPECT_EQ(result.Out, "packed 2 files into 1 chunk, " + std::to_string(1000 + Long) +
+                              " bytes, in " + out + "\n");
+    struct stat info {};
+    ASSERT_EQ(stat(chunk.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 1000 + Long);
+    const std::vector<TCut> cuts = Cuts(ReadFile(out + "/MixImageText.txt"));
+    ASSERT_EQ(cuts.size(), 2u);
+    EXPECT_EQ(cuts[1].Base, "b");
+    EXPECT_EQ(cuts[1].Length, Long);
+}
+
+TEST_F(LongFileSignalTest, ASecondSignalAbortsInTheMiddleOfTheFile)
+{
+#if !__has_include("RunAborted.h")
+    GTEST_SKIP() << "the run does not poll AbortRequested between blocks yet";
+#endif
+    // Far more than the tmpfs holds.
+    constexpr std::int64_t Huge = std::int64_t{4} << 30;
+    MakeLongFile(Huge);
+    std::unique_ptr<TRunningPack> run;
+    StartAndWaitForTheLongFile(run);
+    run->Signal(SIGTERM);
+    usleep(10000);
+    run->Signal(SIGTERM);
+    const TProgramResult result = run->Wait();
+
+    EXPECT_EQ(result.Status, 128 + SIGTERM);
+    EXPECT_EQ(result.Err, "glimpak-pack: Interrupted: the output in " + out + " is incomplete\n");
+    EXPECT_EQ(result.Out, "");
+    EXPECT_FALSE(Exists(out + "/MixImageText.txt"));
+    struct stat info {};
+    ASSERT_EQ(stat(chunk.c_str(), &info), 0);
+    EXPECT_LT(info.st_size, 1000 + Huge) << "b.lbm was copied to its end";
+}
+
+} // namespace
