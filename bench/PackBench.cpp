@@ -25,6 +25,7 @@ public:
     bool KeepRunning() override { return true; }
     void ReportProgress(int) override {}
     void FinishRun(bool) override {}
+    void RunFailed() override {}
 };
 
 // 1,900 small files of 1 to 64 KiB and 100 large ones sharing the rest.

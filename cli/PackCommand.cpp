@@ -68,13 +68,7 @@ int Pack(const TPackOptions& options)
                                          : AbsolutePath(options.OutputFolder, currentFolder);
     TTerminalHost host(options.Yes, options.Quiet, static_cast<std::int64_t>(rows.size()));
     CatchInterrupt();
-    TRunSummary summary;
-    try {
-        summary = TPackRun().Execute(rows, outputFolder, options.Size, host);
-    } catch (...) {
-        host.EndProgress();
-        throw;
-    }
+    const TRunSummary summary = TPackRun().Execute(rows, outputFolder, options.Size, host);
     if (summary.Refused)
         return Interrupted() ? esInterrupted : esRefused;
     if (Interrupted())

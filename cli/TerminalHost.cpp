@@ -60,6 +60,11 @@ void TTerminalHost::FinishRun(bool /*listWasFilled*/)
     EndProgress();
 }
 
+void TTerminalHost::RunFailed()
+{
+    EndProgress();
+}
+
 void TTerminalHost::EndProgress()
 {
     if (FProgress)

@@ -21,6 +21,7 @@ public:
     bool KeepRunning() override;
     void ReportProgress(int percent) override;
     void FinishRun(bool listWasFilled) override;
+    void RunFailed() override;
     void FilePacked(std::int64_t length) override;
 
     // Ends the progress line, also when the run stopped on a failure.

@@ -1,47 +1,106 @@
 #include "PackRun.h"
 
 #include "ChunkPlan.h"
+#include "CrLfWriter.h"
 #include "EngineTexts.h"
+#include "FileCopy.h"
 #include "IntegerText.h"
 #include "LoaderText.h"
-#include "OutputFile.h"
+#include "OutputFolder.h"
 #include "OutputNames.h"
 #include "Path.h"
+#include "RunAborted.h"
 #include "SourceFile.h"
 
-#include <memory>
-#include <unistd.h>
+#include <functional>
+#include <new>
+#include <optional>
 
 namespace {
 
-// Asks before replacing an existing file and deletes it on yes.
-bool MayReplace(const std::string& path, TRunHost& host)
+// The loader text is first written under this name and renamed when
+// complete, so that a failed or stopped run never leaves a partial text
+// under the final name.
+constexpr const char* TextPartName = ".MixImageText.txt.part";
+
+// The limit of the chunk size text, or nothing when it is not a number (the
+// run then fails at its first file, having written only the first chunk).
+std::optional<std::int64_t> LimitOf(const std::string& chunkSizeText)
 {
-    if (!FileExistsForUpdate(path))
+    try {
+        return std::int64_t{StrToInt(chunkSizeText)} * 1024;
+    } catch (const TGlimpakError&) {
+        return std::nullopt;
+    }
+}
+
+// Refuses the run, before anything is changed, when a source is one of the
+// files the run may replace: it would be destroyed before it is read. The
+// sources are looked at only when the folder holds earlier output at all.
+void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFolder& output,
+                            const std::string& chunkSizeText, TSourceFolders& sources)
+{
+    const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.size() + 1, INT32_MAX));
+    if (output.Replaceable(most).empty())
+        return;
+    std::vector<std::pair<Disk::TFileId, const TFileRow*>> found;
+    const std::optional<std::int64_t> limit = LimitOf(chunkSizeText);
+    TChunker chunker;
+    for (const TFileRow& row : rows) {
+        Disk::TEntry entry;
+        if (!sources.Look(row, entry))
+            continue;
+        found.emplace_back(entry.Id, &row);
+        if (limit)
+            chunker.Place(entry.Size, *limit);
+    }
+    const std::map<Disk::TFileId, std::string> replaceable = output.Replaceable(chunker.ChunkNo());
+    for (const auto& [id, row] : found)
+        if (const auto output = replaceable.find(id); output != replaceable.end())
+            throw TGlimpakError("Cannot pack " + JoinPath(row->Folder, row->Name) +
+                                ": it is the same file as the output " + output->second);
+}
+
+// Asks before replacing an existing file and deletes it on yes.
+bool MayReplace(const TOutputFolder& output, const std::string& name, TRunHost& host)
+{
+    if (!output.ExistsForUpdate(name))
         return true;
-    if (!host.ConfirmOverwrite(OverwriteQuestion(path)))
+    if (!host.ConfirmOverwrite(OverwriteQuestion(output.PathOf(name))))
         return false;
-    unlink(path.c_str());
+    output.Remove(name);
     return true;
 }
 
-// The loader text is Java source on a text-mode file: "\r\n" line ends.
-std::string WithCrLf(const std::string& text)
+// The loader text in pieces. It is composed whole here until the loader can
+// hand it out piece by piece; the run needs nothing else to change for that.
+void EmitLoaderText(const TLoaderText& loader, const std::function<void(const char*, std::size_t)>& sink)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (const char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
+    const std::string text = loader.Compose();
+    sink(text.data(), text.size());
 }
 
-} // namespace
+void WriteLoaderText(const TLoaderText& loader, const TOutputFolder& output)
+{
+    TOutputFile part = output.Replace(TextPartName, TextFileName);
+    try {
+        TCrLfWriter writer(part);
+        EmitLoaderText(loader, [&writer](const char* data, std::size_t length) { writer.Put(data, length); });
+        writer.Flush();
+        part.Close();
+        output.Rename(TextPartName, TextFileName);
+    } catch (const std::bad_alloc&) {
+        output.Remove(TextPartName);
+        throw TGlimpakError("Out of memory while writing " + output.PathOf(TextFileName));
+    } catch (...) {
+        output.Remove(TextPartName);
+        throw;
+    }
+}
 
-TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                              const std::string& chunkSizeText, TRunHost& host)
+// One whole run; Execute adds what every failure needs.
+TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFolder,
+                const std::string& chunkSizeText, TRunHost& host)
 {
     TRunSummary summary;
     const bool listWasFilled = !rows.empty();
@@ -49,51 +108,78 @@ TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::stri
         host.ShowWarning(EmptyListWarning, EmptyListCaption);
     host.StartRun();
 
-    const std::string textPath = JoinPath(outputFolder, TextFileName);
-    if (!MayReplace(JoinPath(outputFolder, ChunkName(1)), host) || !MayReplace(textPath, host)) {
+    const TOutputFolder output(outputFolder);
+    TSourceFolders sources;
+    RefuseOutputsAsSources(rows, output, chunkSizeText, sources);
+    if (!MayReplace(output, ChunkName(1), host) || !MayReplace(output, TextFileName, host)) {
         summary.Refused = true;
         return summary;
     }
+    output.RequireFree(TextFileName);
 
     TLoaderText loader;
     loader.Begin();
     TChunker chunker;
-    auto chunk = std::make_unique<TOutputFile>(JoinPath(outputFolder, ChunkName(1)));
-    TOutputFile textFile(textPath);
+    TOutputFile chunk = output.Create(ChunkName(1));
+    TFileCopier copier;
+    const auto betweenBlocks = [&host, &outputFolder] {
+        if (host.AbortRequested())
+            throw TRunAborted(outputFolder);
+    };
 
-    TSourceBuffer source;
     std::int64_t filesDone = 0;
     const auto rowCount = static_cast<std::int64_t>(rows.size());
     for (auto row = rows.begin(); row != rows.end() && host.KeepRunning(); ++row) {
         const std::string sourcePath = JoinPath(row->Folder, row->Name);
-        host.BeginFile();
-        source.Load(sourcePath);
-        const auto size = static_cast<std::int64_t>(source.Size());
-        const std::int64_t limit = std::int64_t{StrToInt(chunkSizeText)} * 1024;
-        const TPlacement placed = chunker.Place(size, limit);
-        if (chunker.OpenedChunk()) {
-            chunk->Close();
-            loader.AppendChunkEnd(placed.Chunk - 1, chunker.ClosedLength());
-            chunk = std::make_unique<TOutputFile>(JoinPath(outputFolder, ChunkName(placed.Chunk)));
-            loader.AppendChunkStart(placed.Chunk);
+        try {
+            host.BeginFile();
+            Disk::TEntry entry;
+            const Disk::THandle source = sources.Open(*row, sourcePath, entry);
+            // Converted again for every file, as the run always has: an
+            // invalid text fails at the first file, and the window is
+            // disabled meanwhile, so the value cannot change between files.
+            const std::int64_t limit = std::int64_t{StrToInt(chunkSizeText)} * 1024;
+            const TPlacement placed = chunker.Place(entry.Size, limit);
+            if (chunker.OpenedChunk()) {
+                chunk.Close();
+                loader.AppendChunkEnd(placed.Chunk - 1, chunker.ClosedLength());
+                chunk = output.Replace(ChunkName(placed.Chunk));
+                loader.AppendChunkStart(placed.Chunk);
+            }
+            copier.Copy(source, entry, sourcePath, chunk, betweenBlocks);
+            loader.AppendImage(row->Name, placed.Chunk, placed.Offset, placed.Length);
+            host.FilePacked(entry.Size);
+            summary.Bytes += entry.Size;
+        } catch (const std::bad_alloc&) {
+            throw TGlimpakError("Out of memory while packing " + sourcePath);
         }
-        chunk->Write(source.Data(), source.Size());
-        loader.AppendImage(row->Name, placed.Chunk, placed.Offset, placed.Length);
-        host.FilePacked(size);
         ++filesDone;
-        summary.Bytes += size;
         host.ReportProgress(static_cast<int>(filesDone * 100 / rowCount));
     }
 
     const std::int32_t chunkNo = chunker.ChunkNo();
     loader.Finish(chunkNo, chunker.ChunkLength());
-    const std::string text = WithCrLf(loader.Compose());
-    textFile.Write(text.data(), text.size());
-    chunk->Close();
-    textFile.Close();
+    chunk.Close();
+    WriteLoaderText(loader, output);
 
     summary.Files = static_cast<std::int32_t>(filesDone);
     summary.Chunks = chunkNo;
     host.FinishRun(listWasFilled);
     return summary;
+}
+
+} // namespace
+
+TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
+                              const std::string& chunkSizeText, TRunHost& host)
+{
+    try {
+        return Run(rows, outputFolder, chunkSizeText, host);
+    } catch (const std::bad_alloc&) {
+        host.RunFailed();
+        throw TGlimpakError("Out of memory while packing into " + outputFolder);
+    } catch (...) {
+        host.RunFailed();
+        throw;
+    }
 }

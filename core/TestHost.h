@@ -18,6 +18,7 @@ public:
     int CancelAtFile = 0;     // the BeginFile at which the user presses Cancel
     std::function<void(int)> OnBeginFile; // something the user or the system does meanwhile
     std::vector<int> Progress;
+    int AbortAfterPolls = -1; // AbortRequested turns true after this many polls; never when negative
 
     void StartRun() override
     {
@@ -50,11 +51,14 @@ public:
     {
         Log.push_back(listWasFilled ? "FinishRun(filled)" : "FinishRun(empty)");
     }
+    void RunFailed() override { Log.push_back("RunFailed"); }
+    bool AbortRequested() override { return AbortAfterPolls >= 0 && ++FPolls > AbortAfterPolls; }
     bool Finished() const { return !Log.empty() && Log.back().rfind("FinishRun", 0) == 0; }
 
 private:
     bool FKeep = false;
     int FFiles = 0;
+    int FPolls = 0;
 };
 
 // One image line of a loader text, read back.

@@ -43,6 +43,7 @@ public:
     bool KeepRunning() override { return true; }
     void ReportProgress(int) override {}
     void FinishRun(bool) override {}
+    void RunFailed() override {}
 };
 
 class PackCommandTest : public ::testing::Test {
