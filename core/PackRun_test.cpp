@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sys/stat.h>
@@ -225,6 +227,11 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
             EXPECT_EQ(std::string(e.what()), message);
         }
         EXPECT_FALSE(fresh.Finished()) << "a failed run never reports completion";
+        EXPECT_EQ(fresh.Log.back(), "RunFailed") << "the host hears of the failure: " << message;
+        EXPECT_EQ(std::count(fresh.Log.begin(), fresh.Log.end(), "RunFailed"), 1);
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder + "/MixImageText.txt")))
+            << "no loader text claims a failed run: " << message;
+        EXPECT_FALSE(Exists(JoinPath(folder, ".MixImageText.txt.part"))) << message;
     };
 
     TTempDir badSize;
@@ -247,11 +254,13 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
     ASSERT_EQ(mkdir((blocked / "MixImageText.txt").c_str(), 0755), 0);
     expectFailure({good}, blocked.Path(), "50", "Cannot create file " + (blocked / "MixImageText.txt"));
 
-    TTempDir full;
-    ASSERT_EQ(symlink("/dev/full", (full / "MixImage_2.dat").c_str()), 0);
+    // A later chunk is never written through a link.
+    TTempDir linked;
+    ASSERT_EQ(symlink("/dev/full", (linked / "MixImage_2.dat").c_str()), 0);
     const TFileRow big = Source("big.png", Pattern(2000, 9));
-    expectFailure({good, big}, full.Path(), "1", "Cannot write file " + (full / "MixImage_2.dat"));
-    EXPECT_EQ(ReadFile(full / "MixImage_1.dat"), "good");
+    expectFailure({good, big}, linked.Path(), "1", "Cannot create file " + (linked / "MixImage_2.dat"));
+    EXPECT_EQ(ReadFile(linked / "MixImage_1.dat"), "good");
+    EXPECT_EQ(std::filesystem::read_symlink(linked / "MixImage_2.dat"), "/dev/full");
 }
 
 } // namespace

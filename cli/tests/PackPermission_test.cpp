@@ -72,8 +72,7 @@ TEST_F(PackPermissionTest, UnreadableSourceFailsTheRunWithItsName)
         EXPECT_EQ(run.Err, "glimpak-pack: Cannot open file " + src + "/b.lbm\n");
         EXPECT_EQ(run.Out, "") << "a failed run is never reported as packed";
         // What went before stays; the loader text was never written.
-        EXPECT_EQ(Listing(out), (TListing{{"MixImage_1.dat", "file:" + Pattern(600, 1)},
-                                          {"MixImageText.txt", "file:"}}));
+        EXPECT_EQ(Listing(out), (TListing{{"MixImage_1.dat", "file:" + Pattern(600, 1)}}));
     }
 }
 
@@ -124,18 +123,17 @@ TEST_F(PackPermissionTest, OutputThatMayNotBeWrittenStopsTheRunWithTheFileNamed)
              WriteFile(text, "old text");
              Chmod(text, 0444);
          },
-         "Cannot create file " + text, {{"MixImage_1.dat", "file:"}, {"MixImageText.txt", "file:old text"}}},
-        // The folder keeps the link, which cannot be deleted there, so the text
-        // goes to the full device; the chunk itself is replaced in place.
-        {"text on a full disk", true,
+         "Cannot create file " + text, {{"MixImageText.txt", "file:old text"}}},
+        // The folder keeps the link, which cannot be deleted there; nothing is
+        // written through it, and the chunk is not touched either.
+        {"a link where the text goes, in a folder that keeps it", true,
          [&] {
              WriteFile(chunk, "old chunk");
              ASSERT_EQ(symlink("/dev/full", text.c_str()), 0);
              Chmod(out, 0555);
          },
-         "Cannot write file " + text,
-         {{"MixImage_1.dat", "file:" + Pattern(600, 1) + Pattern(700, 2) + Pattern(300, 3)},
-          {"MixImageText.txt", "link:/dev/full"}}},
+         "Cannot create file " + text,
+         {{"MixImage_1.dat", "file:old chunk"}, {"MixImageText.txt", "link:/dev/full"}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
