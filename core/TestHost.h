@@ -19,6 +19,7 @@ public:
     std::function<void(int)> OnBeginFile; // something the user or the system does meanwhile
     std::vector<int> Progress;
     int AbortAfterPolls = -1; // AbortRequested turns true after this many polls; never when negative
+    std::function<void(int file, int poll)> OnPoll; // something done between the blocks of a file
 
     void StartRun() override
     {
@@ -40,6 +41,7 @@ public:
     void BeginFile() override
     {
         Log.push_back("BeginFile");
+        FPollsInFile = 0;
         if (++FFiles == CancelAtFile)
             FKeep = false;
         if (OnBeginFile)
@@ -52,13 +54,20 @@ public:
         Log.push_back(listWasFilled ? "FinishRun(filled)" : "FinishRun(empty)");
     }
     void RunFailed() override { Log.push_back("RunFailed"); }
-    bool AbortRequested() override { return AbortAfterPolls >= 0 && ++FPolls > AbortAfterPolls; }
+    bool AbortRequested() override
+    {
+        ++FPolls;
+        if (OnPoll)
+            OnPoll(FFiles, ++FPollsInFile);
+        return AbortAfterPolls >= 0 && FPolls > AbortAfterPolls;
+    }
     bool Finished() const { return !Log.empty() && Log.back().rfind("FinishRun", 0) == 0; }
 
 private:
     bool FKeep = false;
     int FFiles = 0;
     int FPolls = 0;
+    int FPollsInFile = 0;
 };
 
 // One image line of a loader text, read back.
