@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sys/file.h>
@@ -590,6 +592,39 @@ TEST_F(FaultsTest, TooManyOpenFiles)
     });
     EXPECT_EQ(said, "Cannot open file " + (src / "a.png") + ": Too many open files");
     EXPECT_EQ(Listing(out.Path()), (std::map<std::string, std::string>{{"MixImage_1.dat", "file:"}}));
+}
+
+// Memory that runs out names what was being done. Copying from a tmpfs of
+// its own goes through the run's one buffer; in a child whose address space
+// is capped just above what it already uses, and whose heap has given away
+// its large free blocks, that buffer cannot be had.
+TEST_F(FaultsTest, OutOfMemoryNamesWhatWasBeingDone)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs the address space this test takes away";
+#endif
+    SKIP_UNLESS_ROOT();
+    TSmallDisk disk("1m");
+    ASSERT_TRUE(disk.Mounted());
+    WriteFile(disk / "a.png", "aaaa");
+    const std::vector<TFileRow> rows = Scan(disk.Path());
+    const std::string said = InChild([&] {
+        std::string text;
+        text.reserve(4096); // the answer's room, taken before the cap
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const auto cap = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + (64 << 10));
+        const rlimit limit{cap, cap};
+        std::vector<void*> taken;
+        taken.reserve(4096);
+        setrlimit(RLIMIT_AS, &limit);
+        // Whatever large blocks the heap still had free are taken too.
+        for (void* block; taken.size() < taken.capacity() && (block = std::malloc(256 << 10)) != nullptr;)
+            taken.push_back(block);
+        text += FailureText(rows, out.Path(), "50");
+        return text;
+    });
+    EXPECT_EQ(said, "Out of memory while packing " + (disk / "a.png"));
 }
 
 // Offsets and totals past 4 GiB: a sparse source file of 4 GiB and a bit,

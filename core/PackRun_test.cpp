@@ -1,6 +1,7 @@
 #include "PackRun.h"
 
 #include "Error.h"
+#include "LoaderText.h"
 #include "Path.h"
 #include "TestHost.h"
 #include "TestSupport.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -212,6 +214,32 @@ TEST_F(PackRunTest, NamesAreBytesAndPackedFromTheRightFile)
                                      "Image img-x \"q\" \\;\r\n\r\n";
     EXPECT_EQ(text.substr(0, declarations.size()), declarations);
     ExpectCutsGiveBackTheSources(rows);
+}
+
+// A loader text many times the size of the run's write buffer, with line
+// feeds inside names too, is the composed text with every line feed made
+// CR LF, byte for byte.
+TEST_F(PackRunTest, ALongLoaderTextIsWrittenWhole)
+{
+    std::vector<TFileRow> rows;
+    TLoaderText expected;
+    expected.Begin();
+    for (int i = 0; i < 3000; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "sprite_%05d_%s\n.png", i, i % 7 ? "walk" : "x");
+        rows.push_back(Source(name, "b"));
+        expected.AppendImage(name, 1, i, 1);
+    }
+    expected.Finish(1, 3000);
+    Run(rows, "50");
+    std::string crlf;
+    for (const char c : expected.Compose()) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    ASSERT_GT(crlf.size(), 4u << 16);
+    EXPECT_TRUE(Text() == crlf);
 }
 
 TEST_F(PackRunTest, FailuresCarryTheExactMessage)
