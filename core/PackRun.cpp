@@ -12,9 +12,13 @@
 #include "RunAborted.h"
 #include "SourceFile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -56,9 +60,9 @@ void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFold
     }
     const std::map<Disk::TFileId, std::string> replaceable = output.Replaceable(chunker.ChunkNo());
     for (const auto& [id, row] : found)
-        if (const auto output = replaceable.find(id); output != replaceable.end())
+        if (const auto match = replaceable.find(id); match != replaceable.end())
             throw TGlimpakError("Cannot pack " + JoinPath(row->Folder, row->Name) +
-                                ": it is the same file as the output " + output->second);
+                                ": it is the same file as the output " + match->second);
 }
 
 // Asks before replacing an existing file and deletes it on yes.
@@ -99,71 +103,98 @@ void WriteLoaderText(const TLoaderText& loader, const TOutputFolder& output)
 }
 
 // One whole run; Execute adds what every failure needs.
+class TRun {
+public:
+    TRun(const std::vector<TFileRow>& rows, const std::string& outputFolder, const std::string& chunkSizeText,
+         TRunHost& host)
+        : FRows(rows), FChunkSizeText(chunkSizeText), FHost(host), FOutput(outputFolder)
+    {
+    }
+
+    // The checks before anything is changed, and the questions; false when
+    // an overwrite was refused.
+    bool Prepare()
+    {
+        RefuseOutputsAsSources(FRows, FOutput, FChunkSizeText, FSources);
+        if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, TextFileName, FHost))
+            return false;
+        FOutput.RequireFree(TextFileName);
+        FLoader.Begin();
+        FChunk = FOutput.Create(ChunkName(1));
+        return true;
+    }
+
+    void Pack(const TFileRow& row)
+    {
+        const std::string sourcePath = JoinPath(row.Folder, row.Name);
+        try {
+            FHost.BeginFile();
+            Disk::TEntry entry;
+            const Disk::THandle source = FSources.Open(row, sourcePath, entry);
+            // Converted again for every file, as the run always has: an
+            // invalid text fails at the first file, and the window is
+            // disabled meanwhile, so the value cannot change between files.
+            const std::int64_t limit = std::int64_t{StrToInt(FChunkSizeText)} * 1024;
+            const TPlacement placed = FChunker.Place(entry.Size, limit);
+            if (FChunker.OpenedChunk()) {
+                FChunk->Close();
+                FLoader.AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
+                FChunk = FOutput.Replace(ChunkName(placed.Chunk));
+                FLoader.AppendChunkStart(placed.Chunk);
+            }
+            FCopier.Copy(source, entry, sourcePath, *FChunk, [this] {
+                if (FHost.AbortRequested())
+                    throw TRunAborted(FOutput.Path());
+            });
+            FLoader.AppendImage(row.Name, placed.Chunk, placed.Offset, placed.Length);
+            FHost.FilePacked(entry.Size);
+            FSummary.Bytes += entry.Size;
+            ++FSummary.Files;
+        } catch (const std::bad_alloc&) {
+            throw TGlimpakError("Out of memory while packing " + sourcePath);
+        }
+    }
+
+    TRunSummary Finish()
+    {
+        FSummary.Chunks = FChunker.ChunkNo();
+        FLoader.Finish(FSummary.Chunks, FChunker.ChunkLength());
+        FChunk->Close();
+        WriteLoaderText(FLoader, FOutput);
+        return FSummary;
+    }
+
+private:
+    const std::vector<TFileRow>& FRows;
+    const std::string& FChunkSizeText;
+    TRunHost& FHost;
+    const TOutputFolder FOutput;
+    TSourceFolders FSources;
+    TLoaderText FLoader;
+    TChunker FChunker;
+    std::optional<TOutputFile> FChunk;
+    TFileCopier FCopier;
+    TRunSummary FSummary;
+};
+
 TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFolder,
                 const std::string& chunkSizeText, TRunHost& host)
 {
-    TRunSummary summary;
     const bool listWasFilled = !rows.empty();
     if (!listWasFilled)
         host.ShowWarning(EmptyListWarning, EmptyListCaption);
     host.StartRun();
 
-    const TOutputFolder output(outputFolder);
-    TSourceFolders sources;
-    RefuseOutputsAsSources(rows, output, chunkSizeText, sources);
-    if (!MayReplace(output, ChunkName(1), host) || !MayReplace(output, TextFileName, host)) {
-        summary.Refused = true;
-        return summary;
-    }
-    output.RequireFree(TextFileName);
-
-    TLoaderText loader;
-    loader.Begin();
-    TChunker chunker;
-    TOutputFile chunk = output.Create(ChunkName(1));
-    TFileCopier copier;
-    const auto betweenBlocks = [&host, &outputFolder] {
-        if (host.AbortRequested())
-            throw TRunAborted(outputFolder);
-    };
-
-    std::int64_t filesDone = 0;
+    TRun run(rows, outputFolder, chunkSizeText, host);
+    if (!run.Prepare())
+        return TRunSummary{.Refused = true};
     const auto rowCount = static_cast<std::int64_t>(rows.size());
+    std::int64_t filesDone = 0;
     for (auto row = rows.begin(); row != rows.end() && host.KeepRunning(); ++row) {
-        const std::string sourcePath = JoinPath(row->Folder, row->Name);
-        try {
-            host.BeginFile();
-            Disk::TEntry entry;
-            const Disk::THandle source = sources.Open(*row, sourcePath, entry);
-            // Converted again for every file, as the run always has: an
-            // invalid text fails at the first file, and the window is
-            // disabled meanwhile, so the value cannot change between files.
-            const std::int64_t limit = std::int64_t{StrToInt(chunkSizeText)} * 1024;
-            const TPlacement placed = chunker.Place(entry.Size, limit);
-            if (chunker.OpenedChunk()) {
-                chunk.Close();
-                loader.AppendChunkEnd(placed.Chunk - 1, chunker.ClosedLength());
-                chunk = output.Replace(ChunkName(placed.Chunk));
-                loader.AppendChunkStart(placed.Chunk);
-            }
-            copier.Copy(source, entry, sourcePath, chunk, betweenBlocks);
-            loader.AppendImage(row->Name, placed.Chunk, placed.Offset, placed.Length);
-            host.FilePacked(entry.Size);
-            summary.Bytes += entry.Size;
-        } catch (const std::bad_alloc&) {
-            throw TGlimpakError("Out of memory while packing " + sourcePath);
-        }
-        ++filesDone;
-        host.ReportProgress(static_cast<int>(filesDone * 100 / rowCount));
+        run.Pack(*row);
+        host.ReportProgress(static_cast<int>(++filesDone * 100 / rowCount));
     }
-
-    const std::int32_t chunkNo = chunker.ChunkNo();
-    loader.Finish(chunkNo, chunker.ChunkLength());
-    chunk.Close();
-    WriteLoaderText(loader, output);
-
-    summary.Files = static_cast<std::int32_t>(filesDone);
-    summary.Chunks = chunkNo;
+    const TRunSummary summary = run.Finish();
     host.FinishRun(listWasFilled);
     return summary;
 }
