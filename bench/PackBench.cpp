@@ -262,6 +262,6 @@ void PackBigBench()
         std::printf("%-44s not measured: emptying the page cache needs root\n", "pack 4 x 512 MiB, cache dropped");
         return;
     }
-    PackAgainstCat("pack 4 x 512 MiB, cache dropped", rows, output.Path(), "65536", cat, false, "<= 1.10", 3,
+    PackAgainstCat("pack 4 x 512 MiB, cache dropped", rows, output.Path(), "65536", cat, false, "<= 1.10", 5,
                    [] { DropCaches(); });
 }

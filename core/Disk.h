@@ -93,6 +93,9 @@ TStatus OpenForReadingAt(const THandle& folder, const std::string& name, THandle
 // Creates a new regular file for writing. Fails when anything at all has the
 // name: nothing is ever written through a link or into a pipe or device.
 TStatus CreateAt(const THandle& folder, const std::string& name, THandle& file);
+// Tells the system the file will be read from start to end, so that it
+// reads ahead further.
+void WillReadWhole(const THandle& file);
 // Writes all of it.
 TStatus Write(const THandle& file, const char* data, std::size_t length);
 // One read of up to length bytes; got is 0 at the end of the file.

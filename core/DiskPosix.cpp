@@ -234,6 +234,11 @@ TStatus CreateAt(const THandle& folder, const std::string& name, THandle& file)
     return TStatus(taken != 0 ? taken : EEXIST);
 }
 
+void WillReadWhole(const THandle& file)
+{
+    posix_fadvise(file.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
 TStatus Write(const THandle& file, const char* data, std::size_t length)
 {
     while (length > 0) {

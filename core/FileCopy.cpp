@@ -11,6 +11,9 @@ namespace {
 // signal stops the run within a moment.
 constexpr std::size_t KernelBlock = std::size_t{16} << 20;
 constexpr std::size_t MemoryBlock = std::size_t{256} << 10;
+// From this size on, reading ahead further pays for its call when the file
+// comes from the disk.
+constexpr std::int64_t LargeFile = std::int64_t{1} << 20;
 
 [[noreturn]] void Grew(const std::string& path)
 {
@@ -50,6 +53,9 @@ void TFileCopier::Copy(const Disk::THandle& source, const Disk::TEntry& entry, c
                        TOutputFile& chunk, const TBetweenBlocks& betweenBlocks)
 {
     std::int64_t left = entry.Size;
+    // One call more for a large file, none for the many small ones.
+    if (left >= LargeFile)
+        Disk::WillReadWhole(source);
     if (!FRefused || FRefusedDevice != entry.Id.Device) {
         if (CopyInKernel(source, left, sourcePath, chunk, betweenBlocks))
             return;
