@@ -90,6 +90,9 @@ TStatus RenameAt(const THandle& folder, const std::string& from, const std::stri
 // Opens a name for reading (links followed, never blocking on a pipe) and
 // tells what it opened.
 TStatus OpenForReadingAt(const THandle& folder, const std::string& name, THandle& file, TEntry& entry);
+// Why an entry of this kind cannot be packed as a file, in the system's words
+// where it has some.
+std::string WhyNotAFile(TKind kind);
 // Creates a new regular file for writing. Fails when anything at all has the
 // name: nothing is ever written through a link or into a pipe or device.
 TStatus CreateAt(const THandle& folder, const std::string& name, THandle& file);

@@ -222,6 +222,11 @@ TStatus OpenForReadingAt(const THandle& folder, const std::string& name, THandle
     return TStatus();
 }
 
+std::string WhyNotAFile(TKind kind)
+{
+    return kind == TKind::Folder ? TStatus(EISDIR).Reason() : std::string("Not a regular file");
+}
+
 TStatus CreateAt(const THandle& folder, const std::string& name, THandle& file)
 {
     file = THandle(openat(folder.Fd(), name.c_str(),

@@ -246,13 +246,15 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
 {
     const TFileRow good = Source("good.png", "good");
     const auto expectFailure = [&](const std::vector<TFileRow>& rows, const std::string& folder,
-                                   const std::string& size, const std::string& message) {
+                                   const std::string& size, const std::string& message,
+                                   const std::string& reason) {
         TRecordingHost fresh;
         try {
             TPackRun().Execute(rows, folder, size, fresh);
             ADD_FAILURE() << "no failure for " << message;
         } catch (const TGlimpakError& e) {
             EXPECT_EQ(std::string(e.what()), message);
+            EXPECT_EQ(e.Reason(), reason) << message;
         }
         EXPECT_FALSE(fresh.Finished()) << "a failed run never reports completion";
         EXPECT_EQ(fresh.Log.back(), "RunFailed") << "the host hears of the failure: " << message;
@@ -263,30 +265,34 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
     };
 
     TTempDir badSize;
-    expectFailure({good}, badSize.Path(), "5O", "'5O' is not a valid integer value");
+    expectFailure({good}, badSize.Path(), "5O", "'5O' is not a valid integer value", "");
     EXPECT_EQ(ReadFile(badSize / "MixImage_1.dat"), "") << "the failure comes before the file is written";
 
     TTempDir missingSource;
     const TFileRow missing{"missing.png", "", "", src.Path()};
-    expectFailure({good, missing}, missingSource.Path(), "50", "Cannot open file " + (src / "missing.png"));
+    expectFailure({good, missing}, missingSource.Path(), "50", "Cannot open file " + (src / "missing.png"),
+                  "No such file or directory");
     EXPECT_EQ(ReadFile(missingSource / "MixImage_1.dat"), "good") << "what was written before stays";
 
     TTempDir folderSource;
     const TFileRow folder{"sub.png", "", "", src.Path()};
     ASSERT_EQ(mkdir((src / "sub.png").c_str(), 0755), 0);
-    expectFailure({folder}, folderSource.Path(), "50", "Cannot open file " + (src / "sub.png"));
+    expectFailure({folder}, folderSource.Path(), "50", "Cannot open file " + (src / "sub.png"), "Is a directory");
 
-    expectFailure({good}, out / "nowhere", "50", "Cannot create file " + (out / "nowhere/MixImage_1.dat"));
+    expectFailure({good}, out / "nowhere", "50", "Cannot create file " + (out / "nowhere/MixImage_1.dat"),
+                  "No such file or directory");
 
     TTempDir blocked;
     ASSERT_EQ(mkdir((blocked / "MixImageText.txt").c_str(), 0755), 0);
-    expectFailure({good}, blocked.Path(), "50", "Cannot create file " + (blocked / "MixImageText.txt"));
+    expectFailure({good}, blocked.Path(), "50", "Cannot create file " + (blocked / "MixImageText.txt"),
+                  "Is a directory");
 
     // A later chunk is never written through a link.
     TTempDir linked;
     ASSERT_EQ(symlink("/dev/full", (linked / "MixImage_2.dat").c_str()), 0);
     const TFileRow big = Source("big.png", Pattern(2000, 9));
-    expectFailure({good, big}, linked.Path(), "1", "Cannot create file " + (linked / "MixImage_2.dat"));
+    expectFailure({good, big}, linked.Path(), "1", "Cannot create file " + (linked / "MixImage_2.dat"),
+                  "File exists");
     EXPECT_EQ(ReadFile(linked / "MixImage_1.dat"), "good");
     EXPECT_EQ(std::filesystem::read_symlink(linked / "MixImage_2.dat"), "/dev/full");
 }

@@ -13,10 +13,8 @@ Disk::THandle TSourceFolders::Open(const TFileRow& row, const std::string& path,
     Disk::THandle file;
     if (const Disk::TStatus opened = Disk::OpenForReadingAt(folder, row.Name, file, entry); !opened.Ok())
         fail(opened.Reason());
-    if (entry.Kind == Disk::TKind::Folder)
-        fail("Is a directory");
     if (entry.Kind != Disk::TKind::File)
-        fail("Not a regular file");
+        fail(Disk::WhyNotAFile(entry.Kind));
     return file;
 }
 
