@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -139,22 +140,36 @@ bool DropCaches()
     return static_cast<bool>(drop);
 }
 
+// Removes one entry of a folder, or all of them when none is named.
+void RemoveEntries(const std::string& folder, const std::string& only)
+{
+    if (only.empty())
+        RemoveFolderContents(folder);
+    else
+        std::filesystem::remove(folder + "/" + only);
+}
+
 void PackAgainstCat(const std::string& what, const std::vector<TFileRow>& rows, const std::string& output,
                     const std::string& size, const std::string& catCommand, bool keepOutput,
                     const std::string& target, int runs = 7, const std::function<void()>& beforeEach = [] {})
 {
     TSilentHost host;
-    const auto clear = [&] {
+    const auto clearOurs = [&] {
         if (!keepOutput)
             RemoveFolderContents(output);
         beforeEach();
     };
-    if (keepOutput) {
+    // cat always writes a new file, its fastest case, even where our run
+    // replaces the last run's output.
+    const auto clearTheirs = [&] {
+        RemoveEntries(output, keepOutput ? "all.dat" : "");
+        beforeEach();
+    };
+    if (keepOutput)
         TPackRun().Execute(rows, output, size, host);
-        Shell(catCommand);
-    }
     const TMedians medians = InterleavedMedians(
-        runs, clear, [&] { TPackRun().Execute(rows, output, size, host); }, clear, [&] { Shell(catCommand); });
+        runs, clearOurs, [&] { TPackRun().Execute(rows, output, size, host); }, clearTheirs,
+        [&] { Shell(catCommand); });
     Report(what, medians.Ours, "cat", medians.Theirs, target);
 }
 
