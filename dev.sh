@@ -17,6 +17,7 @@ PACKAGES=(
     default-jdk-headless netpbm
     clang-14 libclang-rt-14-dev valgrind
     dpkg-dev file desktop-file-utils groff-base
+    strace
 )
 
 install_packages() {
