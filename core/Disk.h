@@ -23,6 +23,7 @@ public:
     bool NotFound() const;
     // A lock that someone else holds.
     bool Busy() const;
+    bool Denied() const;
     // "No space left on device"; empty on success.
     std::string Reason() const;
 

@@ -122,6 +122,11 @@ bool TStatus::Busy() const
     return FCode == EWOULDBLOCK || FCode == EAGAIN;
 }
 
+bool TStatus::Denied() const
+{
+    return FCode == EACCES;
+}
+
 std::string TStatus::Reason() const
 {
     return FCode == 0 ? std::string() : std::string(std::strerror(FCode));

@@ -27,7 +27,12 @@ std::int32_t ChunkNumberOf(const char* name)
 
 TOutputFolder::TOutputFolder(std::string path) : FPath(std::move(path))
 {
-    if (const Disk::TStatus opened = Disk::OpenFolder(FPath, FFolder); !opened.Ok())
+    Disk::TStatus opened = Disk::OpenFolder(FPath, FFolder);
+    // A folder one may write into but not list is still a place for output;
+    // it is neither listed nor locked then.
+    if (opened.Denied())
+        opened = Disk::OpenFolderForLookup(FPath, FFolder);
+    if (!opened.Ok())
         throw TGlimpakError("Cannot create file " + PathOf(ChunkName(1)), opened.Reason());
     // A file system without locks leaves the folder unlocked rather than
     // unusable.

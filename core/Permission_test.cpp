@@ -69,6 +69,15 @@ TEST_F(PermissionTest, OutputFolderNotWritable)
     EXPECT_EQ(Failure(), "Cannot create file " + (out / "MixImage_1.dat") + ": Permission denied");
 }
 
+TEST_F(PermissionTest, OutputFolderThatMayBeWrittenButNotListed)
+{
+    ASSERT_EQ(chmod(out.Path().c_str(), 0300), 0);
+    EXPECT_EQ(Failure(), "");
+    ASSERT_EQ(chmod(out.Path().c_str(), 0755), 0);
+    EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "source bytes");
+    EXPECT_EQ(Cuts(ReadFile(out / "MixImageText.txt")).size(), 1u);
+}
+
 TEST_F(PermissionTest, ReadOnlyChunkIsNotAskedAboutAndNotTouched)
 {
     WriteFile(out / "MixImage_1.dat", "old chunk");
