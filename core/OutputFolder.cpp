@@ -45,16 +45,16 @@ std::string TOutputFolder::PathOf(const std::string& name) const
     return JoinPath(FPath, name);
 }
 
-std::map<Disk::TFileId, std::string> TOutputFolder::Replaceable(std::int32_t chunkCount) const
+std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(std::int32_t chunkCount) const
 {
-    std::map<Disk::TFileId, std::string> files;
-    const auto add = [&](const std::string& name) {
+    std::map<Disk::TFileId, TReplaceable> files;
+    const auto add = [&](const std::string& name, std::int32_t chunkNo) {
         Disk::TEntry entry;
         if (Disk::StatAt(FFolder, name, true, entry).Ok())
-            files.emplace(entry.Id, PathOf(name));
+            files.emplace(entry.Id, TReplaceable{PathOf(name), chunkNo});
     };
-    add(ChunkName(1));
-    add(TextFileName);
+    add(ChunkName(1), 1);
+    add(TextFileName, 0);
     Disk::TListing listing;
     if (chunkCount < 2 || !listing.Open(FFolder).Ok())
         return files;
@@ -63,7 +63,7 @@ std::map<Disk::TFileId, std::string> TOutputFolder::Replaceable(std::int32_t chu
     while (listing.Next(name, kind)) {
         const std::int32_t number = ChunkNumberOf(name);
         if (number >= 2 && number <= chunkCount)
-            add(name);
+            add(name, number);
     }
     return files;
 }

@@ -19,10 +19,16 @@ public:
     const std::string& Path() const { return FPath; }
     std::string PathOf(const std::string& name) const;
 
+    // An existing file a run may replace: its path, and its chunk number (0
+    // for the loader text).
+    struct TReplaceable {
+        std::string Path;
+        std::int32_t ChunkNo = 0;
+    };
     // The files a run with this many chunks may replace, by identity (links
     // followed): the first chunk, the loader text and every existing chunk
     // up to that number.
-    std::map<Disk::TFileId, std::string> Replaceable(std::int32_t chunkCount) const;
+    std::map<Disk::TFileId, TReplaceable> Replaceable(std::int32_t chunkCount) const;
 
     // Whether the name holds a file the run may ask to replace.
     bool ExistsForUpdate(const std::string& name) const;

@@ -44,8 +44,10 @@ std::optional<std::int64_t> LimitOf(const std::string& chunkSizeText)
 void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFolder& output,
                             const std::string& chunkSizeText, TSourceFolders& sources)
 {
+    // A run never has more chunks than files and one.
     const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.size() + 1, INT32_MAX));
-    if (output.Replaceable(most).empty())
+    const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most);
+    if (replaceable.empty())
         return;
     std::vector<std::pair<Disk::TFileId, const TFileRow*>> found;
     const std::optional<std::int64_t> limit = LimitOf(chunkSizeText);
@@ -58,11 +60,11 @@ void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFold
         if (limit)
             chunker.Place(entry.Size, *limit);
     }
-    const std::map<Disk::TFileId, std::string> replaceable = output.Replaceable(chunker.ChunkNo());
     for (const auto& [id, row] : found)
-        if (const auto match = replaceable.find(id); match != replaceable.end())
+        if (const auto match = replaceable.find(id);
+            match != replaceable.end() && match->second.ChunkNo <= chunker.ChunkNo())
             throw TGlimpakError("Cannot pack " + JoinPath(row->Folder, row->Name) +
-                                ": it is the same file as the output " + match->second);
+                                ": it is the same file as the output " + match->second.Path);
 }
 
 // Asks before replacing an existing file and deletes it on yes.
