@@ -4,21 +4,23 @@
 #include "OutputNames.h"
 #include "Path.h"
 
-#include <cstring>
+#include <cstdint>
+#include <string_view>
 
 namespace {
 
 // The number of a chunk name exactly as ChunkName writes it; 0 for any other
 // name.
-std::int32_t ChunkNumberOf(const char* name)
+std::int32_t ChunkNumberOf(std::string_view name)
 {
-    const char* digits = name + std::strlen("MixImage_");
-    if (std::strncmp(name, "MixImage_", digits - name) != 0 || *digits < '1' || *digits > '9')
+    constexpr std::string_view prefix = "MixImage_";
+    if (!name.starts_with(prefix))
         return 0;
     std::int64_t number = 0;
-    for (const char* c = digits; *c >= '0' && *c <= '9' && number <= INT32_MAX; ++c)
-        number = number * 10 + (*c - '0');
-    if (number > INT32_MAX || ChunkName(static_cast<std::int32_t>(number)) != name)
+    for (std::size_t i = prefix.size(); i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+        if ((number = number * 10 + (name[i] - '0')) > INT32_MAX)
+            return 0;
+    if (number == 0 || ChunkName(static_cast<std::int32_t>(number)) != name)
         return 0;
     return static_cast<std::int32_t>(number);
 }
