@@ -149,28 +149,33 @@ void RemoveEntries(const std::string& folder, const std::string& only)
         std::filesystem::remove(folder + "/" + only);
 }
 
+// Where each side writes: into an empty folder, or over what it wrote the
+// run before (our chunks and text; cat's one file, which it truncates).
+enum class TOver { Nothing, OursOnly, Both };
+
 void PackAgainstCat(const std::string& what, const std::vector<TFileRow>& rows, const std::string& output,
-                    const std::string& size, const std::string& catCommand, bool keepOutput,
+                    const std::string& size, const std::string& catCommand, TOver over,
                     const std::string& target, int runs = 7, const std::function<void()>& beforeEach = [] {})
 {
     TSilentHost host;
     const auto clearOurs = [&] {
-        if (!keepOutput)
+        if (over == TOver::Nothing)
             RemoveFolderContents(output);
         beforeEach();
     };
-    // cat always writes a new file, its fastest case, even where our run
-    // replaces the last run's output.
     const auto clearTheirs = [&] {
-        RemoveEntries(output, keepOutput ? "all.dat" : "");
+        if (over != TOver::Both)
+            RemoveEntries(output, over == TOver::OursOnly ? "all.dat" : "");
         beforeEach();
     };
-    if (keepOutput)
+    if (over != TOver::Nothing) {
         TPackRun().Execute(rows, output, size, host);
+        Shell(catCommand);
+    }
     const TMedians medians = InterleavedMedians(
         runs, clearOurs, [&] { TPackRun().Execute(rows, output, size, host); }, clearTheirs,
         [&] { Shell(catCommand); });
-    Report(what, medians.Ours, "cat", medians.Theirs, target);
+    Report(what, medians.Ours, over == TOver::OursOnly ? "cat, new file" : "cat", medians.Theirs, target);
 }
 
 std::string CatInto(const std::string& sources, const std::string& output)
@@ -189,9 +194,14 @@ void MixedFiles()
     Shell("cat " + ShellQuote(source.Path()) + "/*.png > /dev/null");
     const std::string cat = CatInto(ShellQuote(source.Path()) + "/*.png", output.Path());
     for (const char* size : {"65536", "1024", "50"})
-        PackAgainstCat(std::string("pack, chunk size ") + size + " KB", rows, output.Path(), size, cat, false,
+        PackAgainstCat(std::string("pack, chunk size ") + size + " KB", rows, output.Path(), size, cat, TOver::Nothing,
                        "<= 1.15");
-    PackAgainstCat("pack, 50 KB, over the last run's output", rows, output.Path(), "50", cat, true, "<= 1.05");
+    // Replacing costs the freeing of the last run's chunks: measured against
+    // cat writing a new file, and against cat replacing its own last file.
+    PackAgainstCat("pack, 50 KB, over the last run's output", rows, output.Path(), "50", cat, TOver::OursOnly,
+                   "<= 1.05");
+    PackAgainstCat("pack, 50 KB, both over their last output", rows, output.Path(), "50", cat, TOver::Both,
+                   "<= 1.05");
 
     // Peak memory with a file of 2 GiB among the others (sparse: memory, not
     // the disk, is measured).
@@ -215,7 +225,7 @@ void SmallFiles()
     const std::string cat = "cd " + ShellQuote(source.Path()) + " && ulimit -s 262144 && " +
                             CatInto("*", output.Path());
     Shell(cat);
-    PackAgainstCat("pack 100,000 small files", rows, output.Path(), "65536", cat, false, "<= 1.00", 5);
+    PackAgainstCat("pack 100,000 small files", rows, output.Path(), "65536", cat, TOver::Nothing, "<= 1.00", 5);
 
     RemoveFolderContents(output.Path());
     const std::string pack = std::string(GLIMPAK_PACK) + " --quiet --yes --type png --out " +
@@ -272,11 +282,11 @@ void PackBigBench()
     const std::vector<TFileRow> rows = Rows(source.Path());
     const std::string cat = CatInto(names, output.Path());
     Shell(cat);
-    PackAgainstCat("pack 4 x 512 MiB, warm", rows, output.Path(), "65536", cat, false, "<= 1.00", 5);
+    PackAgainstCat("pack 4 x 512 MiB, warm", rows, output.Path(), "65536", cat, TOver::Nothing, "<= 1.00", 5);
     if (!DropCaches()) {
         std::printf("%-44s not measured: emptying the page cache needs root\n", "pack 4 x 512 MiB, cache dropped");
         return;
     }
-    PackAgainstCat("pack 4 x 512 MiB, cache dropped", rows, output.Path(), "65536", cat, false, "<= 1.10", 5,
+    PackAgainstCat("pack 4 x 512 MiB, cache dropped", rows, output.Path(), "65536", cat, TOver::Nothing, "<= 1.10", 5,
                    [] { DropCaches(); });
 }
