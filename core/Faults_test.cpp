@@ -358,8 +358,16 @@ TEST_F(FaultsTest, AFolderInUseByAnotherRunIsLeftAlone)
     close(held);
     host = TRecordingHost();
     host.Answers = {true, true};
+    // The folder is free again by the time the end is announced.
+    bool freeAtTheEnd = false;
+    host.OnFinishRun = [&] {
+        const int fd = open(out.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        freeAtTheEnd = flock(fd, LOCK_EX | LOCK_NB) == 0;
+        close(fd);
+    };
     EXPECT_EQ(Failure(Scan(src.Path())), "");
     EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "new");
+    EXPECT_TRUE(freeAtTheEnd);
 }
 
 // Nothing is written through a link or into anything but a regular file.

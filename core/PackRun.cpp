@@ -187,16 +187,21 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
         host.ShowWarning(EmptyListWarning, EmptyListCaption);
     host.StartRun();
 
-    TRun run(rows, outputFolder, chunkSizeText, host);
-    if (!run.Prepare())
-        return TRunSummary{.Refused = true};
-    const auto rowCount = static_cast<std::int64_t>(rows.size());
-    std::int64_t filesDone = 0;
-    for (auto row = rows.begin(); row != rows.end() && host.KeepRunning(); ++row) {
-        run.Pack(*row);
-        host.ReportProgress(static_cast<int>(++filesDone * 100 / rowCount));
+    TRunSummary summary;
+    {
+        // Let go of the folder before the host announces the end: another
+        // run may start while the completion message is shown.
+        TRun run(rows, outputFolder, chunkSizeText, host);
+        if (!run.Prepare())
+            return TRunSummary{.Refused = true};
+        const auto rowCount = static_cast<std::int64_t>(rows.size());
+        std::int64_t filesDone = 0;
+        for (auto row = rows.begin(); row != rows.end() && host.KeepRunning(); ++row) {
+            run.Pack(*row);
+            host.ReportProgress(static_cast<int>(++filesDone * 100 / rowCount));
+        }
+        summary = run.Finish();
     }
-    const TRunSummary summary = run.Finish();
     host.FinishRun(listWasFilled);
     return summary;
 }

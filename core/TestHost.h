@@ -20,6 +20,7 @@ public:
     std::vector<int> Progress;
     int AbortAfterPolls = -1; // AbortRequested turns true after this many polls; never when negative
     std::function<void(int file, int poll)> OnPoll; // something done between the blocks of a file
+    std::function<void()> OnFinishRun;               // something done while the end is announced
 
     void StartRun() override
     {
@@ -52,6 +53,8 @@ public:
     void FinishRun(bool listWasFilled) override
     {
         Log.push_back(listWasFilled ? "FinishRun(filled)" : "FinishRun(empty)");
+        if (OnFinishRun)
+            OnFinishRun();
     }
     void RunFailed() override { Log.push_back("RunFailed"); }
     bool AbortRequested() override
