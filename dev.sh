@@ -30,6 +30,7 @@ TEST_PACKAGES=(
     xdotool openbox
     unzip
     make ninja-build
+    strace
 )
 
 # Installs what is missing of the packages named.

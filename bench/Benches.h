@@ -1,6 +1,8 @@
 #pragma once
 
 void PackBench();
+// Files of 512 MiB, warm and cold: by name, or in a whole run with GLIMPAK_BENCH_BIG=1.
+void PackBigBench();
 void ScanBench();
 void ListsBench();
 // The packing run alone, in a process of its own so that its peak memory can be read.

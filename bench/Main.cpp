@@ -1,10 +1,12 @@
 #include "Benches.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
-// glimpak_bench [pack|scan|lists]...   (all when none is named)
+// glimpak_bench [pack|pack-big|scan|lists]...   (all when none is named;
+// pack-big only with GLIMPAK_BENCH_BIG=1)
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "pack-child") == 0)
@@ -20,6 +22,9 @@ int main(int argc, char** argv)
         };
         if (wanted("pack"))
             PackBench();
+        const char* big = std::getenv("GLIMPAK_BENCH_BIG");
+        if (argc == 1 ? big != nullptr && std::strcmp(big, "1") == 0 : wanted("pack-big"))
+            PackBigBench();
         if (wanted("scan"))
             ScanBench();
         if (wanted("lists"))

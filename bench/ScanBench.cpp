@@ -2,6 +2,7 @@
 
 #include "BenchSupport.h"
 #include "FolderScan.h"
+#include "Interleaved.h"
 
 #include <cstdio>
 
@@ -18,17 +19,21 @@ void ScanBench()
     std::printf("Scanning: %d entries, half of them png, locale %s\n", EntryCount, locale.c_str());
     MakeSpriteFolder(folder.Path(), EntryCount, "txt");
 
+    // The peer keeps what the scan keeps: plain files whose last extension
+    // begins with "png" in any case, so that both sort the same lines.
     const std::string findCommand = "LC_ALL=" + locale + " find " + ShellQuote(folder.Path()) +
-                                    " -maxdepth 1 -type f -printf '%f\\t%s\\t%A@\\n' | LC_ALL=" + locale +
-                                    " sort > /dev/null";
+                                    " -maxdepth 1 -type f -iregex '.*\\.png[^./]*'" +
+                                    " -printf '%f\\t%s\\t%A@\\n' | LC_ALL=" + locale + " sort > /dev/null";
     Shell(findCommand); // warm the directory cache
-    const double find = MedianTime(5, [] {}, [&] { Shell(findCommand); });
     std::size_t rows = 0;
-    const double ours = MedianTime(5, [] {}, [&] {
-        TRowList list;
-        ScanFolder(folder.Path(), itPng, list);
-        rows = list.Count();
-        list.Row(0); // sorted and ready to show
-    });
-    Report("scan " + std::to_string(rows) + " matching rows", ours, "find | sort", find, "<= 1.00");
+    const TMedians medians = InterleavedMedians(
+        5, [] {},
+        [&] {
+            TRowList list;
+            ScanFolder(folder.Path(), itPng, list);
+            rows = list.Count();
+            list.Row(0); // sorted and ready to show
+        },
+        [] {}, [&] { Shell(findCommand); });
+    Report("scan " + std::to_string(rows) + " matching rows", medians.Ours, "find | sort", medians.Theirs, "<= 1.00");
 }

@@ -532,9 +532,6 @@ TEST_F(LongFileSignalTest, OneSignalFinishesTheFileInHand)
 
 TEST_F(LongFileSignalTest, ASecondSignalAbortsInTheMiddleOfTheFile)
 {
-#if !__has_include("RunAborted.h")
-    GTEST_SKIP() << "the run does not poll AbortRequested between blocks yet";
-#endif
     // Far more than the tmpfs holds.
     constexpr std::int64_t Huge = std::int64_t{4} << 30;
     MakeLongFile(Huge);
@@ -546,7 +543,9 @@ TEST_F(LongFileSignalTest, ASecondSignalAbortsInTheMiddleOfTheFile)
     const TProgramResult result = run->Wait();
 
     EXPECT_EQ(result.Status, 128 + SIGTERM);
-    EXPECT_EQ(result.Err, "glimpak-pack: Interrupted: the output in " + out + " is incomplete\n");
+    // Before it, the warnings that a 4 GiB image does not fit a Java int.
+    const std::string interrupted = "glimpak-pack: Interrupted: the output in " + out + " is incomplete\n";
+    EXPECT_TRUE(result.Err.ends_with("int\n" + interrupted)) << result.Err;
     EXPECT_EQ(result.Out, "");
     EXPECT_FALSE(Exists(out + "/MixImageText.txt"));
     struct stat info {};

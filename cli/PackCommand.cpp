@@ -18,6 +18,7 @@
 #include "PlanText.h"
 #include "PrintableText.h"
 #include "ReplacedFile.h"
+#include "RunAborted.h"
 #include "SourceRows.h"
 #include "SourceSizes.h"
 #include "StaleChunks.h"
@@ -227,16 +228,10 @@ int Run(TJob& job)
     TRunSummary summary;
     try {
         summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host);
-    } catch (const TGlimpakError& e) {
-        host.RunFailed();
-        if (!AbortWanted())
-            throw;
+    } catch (const TRunAborted& e) {
         // The run gave up in the middle of a file at the second signal.
         PrintFailure(e);
         return SignalStatus();
-    } catch (...) {
-        host.RunFailed();
-        throw;
     }
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;

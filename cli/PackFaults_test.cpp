@@ -78,17 +78,19 @@ TEST_F(PackFaultsTest, OutputFaultStopsTheRunWithTheFileNamed)
     };
     const std::vector<TCase> cases = {
         {"output folder missing", "out/missing", [] {},
-         "Cannot create file " + out + "/missing/MixImage_1.dat", {}},
+         "Cannot create file " + out + "/missing/MixImage_1.dat: " + std::strerror(ENOENT), {}},
         {"chunk 1 is a folder", "out", [&] { std::filesystem::create_directory(out + "/MixImage_1.dat"); },
-         "Cannot create file " + out + "/MixImage_1.dat", {{"MixImage_1.dat", "folder"}}},
-        // The chunk is created before the text, and stays behind empty.
+         "Cannot create file " + out + "/MixImage_1.dat: " + std::strerror(EISDIR),
+         {{"MixImage_1.dat", "folder"}}},
+        // Refused before anything is created.
         {"text is a folder", "out", [&] { std::filesystem::create_directory(out + "/MixImageText.txt"); },
-         "Cannot create file " + out + "/MixImageText.txt",
-         {{"MixImage_1.dat", "file:"}, {"MixImageText.txt", "folder"}}},
-        {"chunk 2 on a full disk", "out",
+         "Cannot create file " + out + "/MixImageText.txt: " + std::strerror(EISDIR),
+         {{"MixImageText.txt", "folder"}}},
+        // Never written through: the link stays, and no loader text claims the run.
+        {"a link where chunk 2 goes", "out",
          [&] { ASSERT_EQ(symlink("/dev/full", (out + "/MixImage_2.dat").c_str()), 0); },
-         "Cannot write file " + out + "/MixImage_2.dat",
-         {{"MixImage_1.dat", a}, {"MixImage_2.dat", "link:/dev/full"}, {"MixImageText.txt", "file:"}}},
+         "Cannot create file " + out + "/MixImage_2.dat: " + std::strerror(EEXIST),
+         {{"MixImage_1.dat", a}, {"MixImage_2.dat", "link:/dev/full"}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

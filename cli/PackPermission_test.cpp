@@ -69,11 +69,10 @@ TEST_F(PackPermissionTest, UnreadableSourceFailsTheRunWithItsName)
         Chmod(src + "/b.lbm", 0644);
 
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "glimpak-pack: Cannot open file " + src + "/b.lbm\n");
+        EXPECT_EQ(run.Err, "glimpak-pack: Cannot open file " + src + "/b.lbm: " + std::strerror(EACCES) + "\n");
         EXPECT_EQ(run.Out, "") << "a failed run is never reported as packed";
         // What went before stays; the loader text was never written.
-        EXPECT_EQ(Listing(out), (TListing{{"MixImage_1.dat", "file:" + Pattern(600, 1)},
-                                          {"MixImageText.txt", "file:"}}));
+        EXPECT_EQ(Listing(out), (TListing{{"MixImage_1.dat", "file:" + Pattern(600, 1)}}));
     }
 }
 
@@ -110,7 +109,7 @@ TEST_F(PackPermissionTest, OutputThatMayNotBeWrittenStopsTheRunWithTheFileNamed)
         TListing After;
     };
     const std::vector<TCase> cases = {
-        {"output folder not writable", false, [&] { Chmod(out, 0555); }, "Cannot create file " + chunk, {}},
+        {"output folder not writable", false, [&] { Chmod(out, 0555); }, "Cannot create file " + chunk + ": " + std::strerror(EACCES), {}},
         // Not taken for an existing file, so not asked about: without --yes
         // and a terminal a question would have been refused.
         {"chunk 1 read-only", false,
@@ -118,24 +117,23 @@ TEST_F(PackPermissionTest, OutputThatMayNotBeWrittenStopsTheRunWithTheFileNamed)
              WriteFile(chunk, "old chunk");
              Chmod(chunk, 0444);
          },
-         "Cannot create file " + chunk, {{"MixImage_1.dat", "file:old chunk"}}},
+         "Cannot create file " + chunk + ": " + std::strerror(EACCES), {{"MixImage_1.dat", "file:old chunk"}}},
         {"text read-only", false,
          [&] {
              WriteFile(text, "old text");
              Chmod(text, 0444);
          },
-         "Cannot create file " + text, {{"MixImage_1.dat", "file:"}, {"MixImageText.txt", "file:old text"}}},
-        // The folder keeps the link, which cannot be deleted there, so the text
-        // goes to the full device; the chunk itself is replaced in place.
-        {"text on a full disk", true,
+         "Cannot create file " + text + ": " + std::strerror(EACCES), {{"MixImageText.txt", "file:old text"}}},
+        // The folder keeps the link, which cannot be deleted there; nothing is
+        // written through it, and the chunk is not touched either.
+        {"a link where the text goes, in a folder that keeps it", true,
          [&] {
              WriteFile(chunk, "old chunk");
              ASSERT_EQ(symlink("/dev/full", text.c_str()), 0);
              Chmod(out, 0555);
          },
-         "Cannot write file " + text,
-         {{"MixImage_1.dat", "file:" + Pattern(600, 1) + Pattern(700, 2) + Pattern(300, 3)},
-          {"MixImageText.txt", "link:/dev/full"}}},
+         "Cannot create file " + text + ": " + std::strerror(EEXIST),
+         {{"MixImage_1.dat", "file:old chunk"}, {"MixImageText.txt", "link:/dev/full"}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

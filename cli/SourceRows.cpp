@@ -57,7 +57,8 @@ TFileRow FileRow(const std::string& source, const std::string& currentFolder,
     const std::size_t slash = source.rfind(PathSeparator);
     const std::string given = GivenFolderOfFile(source);
     return SourceRow(AbsolutePath(given.empty() ? currentFolder : given, currentFolder),
-                     source.substr(slash == std::string::npos ? 0 : slash + 1), info);
+                     source.substr(slash == std::string::npos ? 0 : slash + 1), info.st_size,
+                     info.st_atim);
 }
 
 // Why an entry that ScanFolder passed over cannot be packed.

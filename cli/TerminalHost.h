@@ -23,10 +23,9 @@ public:
     bool KeepRunning() override;
     void ReportProgress(int percent) override;
     void FinishRun(bool listWasFilled) override;
+    void RunFailed() override;
     void FilePacked(std::int64_t length) override;
     bool AbortRequested() override;
-    // While a failure unwinds: the progress line ends.
-    void RunFailed();
 
     // Ends the progress line, also when the run stopped on a failure.
     void EndProgress();

@@ -1,58 +1,60 @@
 #include "FolderScan.h"
 
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <memory>
-#include <sys/stat.h>
+#include "Disk.h"
+#include "SourceRow.h"
 
 namespace {
 
-struct TDirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
+bool IsDotOrDotDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
 
 } // namespace
 
 void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
                 const TScanHooks& hooks)
 {
-    const std::unique_ptr<DIR, TDirCloser> dir(opendir(folder.c_str()));
-    if (!dir)
+    Disk::TListing listing;
+    if (!listing.Open(folder).Ok())
         return;
-    const int dirFd = dirfd(dir.get());
     const auto goOn = [&hooks] { return !hooks.PumpEvents || hooks.PumpEvents(); };
     const auto unreachable = [&hooks](const char* name) {
         if (hooks.Unreachable)
             hooks.Unreachable(name);
     };
 
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") {
+    const char* name = nullptr;
+    Disk::TKind listed = Disk::TKind::Unknown;
+    while (listing.Next(name, listed)) {
+        if (IsDotOrDotDot(name)) {
             if (!goOn())
                 return;
             continue;
         }
         if (!TypeAccepts(type, name)) {
-            if (entry->d_type == DT_DIR && !goOn())
+            if (listed == Disk::TKind::Folder && !goOn())
                 return;
             continue;
         }
-        // Judged by what the entry points to; one that points at nothing has
-        // vanished as far as the list is concerned.
-        struct stat info {};
-        if (fstatat(dirFd, entry->d_name, &info, 0) != 0) {
-            if (errno != ENOENT || entry->d_type == DT_LNK)
-                unreachable(entry->d_name);
+        // The listing's own kind spares a lookup for folders and for pipes,
+        // devices and sockets; files and links need one for size and date.
+        Disk::TEntry entry;
+        if (listed == Disk::TKind::Folder || listed == Disk::TKind::Other) {
+            entry.Kind = listed;
+        } else if (const Disk::TStatus found = listing.Stat(name, entry); !found.Ok()) {
+            // Judged by what the entry points to; one that points at nothing
+            // has vanished as far as the list is concerned.
+            if (!found.NotFound() || listed == Disk::TKind::Link)
+                unreachable(name);
             continue;
         }
         // Only plain files: a folder is passed over, and so is anything that
         // could block a reader (a pipe, a device, a socket).
-        if (S_ISREG(info.st_mode))
-            target.Add(SourceRow(folder, entry->d_name, info, hooks.DateFormat));
-        else if (!S_ISDIR(info.st_mode))
-            unreachable(entry->d_name);
+        if (entry.Kind == Disk::TKind::File)
+            target.Add(SourceRow(folder, name, entry.Size, entry.Accessed, hooks.DateFormat));
+        else if (entry.Kind != Disk::TKind::Folder)
+            unreachable(name);
         if (!goOn())
             return;
     }

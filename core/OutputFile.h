@@ -1,26 +1,24 @@
 #pragma once
 
+#include "Disk.h"
+
 #include <string>
 
-// An output file created (or truncated) for writing. Every failure throws
-// TGlimpakError naming the file; nothing is written through a file that did
-// not open, and the destructor closes a file that was not closed explicitly.
+// An output file the run created. Every failure throws TGlimpakError naming
+// the file, with the system's reason; the destructor closes a file that was
+// not closed explicitly.
 class TOutputFile {
 public:
-    explicit TOutputFile(std::string path);
-    ~TOutputFile();
-    TOutputFile(const TOutputFile&) = delete;
-    TOutputFile& operator=(const TOutputFile&) = delete;
+    TOutputFile(Disk::THandle handle, std::string path);
+    TOutputFile(TOutputFile&&) = default;
+    TOutputFile& operator=(TOutputFile&&) = default;
 
     void Write(const char* data, std::size_t length);
+    [[noreturn]] void WriteFailed(const Disk::TStatus& status) const;
     void Close();
-    const std::string& Path() const { return FPath; }
+    const Disk::THandle& Handle() const { return FHandle; }
 
 private:
+    Disk::THandle FHandle;
     std::string FPath;
-    int FFd = -1;
 };
-
-// Whether the file can be opened for reading and writing: the existence test
-// before asking to overwrite. A read-only file does not count.
-bool FileExistsForUpdate(const std::string& path);

@@ -1,41 +1,201 @@
 #include "PackRun.h"
 
 #include "ChunkPlan.h"
+#include "CrLfWriter.h"
 #include "EngineTexts.h"
+#include "FileCopy.h"
 #include "IntegerText.h"
 #include "LoaderText.h"
-#include "OutputFile.h"
+#include "OutputFolder.h"
 #include "OutputNames.h"
 #include "Path.h"
+#include "RunAborted.h"
 #include "SourceFile.h"
 
-#include <memory>
-#include <unistd.h>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <new>
+#include <optional>
+#include <vector>
 
 namespace {
 
-// Asks before replacing an existing file and deletes it on yes.
-bool MayReplace(const std::string& path, TRunHost& host)
+// The loader text is first written under this name and renamed when
+// complete, so that a failed or stopped run never leaves a partial text
+// under the final name.
+constexpr const char* TextPartName = ".MixImageText.txt.part";
+
+// The limit of the chunk size text, or nothing when it is not a number (the
+// run then fails at its first file, having written only the first chunk).
+std::optional<std::int64_t> LimitOf(const std::string& chunkSizeText)
 {
-    if (!FileExistsForUpdate(path))
+    try {
+        return std::int64_t{StrToInt(chunkSizeText)} * 1024;
+    } catch (const TGlimpakError&) {
+        return std::nullopt;
+    }
+}
+
+// Refuses the run, before anything is changed, when a source is one of the
+// files the run may replace: it would be destroyed before it is read. The
+// sources are looked at only when the folder holds earlier output at all.
+void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFolder& output,
+                            const std::string& chunkSizeText, TSourceFolders& sources)
+{
+    // A run never has more chunks than files and one.
+    const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.size() + 1, INT32_MAX));
+    const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most);
+    if (replaceable.empty())
+        return;
+    std::vector<std::pair<Disk::TFileId, const TFileRow*>> found;
+    const std::optional<std::int64_t> limit = LimitOf(chunkSizeText);
+    TChunker chunker;
+    for (const TFileRow& row : rows) {
+        Disk::TEntry entry;
+        if (!sources.Look(row, entry))
+            continue;
+        found.emplace_back(entry.Id, &row);
+        if (limit)
+            chunker.Place(entry.Size, *limit);
+    }
+    for (const auto& [id, row] : found)
+        if (const auto match = replaceable.find(id);
+            match != replaceable.end() && match->second.ChunkNo <= chunker.ChunkNo())
+            throw TGlimpakError("Cannot pack " + JoinPath(row->Folder, row->Name) +
+                                ": it is the same file as the output " + match->second.Path);
+}
+
+// Asks before replacing an existing file and deletes it on yes.
+bool MayReplace(const TOutputFolder& output, const std::string& name, TRunHost& host)
+{
+    if (!output.ExistsForUpdate(name))
         return true;
-    if (!host.ConfirmOverwrite(OverwriteQuestion(path)))
+    if (!host.ConfirmOverwrite(OverwriteQuestion(output.PathOf(name))))
         return false;
-    unlink(path.c_str());
+    output.Remove(name);
     return true;
 }
 
-// The loader text is Java source on a text-mode file: "\r\n" line ends.
-std::string WithCrLf(const std::string& text)
+void WriteLoaderText(const TLoaderText& loader, const TOutputFolder& output)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (const char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
+    TOutputFile part = output.Replace(TextPartName, TextFileName);
+    try {
+        TCrLfWriter writer(part);
+        loader.WriteTo([&writer](const char* data, std::size_t length) { writer.Put(data, length); });
+        writer.Flush();
+        part.Close();
+        output.Rename(TextPartName, TextFileName);
+    } catch (const std::bad_alloc&) {
+        output.Remove(TextPartName);
+        throw TGlimpakError("Out of memory while writing " + output.PathOf(TextFileName));
+    } catch (...) {
+        output.Remove(TextPartName);
+        throw;
     }
-    return out;
+}
+
+// One whole run; Execute adds what every failure needs.
+class TRun {
+public:
+    TRun(const std::vector<TFileRow>& rows, const std::string& outputFolder, const std::string& chunkSizeText,
+         TRunHost& host)
+        : FRows(rows), FChunkSizeText(chunkSizeText), FHost(host), FOutput(outputFolder)
+    {
+    }
+
+    // The checks before anything is changed, and the questions; false when
+    // an overwrite was refused.
+    bool Prepare()
+    {
+        RefuseOutputsAsSources(FRows, FOutput, FChunkSizeText, FSources);
+        if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, TextFileName, FHost))
+            return false;
+        FOutput.RequireFree(TextFileName);
+        FLoader.Begin();
+        FChunk = FOutput.Create(ChunkName(1));
+        return true;
+    }
+
+    void Pack(const TFileRow& row)
+    {
+        const std::string sourcePath = JoinPath(row.Folder, row.Name);
+        try {
+            FHost.BeginFile();
+            Disk::TEntry entry;
+            const Disk::THandle source = FSources.Open(row, sourcePath, entry);
+            // Converted again for every file, as the run always has: an
+            // invalid text fails at the first file, and the window is
+            // disabled meanwhile, so the value cannot change between files.
+            const std::int64_t limit = std::int64_t{StrToInt(FChunkSizeText)} * 1024;
+            const TPlacement placed = FChunker.Place(entry.Size, limit);
+            if (FChunker.OpenedChunk()) {
+                FChunk->Close();
+                FLoader.AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
+                FChunk = FOutput.Replace(ChunkName(placed.Chunk));
+                FLoader.AppendChunkStart(placed.Chunk);
+            }
+            FCopier.Copy(source, entry, sourcePath, *FChunk, [this] {
+                if (FHost.AbortRequested())
+                    throw TRunAborted(FOutput.Path());
+            });
+            FLoader.AppendImage(row.Name, placed.Chunk, placed.Offset, placed.Length);
+            FHost.FilePacked(entry.Size);
+            FSummary.Bytes += entry.Size;
+            ++FSummary.Files;
+        } catch (const std::bad_alloc&) {
+            throw TGlimpakError("Out of memory while packing " + sourcePath);
+        }
+    }
+
+    TRunSummary Finish()
+    {
+        FSummary.Chunks = FChunker.ChunkNo();
+        FLoader.Finish(FSummary.Chunks, FChunker.ChunkLength());
+        FChunk->Close();
+        WriteLoaderText(FLoader, FOutput);
+        return FSummary;
+    }
+
+private:
+    const std::vector<TFileRow>& FRows;
+    const std::string& FChunkSizeText;
+    TRunHost& FHost;
+    const TOutputFolder FOutput;
+    TSourceFolders FSources;
+    TLoaderText FLoader;
+    TChunker FChunker;
+    std::optional<TOutputFile> FChunk;
+    TFileCopier FCopier;
+    TRunSummary FSummary;
+};
+
+TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFolder,
+                const std::string& chunkSizeText, TRunHost& host)
+{
+    const bool listWasFilled = !rows.empty();
+    if (!listWasFilled)
+        host.ShowWarning(EmptyListWarning, EmptyListCaption);
+    host.StartRun();
+
+    TRunSummary summary;
+    {
+        // Let go of the folder before the host announces the end: another
+        // run may start while the completion message is shown.
+        TRun run(rows, outputFolder, chunkSizeText, host);
+        if (!run.Prepare())
+            return TRunSummary{.Refused = true};
+        const auto rowCount = static_cast<std::int64_t>(rows.size());
+        std::int64_t filesDone = 0;
+        for (auto row = rows.begin(); row != rows.end() && host.KeepRunning(); ++row) {
+            run.Pack(*row);
+            host.ReportProgress(static_cast<int>(++filesDone * 100 / rowCount));
+        }
+        summary = run.Finish();
+    }
+    host.FinishRun(listWasFilled);
+    return summary;
 }
 
 } // namespace
@@ -43,57 +203,13 @@ std::string WithCrLf(const std::string& text)
 TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
                               const std::string& chunkSizeText, TRunHost& host)
 {
-    TRunSummary summary;
-    const bool listWasFilled = !rows.empty();
-    if (!listWasFilled)
-        host.ShowWarning(EmptyListWarning, EmptyListCaption);
-    host.StartRun();
-
-    const std::string textPath = JoinPath(outputFolder, TextFileName);
-    if (!MayReplace(JoinPath(outputFolder, ChunkName(1)), host) || !MayReplace(textPath, host)) {
-        summary.Refused = true;
-        return summary;
+    try {
+        return Run(rows, outputFolder, chunkSizeText, host);
+    } catch (const std::bad_alloc&) {
+        host.RunFailed();
+        throw TGlimpakError("Out of memory while packing into " + outputFolder);
+    } catch (...) {
+        host.RunFailed();
+        throw;
     }
-
-    TLoaderText loader;
-    loader.Begin();
-    TChunker chunker;
-    auto chunk = std::make_unique<TOutputFile>(JoinPath(outputFolder, ChunkName(1)));
-    TOutputFile textFile(textPath);
-
-    TSourceBuffer source;
-    std::int64_t filesDone = 0;
-    const auto rowCount = static_cast<std::int64_t>(rows.size());
-    for (auto row = rows.begin(); row != rows.end() && host.KeepRunning(); ++row) {
-        const std::string sourcePath = JoinPath(row->Folder, row->Name);
-        host.BeginFile();
-        source.Load(sourcePath);
-        const auto size = static_cast<std::int64_t>(source.Size());
-        const std::int64_t limit = std::int64_t{StrToInt(chunkSizeText)} * 1024;
-        const TPlacement placed = chunker.Place(size, limit);
-        if (chunker.OpenedChunk()) {
-            chunk->Close();
-            loader.AppendChunkEnd(placed.Chunk - 1, chunker.ClosedLength());
-            chunk = std::make_unique<TOutputFile>(JoinPath(outputFolder, ChunkName(placed.Chunk)));
-            loader.AppendChunkStart(placed.Chunk);
-        }
-        chunk->Write(source.Data(), source.Size());
-        loader.AppendImage(row->Name, placed.Chunk, placed.Offset, placed.Length);
-        host.FilePacked(size);
-        ++filesDone;
-        summary.Bytes += size;
-        host.ReportProgress(static_cast<int>(filesDone * 100 / rowCount));
-    }
-
-    const std::int32_t chunkNo = chunker.ChunkNo();
-    loader.Finish(chunkNo, chunker.ChunkLength());
-    const std::string text = WithCrLf(loader.Compose());
-    textFile.Write(text.data(), text.size());
-    chunk->Close();
-    textFile.Close();
-
-    summary.Files = static_cast<std::int32_t>(filesDone);
-    summary.Chunks = chunkNo;
-    host.FinishRun(listWasFilled);
-    return summary;
 }

@@ -18,8 +18,12 @@ struct TRunSummary {
 // Packs the rows, in their order, into "MixImage_<n>.dat" chunk files in the
 // output folder, starting a new chunk whenever the current one would grow past
 // the chunk size, and writes the Java loader text "MixImageText.txt" beside
-// them. Failures throw TGlimpakError with the message the user sees; the files
-// the run opened are closed and FinishRun is not called.
+// them. One run at a time writes into a folder. A run refuses, changing
+// nothing, when a source is one of the files it would replace.
+// Failures throw TGlimpakError with the message the user sees and the
+// system's reason; the host hears RunFailed first, FinishRun is not called,
+// the files the run opened are closed and no loader text is left behind
+// (the chunks written so far stay).
 class TPackRun {
 public:
     TRunSummary Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "FolderState.h"
+#include "LoaderText.h"
 #include "Path.h"
 #include "LoaderCuts.h"
 #include "RecordingHost.h"
@@ -9,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sys/stat.h>
@@ -217,11 +221,38 @@ TEST_F(PackRunTest, NamesAreBytesAndPackedFromTheRightFile)
     ExpectCutsGiveBackTheSources(rows);
 }
 
+// A loader text many times the size of the run's write buffer, with line
+// feeds inside names too, is the composed text with every line feed made
+// CR LF, byte for byte.
+TEST_F(PackRunTest, ALongLoaderTextIsWrittenWhole)
+{
+    std::vector<TFileRow> rows;
+    TLoaderText expected;
+    expected.Begin();
+    for (int i = 0; i < 3000; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "sprite_%05d_%s\n.png", i, i % 7 ? "walk" : "x");
+        rows.push_back(Source(name, "b"));
+        expected.AppendImage(name, 1, i, 1);
+    }
+    expected.Finish(1, 3000);
+    Run(rows, "50");
+    std::string crlf;
+    for (const char c : expected.Compose()) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    ASSERT_GT(crlf.size(), 4u << 16);
+    EXPECT_TRUE(Text() == crlf);
+}
+
 TEST_F(PackRunTest, FailuresCarryTheExactMessage)
 {
     const TFileRow good = Source("good.png", "good");
     const auto expectFailure = [&](const std::vector<TFileRow>& rows, const std::string& folder,
-                                   const std::string& size, const std::string& message) {
+                                   const std::string& size, const std::string& message,
+                                   const std::string& reason) {
         TRecordingHost fresh;
         const TListing before = StampedListing(src.Path());
         try {
@@ -229,36 +260,48 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
             ADD_FAILURE() << "no failure for " << message;
         } catch (const TGlimpakError& e) {
             EXPECT_EQ(std::string(e.what()), message);
+            EXPECT_EQ(e.Reason(), reason) << message;
         }
         EXPECT_FALSE(fresh.Finished()) << "a failed run never reports completion";
         EXPECT_EQ(StampedListing(src.Path()), before) << "a source was touched";
+        EXPECT_EQ(fresh.Log.back(), "RunFailed") << "the host hears of the failure: " << message;
+        EXPECT_EQ(std::count(fresh.Log.begin(), fresh.Log.end(), "RunFailed"), 1);
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder + "/MixImageText.txt")))
+            << "no loader text claims a failed run: " << message;
+        EXPECT_FALSE(Exists(JoinPath(folder, ".MixImageText.txt.part"))) << message;
     };
 
     TTempDir badSize;
-    expectFailure({good}, badSize.Path(), "5O", "'5O' is not a valid integer value");
+    expectFailure({good}, badSize.Path(), "5O", "'5O' is not a valid integer value", "");
     EXPECT_EQ(ReadFile(badSize / "MixImage_1.dat"), "") << "the failure comes before the file is written";
 
     TTempDir missingSource;
     const TFileRow missing{"missing.png", "", "", src.Path()};
-    expectFailure({good, missing, good}, missingSource.Path(), "50", "Cannot open file " + (src / "missing.png"));
+    expectFailure({good, missing, good}, missingSource.Path(), "50", "Cannot open file " + (src / "missing.png"),
+                  "No such file or directory");
     EXPECT_EQ(ReadFile(missingSource / "MixImage_1.dat"), "good") << "what was written before stays, no more";
 
     TTempDir folderSource;
     const TFileRow folder{"sub.png", "", "", src.Path()};
     ASSERT_EQ(mkdir((src / "sub.png").c_str(), 0755), 0);
-    expectFailure({folder}, folderSource.Path(), "50", "Cannot open file " + (src / "sub.png"));
+    expectFailure({folder}, folderSource.Path(), "50", "Cannot open file " + (src / "sub.png"), "Is a directory");
 
-    expectFailure({good}, out / "nowhere", "50", "Cannot create file " + (out / "nowhere/MixImage_1.dat"));
+    expectFailure({good}, out / "nowhere", "50", "Cannot create file " + (out / "nowhere/MixImage_1.dat"),
+                  "No such file or directory");
 
     TTempDir blocked;
     ASSERT_EQ(mkdir((blocked / "MixImageText.txt").c_str(), 0755), 0);
-    expectFailure({good}, blocked.Path(), "50", "Cannot create file " + (blocked / "MixImageText.txt"));
+    expectFailure({good}, blocked.Path(), "50", "Cannot create file " + (blocked / "MixImageText.txt"),
+                  "Is a directory");
 
-    TTempDir full;
-    ASSERT_EQ(symlink("/dev/full", (full / "MixImage_2.dat").c_str()), 0);
+    // A later chunk is never written through a link.
+    TTempDir linked;
+    ASSERT_EQ(symlink("/dev/full", (linked / "MixImage_2.dat").c_str()), 0);
     const TFileRow big = Source("big.png", Pattern(2000, 9));
-    expectFailure({good, big}, full.Path(), "1", "Cannot write file " + (full / "MixImage_2.dat"));
-    EXPECT_EQ(ReadFile(full / "MixImage_1.dat"), "good");
+    expectFailure({good, big}, linked.Path(), "1", "Cannot create file " + (linked / "MixImage_2.dat"),
+                  "File exists");
+    EXPECT_EQ(ReadFile(linked / "MixImage_1.dat"), "good");
+    EXPECT_EQ(std::filesystem::read_symlink(linked / "MixImage_2.dat"), "/dev/full");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "PackRun.h"
 
 #include "Error.h"
+#include "LoaderCuts.h"
 #include "RecordingHost.h"
 #include "TestSupport.h"
 
@@ -24,13 +25,15 @@ protected:
         rows = {TFileRow{"a.png", "1K", "", src.Path()}};
     }
 
+    // The failure's message and the system's reason after a colon; empty
+    // when the run did not fail.
     std::string Failure()
     {
         try {
             TPackRun().Execute(rows, out.Path(), "50", host);
         } catch (const TGlimpakError& e) {
             EXPECT_FALSE(host.Finished()) << "a failed run never reports completion";
-            return e.what();
+            return std::string(e.what()) + ": " + e.Reason();
         }
         return std::string();
     }
@@ -44,7 +47,8 @@ protected:
 TEST_F(PermissionTest, UnreadableSource)
 {
     ASSERT_EQ(chmod((src / "a.png").c_str(), 0), 0);
-    EXPECT_EQ(Failure(), "Cannot open file " + (src / "a.png"));
+    EXPECT_EQ(Failure(), "Cannot open file " + (src / "a.png") + ": Permission denied");
+    EXPECT_FALSE(Exists(out / "MixImageText.txt")) << "a failed run leaves no loader text";
     ASSERT_EQ(chmod((src / "a.png").c_str(), 0644), 0);
     EXPECT_EQ(ReadFile(src / "a.png"), "source bytes");
 }
@@ -63,15 +67,24 @@ TEST_F(PermissionTest, FolderThatCannotBeListed)
 TEST_F(PermissionTest, OutputFolderNotWritable)
 {
     ASSERT_EQ(chmod(out.Path().c_str(), 0555), 0);
-    EXPECT_EQ(Failure(), "Cannot create file " + (out / "MixImage_1.dat"));
+    EXPECT_EQ(Failure(), "Cannot create file " + (out / "MixImage_1.dat") + ": Permission denied");
+}
+
+TEST_F(PermissionTest, OutputFolderThatMayBeWrittenButNotListed)
+{
+    ASSERT_EQ(chmod(out.Path().c_str(), 0300), 0);
+    EXPECT_EQ(Failure(), "");
+    ASSERT_EQ(chmod(out.Path().c_str(), 0755), 0);
+    EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "source bytes");
+    EXPECT_EQ(Cuts(ReadFile(out / "MixImageText.txt")).size(), 1u);
 }
 
 TEST_F(PermissionTest, ReadOnlyChunkIsNotAskedAboutAndNotTouched)
 {
     WriteFile(out / "MixImage_1.dat", "old chunk");
     ASSERT_EQ(chmod((out / "MixImage_1.dat").c_str(), 0444), 0);
-    EXPECT_EQ(Failure(), "Cannot create file " + (out / "MixImage_1.dat"));
-    EXPECT_EQ(host.Log, (std::vector<std::string>{"StartRun"}));
+    EXPECT_EQ(Failure(), "Cannot create file " + (out / "MixImage_1.dat") + ": Permission denied");
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"StartRun", "RunFailed"}));
     EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "old chunk");
     EXPECT_FALSE(Exists(out / "MixImageText.txt"));
 }
@@ -80,20 +93,21 @@ TEST_F(PermissionTest, ReadOnlyTextIsNotTouched)
 {
     WriteFile(out / "MixImageText.txt", "old text");
     ASSERT_EQ(chmod((out / "MixImageText.txt").c_str(), 0444), 0);
-    EXPECT_EQ(Failure(), "Cannot create file " + (out / "MixImageText.txt"));
+    EXPECT_EQ(Failure(), "Cannot create file " + (out / "MixImageText.txt") + ": Permission denied");
     EXPECT_EQ(ReadFile(out / "MixImageText.txt"), "old text");
+    EXPECT_FALSE(Exists(out / "MixImage_1.dat")) << "refused before anything was created";
 }
 
-TEST_F(PermissionTest, TextOnAFullDisk)
+TEST_F(PermissionTest, LinkUnderTheTextNameInAFolderThatKeepsIt)
 {
-    // The folder keeps the link (it cannot be deleted there), so the text
-    // goes to the full device.
+    // The folder keeps the link (it cannot be deleted there); nothing is
+    // written through it, and the chunk is not touched either.
     WriteFile(out / "MixImage_1.dat", "old chunk");
     ASSERT_EQ(symlink("/dev/full", (out / "MixImageText.txt").c_str()), 0);
     ASSERT_EQ(chmod(out.Path().c_str(), 0555), 0);
     host.Answers = {true, true};
-    EXPECT_EQ(Failure(), "Cannot write file " + (out / "MixImageText.txt"));
-    EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "source bytes") << "the chunk itself was written";
+    EXPECT_EQ(Failure(), "Cannot create file " + (out / "MixImageText.txt") + ": File exists");
+    EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "old chunk");
     EXPECT_EQ(ReadFile(src / "a.png"), "source bytes");
 }
 

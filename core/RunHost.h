@@ -23,7 +23,14 @@ public:
     // Back to idle; announces completion when the list was not empty.
     virtual void FinishRun(bool listWasFilled) = 0;
 
+    // Called while a failure unwinds, before the exception leaves the run:
+    // the windows or the terminal go back to rest, so that no host needs a
+    // try/catch of its own.
+    virtual void RunFailed() = 0;
+
     // Each file once it is in its chunk; for hosts that show bytes.
     virtual void FilePacked(std::int64_t /*length*/) {}
+    // Polled between the blocks of one file: true stops the run at once, in
+    // the middle of a file, with TRunAborted.
     virtual bool AbortRequested() { return false; }
 };

@@ -1,23 +1,26 @@
 #pragma once
 
-#include <cstddef>
-#include <memory>
+#include "Disk.h"
+#include "FileRow.h"
+
 #include <string>
 
-// A reusable buffer that holds one source file at a time, read whole. Files
-// are only ever opened for reading; the bytes are those actually read, even
-// when the file changed since it was listed.
-class TSourceBuffer {
+// Source files, opened only ever for reading and relative to their folder:
+// the folder of consecutive rows of one folder is opened once.
+class TSourceFolders {
 public:
-    // Throws TGlimpakError "Cannot open file <path>".
-    void Load(const std::string& path);
-    const char* Data() const { return FData.get(); }
-    std::size_t Size() const { return FSize; }
+    // Opens a regular file and tells its size and identity as of now.
+    // Throws TGlimpakError "Cannot open file PATH" with the system's reason.
+    Disk::THandle Open(const TFileRow& row, const std::string& path, Disk::TEntry& entry);
+    // Size and identity of a row's file, links followed; false when it cannot
+    // be looked up (the run names it when it comes to that file).
+    bool Look(const TFileRow& row, Disk::TEntry& entry);
 
 private:
-    void Reserve(std::size_t capacity);
+    const Disk::THandle& Folder(const std::string& folder);
 
-    std::unique_ptr<char[]> FData;
-    std::size_t FCapacity = 0;
-    std::size_t FSize = 0;
+    std::string FName;
+    Disk::THandle FFolder;
+    Disk::TStatus FOpened;
+    bool FAny = false;
 };

@@ -2,15 +2,15 @@
 
 #include "FileRow.h"
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
 
 // Makes the date column text; DateText when not given.
 using TDateFormat = std::function<std::string(const std::timespec& stamp)>;
 
-// The row a source list shows for a file of the folder, from the file's
-// status: its name, the size and date column texts, and the folder.
-TFileRow SourceRow(const std::string& folder, const std::string& name, const struct stat& info,
-                   const TDateFormat& dateFormat = {});
+// The row a source list shows for a file of the folder, from the file's size
+// and last access: its name, the size and date column texts, and the folder.
+TFileRow SourceRow(const std::string& folder, const std::string& name, std::int64_t size,
+                   const std::timespec& lastAccess, const TDateFormat& dateFormat = {});

@@ -38,7 +38,8 @@ TEST_F(SourceRowTest, ColumnsFromTheStatusAndTheDateOfTheLastRead)
 {
     const std::timespec read{1797733976, 0};
     const std::timespec written{1500000000, 0};
-    const TFileRow row = SourceRow(dir.Path(), "a.png", File("a.png", 1025, read, written));
+    const struct stat info = File("a.png", 1025, read, written);
+    const TFileRow row = SourceRow(dir.Path(), "a.png", info.st_size, info.st_atim);
     EXPECT_EQ(row, (TFileRow{"a.png", "2K", DateText(read), dir.Path()}));
     EXPECT_NE(row.Date, DateText(written));
 }
@@ -47,7 +48,8 @@ TEST_F(SourceRowTest, TheCallersDateFormatGetsTheLastRead)
 {
     const std::timespec read{1797692400, 5};
     std::vector<long> stamps;
-    const TFileRow row = SourceRow(dir.Path(), "b.lbm", File("b.lbm", 0, read, {1, 0}),
+    const struct stat info = File("b.lbm", 0, read, {1, 0});
+    const TFileRow row = SourceRow(dir.Path(), "b.lbm", info.st_size, info.st_atim,
                                    [&stamps](const std::timespec& stamp) {
                                        stamps.push_back(stamp.tv_sec);
                                        return std::string("then");

@@ -13,4 +13,5 @@ public:
     bool KeepRunning() override { return true; }
     void ReportProgress(int) override {}
     void FinishRun(bool) override {}
+    void RunFailed() override {}
 };

@@ -16,6 +16,9 @@ public:
     int CancelAtFile = 0;     // the BeginFile at which the user presses Cancel
     std::function<void(int)> OnBeginFile; // something the user or the system does meanwhile
     std::vector<int> Progress;
+    int AbortAfterPolls = -1; // AbortRequested turns true after this many polls; never when negative
+    std::function<void(int file, int poll)> OnPoll; // something done between the blocks of a file
+    std::function<void()> OnFinishRun;               // something done while the end is announced
 
     void StartRun() override
     {
@@ -37,6 +40,7 @@ public:
     void BeginFile() override
     {
         Log.push_back("BeginFile");
+        FPollsInFile = 0;
         if (++FFiles == CancelAtFile)
             FKeep = false;
         if (OnBeginFile)
@@ -47,10 +51,22 @@ public:
     void FinishRun(bool listWasFilled) override
     {
         Log.push_back(listWasFilled ? "FinishRun(filled)" : "FinishRun(empty)");
+        if (OnFinishRun)
+            OnFinishRun();
+    }
+    void RunFailed() override { Log.push_back("RunFailed"); }
+    bool AbortRequested() override
+    {
+        ++FPolls;
+        if (OnPoll)
+            OnPoll(FFiles, ++FPollsInFile);
+        return AbortAfterPolls >= 0 && FPolls > AbortAfterPolls;
     }
     bool Finished() const { return !Log.empty() && Log.back().rfind("FinishRun", 0) == 0; }
 
 private:
     bool FKeep = false;
     int FFiles = 0;
+    int FPolls = 0;
+    int FPollsInFile = 0;
 };

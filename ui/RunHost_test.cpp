@@ -329,13 +329,12 @@ private slots:
         QVERIFY(ClickPicture(form.MixingImage));
         QCOMPARE(TestDialogs().Shown.size(), 1);
 
-        // The failed run had already made both output files.
+        // The failed run had made the first chunk, and no loader text.
         TypeSize(form, "50");
         TestDialogs().AnswerConfirm(true);
-        TestDialogs().AnswerConfirm(true);
         QVERIFY(ClickPicture(form.MixingImage));
-        QCOMPARE(TestDialogs().Shown.size(), 4);
-        QCOMPARE(TestDialogs().Shown[3].Kind, TKind::Completion);
+        QCOMPARE(TestDialogs().Shown.size(), 3);
+        QCOMPARE(TestDialogs().Shown[2].Kind, TKind::Completion);
         QCOMPARE(ReadFile(fixture.OutputFolder() + "/MixImage_1.dat"),
                  Pattern(600, 1) + Pattern(500, 2) + Pattern(300, 3));
     }

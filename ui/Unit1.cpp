@@ -387,13 +387,8 @@ void TVantrel_Form::MixingImageMouseUp()
     if (FRunActive)
         return;
     const TFlagScope running(FRunActive);
-    try {
-        TPackRun().Execute(FLists.Mix.Rows(), Mix_DirectoryListBox->Directory(),
-                           ToBytes(Tag_Edit->text()), *FRunHost);
-    } catch (...) {
-        FRunHost->ReturnToRest();
-        throw;
-    }
+    TPackRun().Execute(FLists.Mix.Rows(), Mix_DirectoryListBox->Directory(), ToBytes(Tag_Edit->text()),
+                       *FRunHost);
 }
 
 // ---- Drag and drop between the lists ---------------------------------------

@@ -128,6 +128,11 @@ void TWindowRunHost::FinishRun(bool listWasFilled)
     FMainForm.MixingImage->hide();
 }
 
+void TWindowRunHost::RunFailed()
+{
+    ReturnToRest();
+}
+
 void TWindowRunHost::ReturnToRest()
 {
     FProgressForm.hide();

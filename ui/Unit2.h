@@ -44,6 +44,7 @@ public:
     bool KeepRunning() override;
     void ReportProgress(int percent) override;
     void FinishRun(bool listWasFilled) override;
+    void RunFailed() override;
 
     // After a run stopped by a failure: the main window usable again and the
     // progress window gone.

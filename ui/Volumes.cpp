@@ -20,7 +20,7 @@ const QStringList SystemFolders = {"/proc", "/sys", "/dev", "/run", "/snap", "/b
 
 bool IsUnder(const QString& path, const QString& folder)
 {
-    return path == folder || path.startsWith(folder + '/');
+    return path == folder || path.startsWith(folder + QChar(PathSeparator));
 }
 
 QString NameOf(const QStorageInfo& volume)
@@ -28,7 +28,7 @@ QString NameOf(const QStorageInfo& volume)
     if (!volume.name().isEmpty())
         return volume.name();
     const QString device = QFile::decodeName(volume.device());
-    return device.mid(device.lastIndexOf('/') + 1);
+    return device.mid(device.lastIndexOf(QChar(PathSeparator)) + 1);
 }
 
 bool IsPrefixFolder(const std::string& mountPoint, const std::string& folder)

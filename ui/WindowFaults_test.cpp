@@ -49,13 +49,13 @@ std::function<void(TWindowFixture&)> LinkToFullDisk(const QString& relative)
     };
 }
 
-// What a run that stopped at its first file leaves: both files made, nothing
-// in them.
-const TListing BothEmpty = {{"MixImage_1.dat", FileEntry({})}, {"MixImageText.txt", FileEntry({})}};
+// What a run that stopped at its first file leaves: the first chunk, empty,
+// and no loader text.
+const TListing OnlyAnEmptyChunk = {{"MixImage_1.dat", FileEntry({})}};
 
 TFailureCase NotANumber(const QString& size)
 {
-    return {.Size = size, .Message = "'" + size + "' is not a valid integer value.", .Output = BothEmpty};
+    return {.Size = size, .Message = "'" + size + "' is not a valid integer value.", .Output = OnlyAnEmptyChunk};
 }
 
 const std::vector<std::pair<const char*, TFailureCase>>& Failures()
@@ -64,7 +64,7 @@ const std::vector<std::pair<const char*, TFailureCase>>& Failures()
         {"source file vanished since the scan",
          {.Spoil = Remove("src/b.lbm"),
           .Message = "Cannot open file %1/src/b.lbm.",
-          .Output = {{"MixImage_1.dat", FileEntry(SourceBytes('a'))}, {"MixImageText.txt", FileEntry({})}}}},
+          .Output = {{"MixImage_1.dat", FileEntry(SourceBytes('a'))}}}},
         {"output folder removed after it was chosen",
          {.Spoil = Remove("out"),
           .Message = "Cannot create file %1/out/MixImage_1.dat.",
@@ -76,14 +76,13 @@ const std::vector<std::pair<const char*, TFailureCase>>& Failures()
         {"a folder where the text file goes",
          {.Spoil = MakeFolder("out/MixImageText.txt"),
           .Message = "Cannot create file %1/out/MixImageText.txt.",
-          .Output = {{"MixImage_1.dat", FileEntry({})}, {"MixImageText.txt", "folder"}}}},
-        {"chunk 2 on a full disk",
+          .Output = {{"MixImageText.txt", "folder"}}}},
+        {"a link where chunk 2 goes",
          {.Size = "1",
           .Spoil = LinkToFullDisk("out/MixImage_2.dat"),
-          .Message = "Cannot write file %1/out/MixImage_2.dat.",
+          .Message = "Cannot create file %1/out/MixImage_2.dat.",
           .Output = {{"MixImage_1.dat", FileEntry(SourceBytes('a'))},
-                     {"MixImage_2.dat", "link:/dev/full"},
-                     {"MixImageText.txt", FileEntry({})}}}},
+                     {"MixImage_2.dat", "link:/dev/full"}}}},
         {"output folder removed during the run",
          {.AtFirstFile = Remove("out"),
           .Message = "Cannot write file %1/out/MixImage_1.dat.",
@@ -199,7 +198,7 @@ private slots:
                  "Cannot open file " + fixture.SourceFolder() + "/shown/x.lbm.");
         QCOMPARE(boxes.Problems.join("; "), QString());
         QCOMPARE(NotAtRestAfterFailure(fixture, 2).join("; "), QString());
-        QCOMPARE(Lines(Listing(fixture.OutputFolder())), Lines(BothEmpty));
+        QCOMPARE(Lines(Listing(fixture.OutputFolder())), Lines(OnlyAnEmptyChunk));
 
         // Choosing folders in the folder list again, the removed one too,
         // lists what is there without a word.

@@ -45,7 +45,7 @@ const std::vector<std::pair<const char*, TFailureCase>>& Failures()
          {.Spoil = Chmod("src/b.lbm", 0),
           .Mend = Chmod("src/b.lbm", 0644),
           .Message = "Cannot open file %1/src/b.lbm.",
-          .Output = {{"MixImage_1.dat", FileEntry(SourceBytes('a'))}, {"MixImageText.txt", FileEntry({})}}}},
+          .Output = {{"MixImage_1.dat", FileEntry(SourceBytes('a'))}}}},
         {"output folder not writable",
          {.Spoil = Chmod("out", 0555),
           .Mend = Chmod("out", 0755),
@@ -59,7 +59,7 @@ const std::vector<std::pair<const char*, TFailureCase>>& Failures()
         {"text file read-only",
          {.Spoil = ReadOnlyOld("out/MixImageText.txt", "old text"),
           .Message = "Cannot create file %1/out/MixImageText.txt.",
-          .Output = {{"MixImage_1.dat", FileEntry({})}, {"MixImageText.txt", FileEntry("old text")}}}},
+          .Output = {{"MixImageText.txt", FileEntry("old text")}}}},
     };
     return failures;
 }
