@@ -1,5 +1,6 @@
 #include "FileListView.h"
 
+#include "HeaderStyle.h"
 #include "RowListModel.h"
 
 #include <QDrag>
@@ -49,6 +50,9 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
 void TFileListView::SetUpColumns()
 {
     QHeaderView* columns = header();
+    auto* headerStyle = new THeaderStyle;
+    headerStyle->setParent(columns);
+    columns->setStyle(headerStyle);
     columns->setMinimumSectionSize(0);
     columns->setStretchLastSection(false);
     columns->setSectionsMovable(false);
