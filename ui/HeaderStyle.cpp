@@ -16,10 +16,11 @@ void THeaderStyle::drawControl(ControlElement element, const QStyleOption* optio
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    // A cell's text sits this far inside its column (the item views' rule);
-    // the label rectangle is already inside the header's own margin.
-    const int cellMargin = pixelMetric(PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const int extra = qMax(0, cellMargin - pixelMetric(PM_HeaderMargin, option, widget));
+    // A cell's text sits this far inside its cell (the item views' rule);
+    // the heading gets it inside the section's frame, whose margin the label
+    // rectangle already leaves, so that the divider does not join two
+    // headings into one word.
+    const int extra = pixelMetric(PM_FocusFrameHMargin, nullptr, widget) + 1;
     QStyleOptionHeader padded = *header;
     padded.rect.adjust(extra, 0, -extra, 0);
     QProxyStyle::drawControl(element, &padded, painter, widget);

@@ -2,6 +2,9 @@
 
 #include "Bytes.h"
 #include "FlagScope.h"
+#include "ImageType.h"
+#include "Path.h"
+#include "Thumbnail.h"
 
 #include <QItemSelectionModel>
 
@@ -76,8 +79,9 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: // the fixed columns cut long dates short
         return Text(FList.Row(static_cast<std::size_t>(index.row())), index.column());
+    case Qt::ToolTipRole: // the fixed columns cut long dates short
+        return ToolTip(FList.Row(static_cast<std::size_t>(index.row())), index.column());
     case Qt::DecorationRole:
         return index.column() == Name ? QVariant(FIcon) : QVariant();
     case Qt::TextAlignmentRole:
@@ -170,6 +174,19 @@ void TRowListModel::WriteViewSelection(const QItemSelection& selected,
         write(selected, true);
     }
     emit SelectionChangedByUser();
+}
+
+// A PNG row's tooltip also shows its picture, read only now that it is asked
+// for.
+QVariant TRowListModel::ToolTip(const TFileRow& row, int column) const
+{
+    const QString text = Text(row, column).toString();
+    if (ExtensionKey(row.Name) != "png")
+        return text;
+    const QString picture = ThumbnailHtml(JoinPath(row.Folder, row.Name));
+    if (picture.isEmpty())
+        return text;
+    return picture + "<br>" + text.toHtmlEscaped();
 }
 
 QVariant TRowListModel::Text(const TFileRow& row, int column) const

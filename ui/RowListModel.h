@@ -53,6 +53,7 @@ private:
     void ApplyListSelection();
     void WriteViewSelection(const QItemSelection& selected, const QItemSelection& deselected);
     QVariant Text(const TFileRow& row, int column) const;
+    QVariant ToolTip(const TFileRow& row, int column) const;
 
     TRowList& FList;
     QIcon FIcon;
