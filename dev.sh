@@ -17,6 +17,7 @@ PACKAGES=(
     default-jdk-headless netpbm
     clang-14 libclang-rt-14-dev valgrind
     dpkg-dev file desktop-file-utils groff-base
+    openbox xdotool x11-utils wmctrl procps
 )
 
 install_packages() {

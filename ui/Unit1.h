@@ -96,6 +96,7 @@ public:
     // SIGTERM, SIGINT or SIGHUP: a run is cancelled and the program quits
     // once it has ended; an idle program quits at once.
     void QuitOnSignal(int signal);
+    bool QuitPending() const { return FQuitStatus != 0; }
 
 private:
     void CreateControls();

@@ -141,7 +141,8 @@ void TWindowRunHost::FinishRun(bool listWasFilled)
     ShowInFront(FMainForm);
     FMainForm.RescanSource();
     FMainForm.ClearMixList();
-    if (listWasFilled)
+    // A program quitting on a signal waits for no one to read the message.
+    if (listWasFilled && !FMainForm.QuitPending())
         FDialogs.Completion(&FMainForm, "믹싱이 모두 끝났습니다!", "확인");
     ShowInFront(FMainForm);
     FMainForm.FListFilled = 0;
