@@ -134,6 +134,36 @@ void Run(const QString& bigFolder, const QString& emptyFolder)
     ReportRatio("window adds and shows them", windowAdd, "engine AddSelectedToMix alone", engineAdd);
 }
 
+// A PNG row's tooltip shows its picture, read only when the tooltip is asked
+// for: a folder of PNG files opens as fast as one of LBM files.
+void ComparePngOpening(const QString& lbmFolder, const QString& pngFolder, const QString& emptyFolder)
+{
+    QDir::setCurrent(emptyFolder);
+    TMessageBoxDialogs dialogs;
+    TGlimpakWindows windows(dialogs);
+    TVantrel_Form& form = windows.Vantrel_Form;
+    form.show();
+    const auto opening = [&](const QString& folder, TImageType type) {
+        form.High_ComboBox->setCurrentIndex(type);
+        return MedianTime(Runs,
+            [&] {
+                form.Current_DirectoryListBox->SetDirectory(emptyFolder.toStdString());
+                QCoreApplication::processEvents();
+            },
+            [&] {
+                form.Current_DirectoryListBox->SetDirectory(folder.toStdString());
+                QCoreApplication::processEvents();
+            });
+    };
+    const double lbm = opening(lbmFolder, itLbm);
+    const double png = opening(pngFolder, itPng);
+    std::printf("Opening a folder of %d png files against %d lbm files (shown: %d)\n", FileCount, FileCount,
+                form.Current_ListView->model()->rowCount());
+    std::printf("  %-34s %8.3f s\n  %-34s %8.3f s\n  ratio %.2fx (target <= 1.05x) %s\n\n",
+                "png rows, pictures in tooltips", png, "lbm rows, text tooltips", lbm, png / lbm,
+                png <= 1.05 * lbm ? "met" : "MISSED");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,5 +179,15 @@ int main(int argc, char** argv)
     QTemporaryDir empty;
     MakeSpriteFolder(big.path().toStdString(), FileCount, "lbm");
     Run(big.path(), empty.path());
+    // The same names twice: all png, and all lbm.
+    QTemporaryDir pngs;
+    QTemporaryDir lbms;
+    MakeSpriteFolder(pngs.path().toStdString(), FileCount, "png");
+    for (QString name : QDir(pngs.path()).entryList(QDir::Files)) {
+        QFile twin(lbms.path() + "/" + name.replace(".png", ".lbm"));
+        if (!twin.open(QIODevice::WriteOnly) || twin.write("lbm body") != 8)
+            std::perror("lbm twin");
+    }
+    ComparePngOpening(lbms.path(), pngs.path(), empty.path());
     return 0;
 }
