@@ -494,6 +494,9 @@ void TVantrel_Form::Mix_ListViewDragOver(QObject*, bool& accept)
 
 void TVantrel_Form::Mix_ListViewDragDrop(QObject* source)
 {
+    // What another program drops names no rows of these lists.
+    if (ListOf(source) == nullptr)
+        return;
     FLists.AddSelectedToMix(ListOf(source));
     Mix_ListViewData();
     UpdateMixingButton();
@@ -501,6 +504,8 @@ void TVantrel_Form::Mix_ListViewDragDrop(QObject* source)
 
 void TVantrel_Form::Current_ListViewDragDrop(QObject* source)
 {
+    if (ListOf(source) == nullptr)
+        return;
     FLists.DeleteSelected(ListOf(source));
     Mix_ListViewData();
     UpdateMixingButton();

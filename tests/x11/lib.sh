@@ -140,6 +140,26 @@ drag() {
     xdotool mouseup 1
 }
 
+# The rest of a drag already under way: steps onto the main window's point,
+# then the release.
+drag_steps_to() {
+    local X Y x y step
+    eval "$(xdotool getmouselocation --shell)"
+    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
+        xdotool mousemove $((X + (x + $1 - X) * step / 12)) $((Y + (y + $2 - Y) * step / 12))
+        sleep 0.03
+    done
+    sleep 0.1
+    xdotool mouseup 1
+}
+
+activate_main() {
+    xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
+    wait_for "the main window to be active" is_active "$MAIN"
+}
+
 keys() {
     xdotool key --clearmodifiers --delay 60 "$@"
 }
@@ -151,6 +171,13 @@ pixel() {
     y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
     import -window root -crop "1x1+$((x + $1))+$((y + $2))" -depth 8 txt:- 2>/dev/null |
         sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
+}
+
+# A selected row is drawn in the highlight's blue.
+row_selected() {
+    local r g b
+    IFS=, read -r r g b <<<"$(pixel "$1" "$2")"
+    [ -n "$r" ] && [ "$b" -gt 150 ] && [ "$r" -lt 110 ]
 }
 
 # The Mixing lamp is red where it is offered; the banner beneath is grey.

@@ -3,14 +3,15 @@
 # mouse and a real keyboard: every gesture goes through X with xdotool, and
 # what happened is read from the files written, the windows X knows of and
 # the pixels on the screen.
-#   run.sh CASE GLIMPAK GLIMPAK_PACK LOCALE_DIR ARTEFACT_DIR
+#   run.sh CASE GLIMPAK GLIMPAK_PACK FILE_DRAG_SOURCE LOCALE_DIR ARTEFACT_DIR
 set -euo pipefail
 
 CASE=$1
 GLIMPAK=$2
 GLIMPAK_PACK=$3
-LOCALE_DIR=$4
-ARTEFACTS=$5/$CASE
+FILE_DRAG_SOURCE=$4
+LOCALE_DIR=$5
+ARTEFACTS=$6/$CASE
 HERE=$(dirname "$0")
 # shellcheck source=lib.sh
 source "$HERE/lib.sh"
@@ -117,9 +118,15 @@ case_drag_to_mix() {
     drag "$LIST_X" "$(source_row 2)" "$LIST_X" "$(mix_row 2)"
     wait_for "the Mixing button after the drop" mixing_offered
     shot "dropped"
+    # A source row dropped on the source list comes straight back.
+    click_at "$LIST_X" "$(source_row 1)"
+    drag "$LIST_X" "$(source_row 1)" "$LIST_X" "$(source_row 2)"
+    sleep 0.3
+    shot "dropped-on-itself"
+    click_at "${ADD_ALL[@]}"
     click_at "${MIXING[@]}"
     expect_completion
-    SIZE=50 expect_output_of "$WORK/src" a.lbm c.lbm
+    SIZE=50 expect_output_of "$WORK/src" a.lbm b.lbm c.lbm
 }
 
 case_drag_to_source() {
@@ -128,6 +135,11 @@ case_drag_to_source() {
     click_at "$LIST_X" "$(source_row 0)"
     click_at "${ADD_ALL[@]}"
     wait_for "the Mixing button" mixing_offered
+    # Mix rows dropped on the mix list add nothing and leave nothing.
+    click_at "$LIST_X" "$(mix_row 0)"
+    drag "$LIST_X" "$(mix_row 0)" "$LIST_X" "$(mix_row 2)"
+    sleep 0.3
+    shot "dropped-on-itself"
     click_at "$LIST_X" "$(mix_row 1)"
     shot "mix-row-selected"
     drag "$LIST_X" "$(mix_row 1)" "$LIST_X" "$(source_row 1)"
@@ -136,6 +148,50 @@ case_drag_to_source() {
     click_at "${MIXING[@]}"
     expect_completion
     SIZE=50 expect_output_of "$WORK/src" a.lbm c.lbm
+}
+
+# Files dragged in from another program: neither list takes them, and
+# nothing selected in the lists moves.
+case_drop_from_outside() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    click_at "$LIST_X" "$(source_row 0)"
+    click_at "${ADD_FILE[@]}"
+    wait_for "the Mixing button" mixing_offered
+    click_at "$LIST_X" "$(source_row 1)"
+    click_at "$LIST_X" "$(mix_row 0)"
+    "$FILE_DRAG_SOURCE" "$WORK/src/c.lbm" >"$ARTEFACTS/source.log" 2>&1 &
+    local source_pid=$!
+    wait_for "the file source" find_window "file source"
+    local source
+    source=$(find_window "file source")
+    wait_for "the file source to stand clear of the main window" test "$(
+        xwininfo -id "$source" | sed -n 's/.*Absolute upper-left X: *//p')" -lt 150
+    shot "file-source"
+    local target
+    for target in "$(mix_row 2)" "$(source_row 2)"; do
+        xdotool mousemove --window "$source" 100 75 mousedown 1
+        local step
+        for step in 1 2 3 4 5 6 7 8 9 10; do
+            xdotool mousemove --window "$source" $((100 + step * 10)) 75
+            sleep 0.03
+        done
+        drag_steps_to "$LIST_X" "$target"
+        shot "dropped"
+    done
+    # The drags did reach the lists, which took them as a copy (a file
+    # manager deletes what it sees moved) and then did nothing with them.
+    wait_for "both drops" test "$(grep -c 'dropped: copy' "$ARTEFACTS/source.log")" -eq 2
+    row_selected "$LIST_X" "$(source_row 1)" || fail "the source list lost its selection"
+    row_selected "$LIST_X" "$(mix_row 0)" || fail "the mix list lost its selection"
+    kill "$source_pid"
+    wait "$source_pid" 2>/dev/null || true
+    activate_main
+    click_at "${MIXING[@]}"
+    expect_completion
+    # Only a.lbm was ever in the mix list, and every source is still there.
+    SIZE=50 expect_output_of "$WORK/src" a.lbm
+    [ -e "$WORK/src/b.lbm" ] && [ -e "$WORK/src/c.lbm" ] || fail "a source file is gone"
 }
 
 case_overwrite_no() {
