@@ -67,7 +67,7 @@ expect_output_of() {
 make_long_run() {
     mkdir -p "$WORK/src"
     local i
-    for i in $(seq -w 1 60); do
+    for i in $(seq -w 1 "${1:-60}"); do
         truncate -s 64M "$WORK/src/big$i.lbm"
     done
 }
@@ -274,11 +274,15 @@ case_cancel() {
 }
 
 case_minimise_progress() {
-    make_long_run
+    make_long_run 30
     start_long_run
     xdotool windowminimize "$PROGRESS"
+    wait_for "openbox to minimise the progress window" is_minimised "$PROGRESS"
     shot "minimised"
+    # Back before the next file, and the main window with it.
     wait_for "the progress window to come back" is_shown "$PROGRESS"
+    wait_for "the main window to come back" is_shown "$MAIN"
+    find_window "확인" >/dev/null && fail "the run ended before the windows came back"
     shot "back"
     expect_completion
     wait_for "the main window to be shown" is_shown "$MAIN"
