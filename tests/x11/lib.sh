@@ -55,7 +55,10 @@ start_x() {
 
 # Starts glimpak in the given folder, which both panes then show.
 start_glimpak() {
-    (cd "$1" && exec env LOCPATH="$LOCALE_DIR" LC_ALL=ko_KR.UTF-8 TZ=UTC "$GLIMPAK") \
+    local suppressions
+    suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp
+    (cd "$1" && exec env LOCPATH="$LOCALE_DIR" LC_ALL=ko_KR.UTF-8 TZ=UTC \
+        LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions" "$GLIMPAK") \
         >"$ARTEFACTS/glimpak.log" 2>&1 &
     APP_PID=$!
     wait_for "the main window" find_window GLIMPAK
