@@ -50,8 +50,10 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
 void TFileListView::SetUpColumns()
 {
     QHeaderView* columns = header();
+    // A widget does not own its style: the view does, and its header, made
+    // before it, goes first.
     auto* headerStyle = new THeaderStyle;
-    headerStyle->setParent(columns);
+    headerStyle->setParent(this);
     columns->setStyle(headerStyle);
     columns->setMinimumSectionSize(0);
     columns->setStretchLastSection(false);
