@@ -194,6 +194,41 @@ case_drop_from_outside() {
     [ -e "$WORK/src/b.lbm" ] && [ -e "$WORK/src/c.lbm" ] || fail "a source file is gone"
 }
 
+# Pure red pixels on the screen in a box below and right of a point of the
+# main window.
+red_pixels_near() {
+    local x y
+    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    import -window root png:- 2>/dev/null |
+        convert png:- -crop "400x300+$((x + $1 - 100))+$((y + $2))" +repage -fuzz 5% \
+            -fill black +opaque red -fill white -opaque red -format '%[fx:round(mean*w*h)]' info:
+}
+
+has_red_tooltip() {
+    [ "$(red_pixels_near "$LIST_X" "$(source_row 0)")" -gt 1000 ]
+}
+
+# Hovering a PNG row shows its picture, scaled into 128 x 128.
+case_png_tooltip() {
+    mkdir -p "$WORK/src"
+    convert -size 256x128 xc:red "$WORK/src/s.png"
+    start_glimpak "$WORK/src"
+    click_at 340 44
+    sleep 0.3
+    keys Down Return
+    move_to "$LIST_X" "$(source_row 0)"
+    move_to $((LIST_X + 2)) "$(source_row 0)"
+    wait_for "the picture tooltip" has_red_tooltip
+    sleep 0.2
+    shot "tooltip"
+    local red
+    red=$(red_pixels_near "$LIST_X" "$(source_row 0)")
+    # 256 x 128 fits 128 x 128 as 128 x 64.
+    [ "$red" -ge $((128 * 62)) ] && [ "$red" -le $((128 * 66)) ] ||
+        fail "the tooltip shows $red red pixels, not a 128 x 64 picture"
+}
+
 case_overwrite_no() {
     make_sprites
     printf 'old chunk' >"$WORK/src/MixImage_1.dat"
