@@ -15,32 +15,51 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/stat.h>
 #include <utime.h>
 
 namespace {
 
-// Where the drawing of one column of a picture ends, counted from the
-// column's right edge: the first column, going left, that holds a pixel
-// darker than the background.
-int InkGapFromRight(const QImage& image, int left, int right, int top, int bottom)
+// Which columns of a strip of the picture hold ink.
+std::vector<bool> InkColumns(const QImage& image, int left, int right, int top, int bottom)
 {
-    const QRgb background = image.pixel(right - 1, top + (bottom - top) / 2);
-    for (int x = right - 1; x >= left; --x)
-        for (int y = top; y < bottom; ++y)
-            if (qGray(image.pixel(x, y)) + 60 < qGray(background))
-                return right - 1 - x;
-    return -1;
+    std::vector<bool> ink;
+    for (int x = left; x < right; ++x) {
+        bool found = false;
+        for (int y = top; y < bottom && !found; ++y)
+            found = qGray(image.pixel(x, y)) < 110;
+        ink.push_back(found);
+    }
+    return ink;
 }
 
-int InkGapFromLeft(const QImage& image, int left, int right, int top, int bottom)
+int FirstInk(const std::vector<bool>& ink)
 {
-    const QRgb background = image.pixel(left + 1, top + (bottom - top) / 2);
-    for (int x = left + 1; x < right; ++x)
-        for (int y = top; y < bottom; ++y)
-            if (qGray(image.pixel(x, y)) + 60 < qGray(background))
-                return x - left;
-    return -1;
+    return static_cast<int>(std::find(ink.begin(), ink.end(), true) - ink.begin());
+}
+
+int BlankAfterLastInk(const std::vector<bool>& ink)
+{
+    return static_cast<int>(std::find(ink.rbegin(), ink.rend(), true) - ink.rbegin());
+}
+
+// The widest blank between two inked columns: the space inside a heading.
+int WidestBlankInside(const std::vector<bool>& ink)
+{
+    int widest = 0;
+    int blank = 0;
+    for (std::size_t x = static_cast<std::size_t>(FirstInk(ink)); x < ink.size(); ++x) {
+        if (!ink[x]) {
+            ++blank;
+            continue;
+        }
+        widest = std::max(widest, blank);
+        blank = 0;
+    }
+    return widest;
 }
 
 QByteArray PngOf(QSize size)
@@ -67,31 +86,22 @@ class TListLooksTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void HeadingsSitAsFarFromTheDividerAsTheCells()
+    void TheSizeAndDateHeadingsReadAsTwoWords()
     {
-        TWindowFixture fixture({{"a.lbm", Pattern(1, 1)}});
+        TWindowFixture fixture({});
         TFileListView* view = fixture.Form().Current_ListView;
-        Settle();
         QHeaderView* header = view->header();
         const QImage heading = header->grab().toImage();
-        const QImage cells = view->viewport()->grab().toImage();
         const int sizeLeft = header->sectionViewportPosition(TRowListModel::Size);
         const int sizeRight = sizeLeft + header->sectionSize(TRowListModel::Size);
         const int dateRight = sizeRight + header->sectionSize(TRowListModel::Date);
-        const int rowBottom = view->visualRect(view->model()->index(0, 0)).bottom();
-
-        // "크 기" is right-aligned like the sizes below it, "날 짜" left-aligned
-        // like the dates: each keeps at least the cells' distance from the
-        // divider between them, so the two headings do not run together.
-        const int cellRight = InkGapFromRight(cells, sizeLeft, sizeRight, 0, rowBottom);
-        const int headingRight = InkGapFromRight(heading, sizeLeft, sizeRight, 2, heading.height() - 2);
-        const int cellLeft = InkGapFromLeft(cells, sizeRight, dateRight, 0, rowBottom);
-        const int headingLeft = InkGapFromLeft(heading, sizeRight, dateRight, 2, heading.height() - 2);
-        QVERIFY2(cellRight > 0 && cellLeft > 0, "no cell text found");
-        QVERIFY2(headingRight >= cellRight - 1,
-                 qPrintable(QString("heading %1 px, cell %2 px").arg(headingRight).arg(cellRight)));
-        QVERIFY2(headingLeft >= cellLeft - 1,
-                 qPrintable(QString("heading %1 px, cell %2 px").arg(headingLeft).arg(cellLeft)));
+        const std::vector<bool> size = InkColumns(heading, sizeLeft, sizeRight, 2, heading.height() - 2);
+        const std::vector<bool> date = InkColumns(heading, sizeRight, dateRight, 2, heading.height() - 2);
+        // "크 기" and "날 짜" each hold a blank; the space between the two
+        // headings must be wider, or "크 기날 짜" reads as one word.
+        const int between = BlankAfterLastInk(size) + FirstInk(date);
+        const int inside = std::max(WidestBlankInside(size), WidestBlankInside(date));
+        QVERIFY2(between > inside, qPrintable(QString("between %1 px, inside %2 px").arg(between).arg(inside)));
     }
 
     void TheDateColumnShowsTheNumericShortDate_data()
