@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int Bound = 128;
+// Beyond this many pixels a picture would hold up the window for a moment
+// while it is decoded; a sprite sheet is far smaller.
+constexpr qint64 MostPixels = 4096 * 4096;
 
 } // namespace
 
@@ -17,6 +20,8 @@ QString ThumbnailHtml(const std::string& path)
     QImageReader reader(FromBytes(path));
     reader.setAutoTransform(true);
     const QSize size = reader.size();
+    if (size.isValid() && qint64{size.width()} * size.height() > MostPixels)
+        return {};
     // The reader scales while it decodes where the format allows it.
     if (size.isValid() && (size.width() > Bound || size.height() > Bound))
         reader.setScaledSize(size.scaled(Bound, Bound, Qt::KeepAspectRatio));

@@ -62,9 +62,9 @@ int WidestBlankInside(const std::vector<bool>& ink)
     return widest;
 }
 
-QByteArray PngOf(QSize size)
+QByteArray PngOf(QSize size, QImage::Format format = QImage::Format_RGB32)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size, format);
     image.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -169,14 +169,18 @@ private slots:
         QCOMPARE(model->index(1, TRowListModel::Name).data(Qt::ToolTipRole).toString(), QString("t.lbm"));
     }
 
-    void APngThatIsNoPictureKeepsTheTextTooltip()
+    void APngWithoutAPictureToShowKeepsTheTextTooltip()
     {
-        TWindowFixture fixture({{"broken.png", Pattern(300, 1)}});
+        // One bit a pixel keeps the file small; the window would still have to
+        // decode 25 million pixels.
+        const QByteArray huge = PngOf(QSize(5000, 5000), QImage::Format_Mono);
+        TWindowFixture fixture({{"broken.png", Pattern(300, 1)}, {"huge.png", huge}});
         TVantrel_Form& form = fixture.Form();
         form.High_ComboBox->setCurrentIndex(1);
         Settle();
-        QCOMPARE(form.Current_ListView->model()->index(0, TRowListModel::Name).data(Qt::ToolTipRole).toString(),
-                 QString("broken.png"));
+        const QAbstractItemModel* model = form.Current_ListView->model();
+        QCOMPARE(model->index(0, TRowListModel::Name).data(Qt::ToolTipRole).toString(), QString("broken.png"));
+        QCOMPARE(model->index(1, TRowListModel::Name).data(Qt::ToolTipRole).toString(), QString("huge.png"));
     }
 
     void EveryRowCanStartADrag()
