@@ -44,6 +44,8 @@ start_x() {
     mkdir -p "$ARTEFACTS"
     WORK=$(mktemp -d "${X11_WORK_ROOT:-/tmp}/glimpak-x11.XXXXXX")
     trap 'stop_all; rm -rf "$WORK"' EXIT
+    # A test stopped from outside (a timeout) still takes its servers down.
+    trap 'exit 1' TERM INT HUP
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$ARTEFACTS/xvfb.log" &
     X_PID=$!
     wait_for "the X server" test -s "$WORK/display"
