@@ -31,6 +31,7 @@ TEST_PACKAGES=(
     unzip
     make ninja-build
     strace
+    x11-utils wmctrl procps
 )
 
 # Installs what is missing of the packages named.

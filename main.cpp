@@ -1,6 +1,7 @@
 #include "GlimpakApplication.h"
 #include "GlimpakWindows.h"
 #include "MessageBoxDialogs.h"
+#include "SignalWatch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,9 @@ int main(int argc, char** argv)
     TGlimpakApplication application(argc, argv, dialogs);
     try {
         TGlimpakWindows windows(dialogs);
+        TSignalWatch interrupts;
+        QObject::connect(&interrupts, &TSignalWatch::Received, &windows.Vantrel_Form,
+                         &TVantrel_Form::QuitOnSignal);
         windows.Vantrel_Form.show();
         return application.exec();
     } catch (const std::exception& failure) {

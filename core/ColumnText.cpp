@@ -34,6 +34,11 @@ std::string SizeText(std::uint64_t bytes)
 
 std::string DateText(const std::timespec& stamp)
 {
+    return DateText(stamp, [](const std::tm& local) { return FormatTime("%x", local); });
+}
+
+std::string DateText(const std::timespec& stamp, const TShortDate& shortDate)
+{
     std::tm local{};
     const std::time_t seconds = stamp.tv_sec;
     if (localtime_r(&seconds, &local) == nullptr)
@@ -42,5 +47,7 @@ std::string DateText(const std::timespec& stamp)
         return FormatTime("%X", local);
     const bool midnight = local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0 &&
                           stamp.tv_nsec < 1000000;
-    return FormatTime(midnight ? "%x" : "%x %X", local);
+    if (midnight)
+        return shortDate(local);
+    return shortDate(local) + " " + FormatTime("%X", local);
 }

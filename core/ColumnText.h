@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 
 // Size column text: whole kilobytes rounded up below 4 GiB ("2K"), the
@@ -10,3 +11,8 @@ std::string SizeText(std::uint64_t bytes);
 
 // Date column text of a UTC time stamp, under the locale's LC_TIME.
 std::string DateText(const std::timespec& stamp);
+
+// The same rule with the date part made by the caller from the local time
+// (a window's numeric short date); the time stays the locale's.
+using TShortDate = std::function<std::string(const std::tm& local)>;
+std::string DateText(const std::timespec& stamp, const TShortDate& shortDate);

@@ -16,6 +16,7 @@ public:
     virtual bool Confirm(QWidget* owner, const QString& message) = 0;
     // No icon, OK.
     virtual void Completion(QWidget* owner, const QString& message, const QString& caption) = 0;
-    // The standard error box: caption "GLIMPAK", error icon, OK.
-    virtual void Error(QWidget* owner, const QString& message) = 0;
+    // The standard error box: caption "GLIMPAK", error icon, OK; the
+    // system's reason, when there is one, as the box's detail.
+    virtual void Error(QWidget* owner, const QString& message, const QString& reason) = 0;
 };

@@ -1,5 +1,6 @@
 #include "FileListView.h"
 
+#include "HeaderStyle.h"
 #include "RowListModel.h"
 
 #include <QDrag>
@@ -49,6 +50,11 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
 void TFileListView::SetUpColumns()
 {
     QHeaderView* columns = header();
+    // A widget does not own its style: the view does, and its header, made
+    // before it, goes first.
+    auto* headerStyle = new THeaderStyle;
+    headerStyle->setParent(this);
+    columns->setStyle(headerStyle);
     columns->setMinimumSectionSize(0);
     columns->setStretchLastSection(false);
     columns->setSectionsMovable(false);

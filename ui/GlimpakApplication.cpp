@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 #include "Dialogs.h"
+#include "Error.h"
 
 #include <QIcon>
 #include <QStyleFactory>
@@ -42,5 +43,7 @@ bool TGlimpakApplication::notify(QObject* receiver, QEvent* event)
 
 void TGlimpakApplication::ShowException(const std::exception& failure)
 {
-    FDialogs.Error(activeWindow(), ErrorBoxText(FromBytes(failure.what())));
+    const auto* ours = dynamic_cast<const TGlimpakError*>(&failure);
+    FDialogs.Error(activeWindow(), ErrorBoxText(FromBytes(failure.what())),
+                   ours != nullptr ? FromBytes(ours->Reason()) : QString());
 }

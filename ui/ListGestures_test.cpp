@@ -178,6 +178,9 @@ private slots:
         }
         QCOMPARE(ListedNames(form.FLists.Mix), QStringList({"f000.lbm"}));
         QCOMPARE(ListedNames(form.FLists.Current).size(), 5);
+        // Not even the selections change: the source list was not listed afresh.
+        QCOMPARE(SelectedInList(form.FLists.Current), QStringList({"f000.lbm"}));
+        QCOMPARE(SelectedInList(form.FLists.Mix), QStringList({"f000.lbm"}));
     }
 
     void ANewerRescanOvertakesARunningOne_data()

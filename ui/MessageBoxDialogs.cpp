@@ -35,7 +35,9 @@ void TMessageBoxDialogs::Completion(QWidget* owner, const QString& message, cons
     ShowBox(owner, QMessageBox::NoIcon, caption, message);
 }
 
-void TMessageBoxDialogs::Error(QWidget* owner, const QString& message)
+void TMessageBoxDialogs::Error(QWidget* owner, const QString& message, const QString& reason)
 {
-    ShowBox(owner, QMessageBox::Critical, "GLIMPAK", message);
+    QMessageBox box(QMessageBox::Critical, "GLIMPAK", message, QMessageBox::Ok, owner);
+    box.setDetailedText(reason);
+    box.exec();
 }

@@ -20,6 +20,7 @@ struct TBoxSeen {
     QString Text;
     QStringList Buttons;
     QMessageBox::StandardButtons Standard;
+    QString Detail;
 };
 
 // Waits, inside the box's own event loop, for the box to come up, notes what
@@ -33,7 +34,8 @@ void AnswerNextBox(TBoxSeen& seen, std::function<void(QMessageBox&)> answer)
             return;
         poll->stop();
         poll->deleteLater();
-        seen = {box->icon(), box->windowTitle(), box->text(), {}, box->standardButtons()};
+        seen = {box->icon(), box->windowTitle(), box->text(), {}, box->standardButtons(),
+                box->detailedText()};
         for (const QAbstractButton* button : box->buttons())
             seen.Buttons << button->text();
         seen.Buttons.sort();
@@ -78,16 +80,25 @@ private slots:
         QCOMPARE(seen.Buttons.size(), 1);
     }
 
+    void TheErrorBoxIsCaptionedWithTheProgramsName_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the system's reason as the detail") << "Permission denied";
+        QTest::newRow("no reason, no detail") << "";
+    }
+
     void TheErrorBoxIsCaptionedWithTheProgramsName()
     {
+        QFETCH(QString, reason);
         TMessageBoxDialogs dialogs;
         TBoxSeen seen;
         AnswerNextBox(seen, PressOk);
-        dialogs.Error(nullptr, "Cannot open file /x/a.lbm.");
+        dialogs.Error(nullptr, "Cannot open file /x/a.lbm.", reason);
         QCOMPARE(seen.Icon, QMessageBox::Critical);
         QCOMPARE(seen.Caption, QString("GLIMPAK"));
         QCOMPARE(seen.Text, QString("Cannot open file /x/a.lbm."));
         QCOMPARE(seen.Standard, QMessageBox::Ok);
+        QCOMPARE(seen.Detail, reason);
     }
 
     void TheConfirmationIsYesOnlyForYes_data()
@@ -156,12 +167,16 @@ private slots:
     {
         TestDialogs().Reset();
         bool later = false;
-        QTimer::singleShot(0, [] { throw TGlimpakError("Cannot open file /x/b.lbm"); });
+        QTimer::singleShot(0, [] {
+            throw TGlimpakError("Cannot open file /x/b.lbm", "No such file or directory");
+        });
         QTimer::singleShot(0, [&later] { later = true; });
         QTRY_VERIFY(later);
         QCOMPARE(TestDialogs().Shown.size(), 1);
         QCOMPARE(TestDialogs().Shown[0].Kind, TRecordingDialogs::TKind::Error);
+        // The text stays exactly the message; the reason goes into the detail.
         QCOMPARE(TestDialogs().Shown[0].Message, QString("Cannot open file /x/b.lbm."));
+        QCOMPARE(TestDialogs().Shown[0].Detail, QString("No such file or directory"));
     }
 };
 

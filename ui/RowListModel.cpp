@@ -2,8 +2,11 @@
 
 #include "Bytes.h"
 #include "FlagScope.h"
+#include "ImageType.h"
 #include "JavaNames.h"
 #include "LoaderText.h"
+#include "Path.h"
+#include "Thumbnail.h"
 
 #include <QItemSelectionModel>
 #include <QStringList>
@@ -119,9 +122,8 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
         return Text(FList.Row(static_cast<std::size_t>(index.row())), index.column());
     case Qt::ToolTipRole: { // the fixed columns cut long dates short
         const auto position = static_cast<std::size_t>(index.row());
-        const QVariant text = Text(FList.Row(position), index.column());
         const QString why = ShowsMixList(this) ? DeclarationTip(FList, position) : QString();
-        return why.isEmpty() ? text : QVariant(text.toString() + '\n' + why);
+        return ToolTip(FList.Row(position), index.column(), why);
     }
     case Qt::DecorationRole:
         return index.column() == Name ? QVariant(FIcon) : QVariant();
@@ -130,6 +132,14 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags TRowListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+           Qt::ItemNeverHasChildren;
 }
 
 QVariant TRowListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -207,6 +217,21 @@ void TRowListModel::WriteViewSelection(const QItemSelection& selected,
         write(selected, true);
     }
     emit SelectionChangedByUser();
+}
+
+// A PNG row's tooltip also shows its picture, read only now that it is asked
+// for.
+QVariant TRowListModel::ToolTip(const TFileRow& row, int column, const QString& why) const
+{
+    const QString text = Text(row, column).toString();
+    const QString picture =
+        ExtensionKey(row.Name) == "png" ? ThumbnailHtml(JoinPath(row.Folder, row.Name)) : QString();
+    if (picture.isEmpty())
+        return why.isEmpty() ? text : text + '\n' + why;
+    QString html = picture + "<br>" + text.toHtmlEscaped();
+    if (!why.isEmpty())
+        html += "<br>" + why.toHtmlEscaped();
+    return html;
 }
 
 QVariant TRowListModel::Text(const TFileRow& row, int column) const

@@ -39,6 +39,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Every row can be dragged: a view starts a drag only from rows that say so.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 signals:
@@ -51,6 +53,9 @@ private:
     void ApplyListSelection();
     void WriteViewSelection(const QItemSelection& selected, const QItemSelection& deselected);
     QVariant Text(const TFileRow& row, int column) const;
+    // The cell's text, a PNG row's picture above it, and why the row's declaration
+    // will not compile when it will not.
+    QVariant ToolTip(const TFileRow& row, int column, const QString& why) const;
 
     TRowList& FList;
     QIcon FIcon;

@@ -321,6 +321,57 @@ private slots:
         QVERIFY(!fixture.Progress().isVisible());
     }
 
+    void MinimisedWindowsComeBackAndTheMainWindowEndsInFront_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("complete run") << "1" << true;
+        QTest::newRow("failed run") << "x" << false;
+    }
+
+    // A window manager may minimise the progress window, and the main window
+    // with it, although neither offers the box during a run.
+    void MinimisedWindowsComeBackAndTheMainWindowEndsInFront()
+    {
+        QFETCH(QString, size);
+        QFETCH(bool, completes);
+        TWindowFixture fixture(ThreeFiles);
+        TVantrel_Form& form = fixture.Form();
+        TProgress_Form& progress = fixture.Progress();
+        PrepareRun(fixture, size);
+        const auto minimiseBoth = [&] {
+            progress.showMinimized();
+            form.showMinimized();
+        };
+        // A failed run stops at its first file, a complete one goes on.
+        TShowWatch minimiseWhenShown(progress, [&] {
+            if (!completes)
+                minimiseBoth();
+        });
+        QList<bool> backForTheNextFile;
+        connect(progress.All_ProgressBar, &QProgressBar::valueChanged, [&](int value) {
+            if (value == 33)
+                minimiseBoth();
+            if (value == 66)
+                backForTheNextFile << (!progress.isMinimized() && !form.isMinimized());
+        });
+        bool mainShownWhenTold = false;
+        TestDialogs().WhileShown(
+            [&](const auto&) { mainShownWhenTold = form.isVisible() && !form.isMinimized(); });
+
+        QVERIFY(ClickPicture(form.MixingImage));
+
+        QCOMPARE(TestDialogs().Shown.size(), 1);
+        QCOMPARE(TestDialogs().Shown[0].Kind, completes ? TKind::Completion : TKind::Error);
+        if (completes)
+            QCOMPARE(backForTheNextFile, QList<bool>({true}));
+        QVERIFY(mainShownWhenTold);
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.isMinimized());
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(!progress.isVisible());
+    }
+
     void TheWindowWorksOnAfterAFailedRun()
     {
         TWindowFixture fixture(ThreeFiles);

@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "Bytes.h"
+#include "DateColumn.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListView.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -56,7 +58,9 @@ TVantrel_Form::TVantrel_Form(QWidget* parent)
     setAutoFillBackground(true);
     CreateControls();
     SetTabOrder();
+    SetToolTips();
     ConnectHandlers();
+    ConnectShortcuts();
     if (const QScreen* display = screen())
         move(display->availableGeometry().center() - rect().center());
     FormCreate();
@@ -142,6 +146,59 @@ void TVantrel_Form::SetTabOrder()
                               Mix_DirectoryListBox, Mix_DriveComboBox};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+}
+
+void TVantrel_Form::SetToolTips()
+{
+    AddFile->setToolTip("추가 (Enter, Insert)");
+    AddAll->setToolTip("모두 추가 (Ctrl+A, Enter)");
+    Remove->setToolTip("제거 (Delete)");
+    RemoveAll->setToolTip("모두 제거 (Ctrl+A, Delete)");
+    MixingImage->setToolTip("믹싱 시작 (Ctrl+Enter)");
+}
+
+void TVantrel_Form::ConnectShortcuts()
+{
+    using F = TVantrel_Form;
+    const auto bind = [this](QWidget* scope, const QKeySequence& key, auto command) {
+        auto* shortcut = new QShortcut(key, scope);
+        // The list keys work in their own list; Mixing anywhere in the window.
+        shortcut->setContext(scope == this ? Qt::WindowShortcut : Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, command);
+    };
+    const auto add = [this] { RunOffered(AddFile, &F::AddFileMouseDown, &F::AddFileMouseUp); };
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Insert})
+        bind(Current_ListView, QKeySequence(key), add);
+    bind(Mix_ListView, QKeySequence(Qt::Key_Delete),
+         [this] { RunOffered(Remove, &F::RemoveMouseDown, &F::RemoveMouseUp); });
+    bind(Current_ListView, QKeySequence::SelectAll,
+         [this] { SelectAllIn(Current_ListView, &F::Current_ListViewSelectItem); });
+    bind(Mix_ListView, QKeySequence::SelectAll,
+         [this] { SelectAllIn(Mix_ListView, &F::Mix_ListViewSelectItem); });
+    const auto mixing = [this] {
+        RunOffered(MixingImage, &F::MixingImageMouseDown, &F::MixingImageMouseUp);
+    };
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter})
+        bind(this, QKeySequence(key), mixing);
+}
+
+void TVantrel_Form::RunOffered(TPicture* normal, void (TVantrel_Form::*press)(),
+                               void (TVantrel_Form::*release)())
+{
+    // A withdrawn command is a hidden picture, which no key reaches either.
+    if (normal->isHidden())
+        return;
+    (this->*press)();
+    // Like a release: the command runs once the key has been delivered.
+    QMetaObject::invokeMethod(this, release, Qt::QueuedConnection);
+}
+
+void TVantrel_Form::SelectAllIn(TFileListView* view, void (TVantrel_Form::*selectItem)())
+{
+    FLists.SelectAll(ListOf(view));
+    view->Model()->Flush();
+    // The selection changed, so the list's pair is offered.
+    (this->*selectItem)();
 }
 
 void TVantrel_Form::ConnectHandlers()
@@ -235,7 +292,8 @@ void TVantrel_Form::RescanSource()
     FShowRowsClock.invalidate();
     ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex),
                FLists.Current,
-               TScanHooks{.PumpEvents = [this, generation] { return PumpScanEvents(generation); }});
+               TScanHooks{.PumpEvents = [this, generation] { return PumpScanEvents(generation); },
+                          .DateFormat = DateColumnText});
 }
 
 bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
@@ -386,9 +444,29 @@ void TVantrel_Form::MixingImageMouseUp()
     // there must not start a second run inside the first.
     if (FRunActive)
         return;
-    const TFlagScope running(FRunActive);
-    TPackRun().Execute(FLists.Mix.Rows(), Mix_DirectoryListBox->Directory(), ToBytes(Tag_Edit->text()),
-                       *FRunHost);
+    {
+        const TFlagScope running(FRunActive);
+        TPackRun().Execute(FLists.Mix.Rows(), Mix_DirectoryListBox->Directory(),
+                           ToBytes(Tag_Edit->text()), *FRunHost);
+    }
+    QuitIfAsked();
+}
+
+void TVantrel_Form::QuitIfAsked()
+{
+    if (FQuitStatus != 0)
+        QCoreApplication::exit(FQuitStatus);
+}
+
+void TVantrel_Form::QuitOnSignal(int signal)
+{
+    FQuitStatus = 128 + signal;
+    if (FRunActive) {
+        // As Cancel: the file in hand is finished and the loader text written.
+        FKeepRunning = 0;
+        return;
+    }
+    QCoreApplication::exit(FQuitStatus);
 }
 
 // ---- Drag and drop between the lists ---------------------------------------
@@ -414,6 +492,9 @@ void TVantrel_Form::Mix_ListViewDragOver(QObject*, bool& accept)
 
 void TVantrel_Form::Mix_ListViewDragDrop(QObject* source)
 {
+    // What another program drops names no rows of these lists.
+    if (ListOf(source) == nullptr)
+        return;
     FLists.AddSelectedToMix(ListOf(source));
     Mix_ListViewData();
     UpdateMixingButton();
@@ -421,6 +502,8 @@ void TVantrel_Form::Mix_ListViewDragDrop(QObject* source)
 
 void TVantrel_Form::Current_ListViewDragDrop(QObject* source)
 {
+    if (ListOf(source) == nullptr)
+        return;
     FLists.DeleteSelected(ListOf(source));
     Mix_ListViewData();
     UpdateMixingButton();

@@ -93,10 +93,24 @@ public:
     void Mix_ListViewData();
     void Tag_EditChange();
 
+    // SIGTERM, SIGINT or SIGHUP: a run is cancelled and the program quits
+    // once it has ended; an idle program quits at once.
+    void QuitOnSignal(int signal);
+    // After a run: quits with the status a signal during the run asked for.
+    void QuitIfAsked();
+    bool QuitPending() const { return FQuitStatus != 0; }
+
 private:
     void CreateControls();
     void ConnectHandlers();
     void SetTabOrder();
+    void SetToolTips();
+    void ConnectShortcuts();
+    // A key runs a picture's command as a click would, and only while the
+    // picture is offered.
+    void RunOffered(TPicture* normal, void (TVantrel_Form::*press)(),
+                    void (TVantrel_Form::*release)());
+    void SelectAllIn(TFileListView* view, void (TVantrel_Form::*selectItem)());
     TRowList* ListOf(const QObject* source);
     bool PumpScanEvents(std::uint64_t generation);
     void OfferAddPair();
@@ -109,4 +123,6 @@ private:
     QElapsedTimer FPumpClock;
     QElapsedTimer FShowRowsClock;
     bool FRunActive = false;
+    // The exit status asked for by a signal; 0 while none came.
+    int FQuitStatus = 0;
 };

@@ -94,15 +94,32 @@ void TWindowRunHost::BeginFile()
 
 void TWindowRunHost::ShowProgressForm()
 {
-    if (FProgressForm.isVisible())
+    if (FProgressForm.isVisible() && !FProgressForm.isMinimized())
         return;
+    // A window manager may offer a minimise box although the window asks
+    // for none, and may take the main window down with it: both come back
+    // before the next file.
+    if (FProgressForm.isVisible()) {
+        ShowInFront(FMainForm);
+        ShowInFront(FProgressForm);
+        return;
+    }
     QRect place(QPoint(0, 0), FProgressForm.size());
     place.moveCenter(FMainForm.geometry().center());
     FProgressForm.setGeometry(place);
     // Kept in front of the main window by the window manager.
     FProgressForm.winId();
     FProgressForm.windowHandle()->setTransientParent(FMainForm.windowHandle());
-    FProgressForm.show();
+    // A window minimised when it was hidden would come back minimised.
+    ShowInFront(FProgressForm);
+}
+
+void TWindowRunHost::ShowInFront(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 bool TWindowRunHost::KeepRunning()
@@ -119,11 +136,15 @@ void TWindowRunHost::FinishRun(bool listWasFilled)
 {
     FProgressForm.hide();
     FMainForm.setEnabled(true);
+    // Whatever became of the progress window, the main window is in sight
+    // before the message that belongs to it.
+    ShowInFront(FMainForm);
     FMainForm.RescanSource();
     FMainForm.ClearMixList();
-    if (listWasFilled)
+    // A program quitting on a signal waits for no one to read the message.
+    if (listWasFilled && !FMainForm.QuitPending())
         FDialogs.Completion(&FMainForm, "믹싱이 모두 끝났습니다!", "확인");
-    FMainForm.activateWindow();
+    ShowInFront(FMainForm);
     FMainForm.FListFilled = 0;
     FMainForm.MixingImage->hide();
 }
@@ -131,10 +152,13 @@ void TWindowRunHost::FinishRun(bool listWasFilled)
 void TWindowRunHost::RunFailed()
 {
     ReturnToRest();
+    // Quitting stops the error box from waiting for anyone too.
+    FMainForm.QuitIfAsked();
 }
 
 void TWindowRunHost::ReturnToRest()
 {
     FProgressForm.hide();
     FMainForm.setEnabled(true);
+    ShowInFront(FMainForm);
 }

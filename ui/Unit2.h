@@ -52,6 +52,8 @@ public:
 
 private:
     void ShowProgressForm();
+    // Shown, not minimised, raised and active.
+    static void ShowInFront(QWidget& window);
 
     TVantrel_Form& FMainForm;
     TProgress_Form& FProgressForm;

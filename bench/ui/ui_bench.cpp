@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +135,59 @@ void Run(const QString& bigFolder, const QString& emptyFolder)
     ReportRatio("window adds and shows them", windowAdd, "engine AddSelectedToMix alone", engineAdd);
 }
 
+// A PNG row's tooltip shows its picture, read only when the tooltip is asked
+// for, so a folder of PNG files costs the window no more over the engine's
+// own scan than a folder of LBM files does. (The folders themselves differ in
+// cost, so each is held against the engine on the same folder.)
+void ComparePngOpening(const QString& lbmFolder, const QString& pngFolder, const QString& emptyFolder)
+{
+    QDir::setCurrent(emptyFolder);
+    TMessageBoxDialogs dialogs;
+    TGlimpakWindows windows(dialogs);
+    TVantrel_Form& form = windows.Vantrel_Form;
+    form.show();
+    const auto opening = [&](const QString& folder, TImageType type) {
+        form.High_ComboBox->setCurrentIndex(type);
+        return MedianTime(1,
+            [&] {
+                form.Current_DirectoryListBox->SetDirectory(emptyFolder.toStdString());
+                QCoreApplication::processEvents();
+            },
+            [&] {
+                form.Current_DirectoryListBox->SetDirectory(folder.toStdString());
+                QCoreApplication::processEvents();
+            });
+    };
+    const auto scanning = [](const QString& folder, TImageType type) {
+        return MedianTime(1, [] {}, [&] {
+            TRowList list;
+            ScanFolder(folder.toStdString(), type, list);
+            list.Row(0);
+        });
+    };
+    // Taken in turns, so that a busy machine weighs on all alike.
+    std::vector<double> times[4];
+    for (int run = 0; run < 2 * Runs + 1; ++run) {
+        times[0].push_back(opening(lbmFolder, itLbm));
+        times[1].push_back(scanning(lbmFolder, itLbm));
+        times[2].push_back(opening(pngFolder, itPng));
+        times[3].push_back(scanning(pngFolder, itPng));
+    }
+    double median[4];
+    for (int i = 0; i < 4; ++i) {
+        std::nth_element(times[i].begin(), times[i].begin() + Runs, times[i].end());
+        median[i] = times[i][Runs];
+    }
+    const double lbmRatio = median[0] / median[1];
+    const double pngRatio = median[2] / median[3];
+    std::printf("Opening a folder of %d png files against one of %d lbm files (shown: %d)\n", FileCount,
+                FileCount, form.Current_ListView->model()->rowCount());
+    std::printf("  lbm: window %.3f s, engine %.3f s, ratio %.2fx\n", median[0], median[1], lbmRatio);
+    std::printf("  png: window %.3f s, engine %.3f s, ratio %.2fx\n", median[2], median[3], pngRatio);
+    std::printf("  png ratio against lbm ratio %.2fx (target <= 1.05x) %s\n\n", pngRatio / lbmRatio,
+                pngRatio <= 1.05 * lbmRatio ? "met" : "MISSED");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,5 +203,18 @@ int main(int argc, char** argv)
     QTemporaryDir empty;
     MakeSpriteFolder(big.path().toStdString(), FileCount, "lbm");
     Run(big.path(), empty.path());
+    // The same names twice, all png and all lbm, made in the same order on
+    // tmpfs, which lists a folder newest first: both folders list alike.
+    QTemporaryDir pngs("/dev/shm/glimpak-bench-XXXXXX");
+    QTemporaryDir lbms("/dev/shm/glimpak-bench-XXXXXX");
+    MakeSpriteFolder(pngs.path().toStdString(), FileCount, "png");
+    QStringList names = QDir(pngs.path()).entryList(QDir::Files, QDir::Unsorted);
+    std::reverse(names.begin(), names.end());
+    for (QString name : names) {
+        QFile twin(lbms.path() + "/" + name.replace(".png", ".lbm"));
+        if (!twin.open(QIODevice::WriteOnly) || twin.write("lbm body") != 8)
+            std::perror("lbm twin");
+    }
+    ComparePngOpening(lbms.path(), pngs.path(), empty.path());
     return 0;
 }

@@ -38,9 +38,9 @@ void TRecordingDialogs::Completion(QWidget*, const QString& message, const QStri
     Record(TKind::Completion, message, caption);
 }
 
-void TRecordingDialogs::Error(QWidget*, const QString& message)
+void TRecordingDialogs::Error(QWidget*, const QString& message, const QString& reason)
 {
-    Record(TKind::Error, message, "GLIMPAK");
+    Record(TKind::Error, message, "GLIMPAK", reason);
 }
 
 void TRecordingDialogs::Reset()
@@ -50,9 +50,10 @@ void TRecordingDialogs::Reset()
     FLook = {};
 }
 
-void TRecordingDialogs::Record(TKind kind, const QString& message, const QString& caption)
+void TRecordingDialogs::Record(TKind kind, const QString& message, const QString& caption,
+                               const QString& detail)
 {
-    Shown.append({kind, message, caption});
+    Shown.append({kind, message, caption, detail});
     if (FLook)
         FLook(Shown.back());
 }

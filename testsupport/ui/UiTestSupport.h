@@ -33,12 +33,13 @@ public:
         TKind Kind;
         QString Message;
         QString Caption;
+        QString Detail; // the error box's reason
     };
 
     void Warning(QWidget* owner, const QString& message, const QString& caption) override;
     bool Confirm(QWidget* owner, const QString& message) override;
     void Completion(QWidget* owner, const QString& message, const QString& caption) override;
-    void Error(QWidget* owner, const QString& message) override;
+    void Error(QWidget* owner, const QString& message, const QString& reason) override;
 
     void Reset();
     // Answers for the coming confirmations, in order; an unexpected question
@@ -50,7 +51,8 @@ public:
     QList<TShown> Shown;
 
 private:
-    void Record(TKind kind, const QString& message, const QString& caption);
+    void Record(TKind kind, const QString& message, const QString& caption,
+                const QString& detail = {});
 
     std::queue<bool> FAnswers;
     std::function<void(const TShown&)> FLook;

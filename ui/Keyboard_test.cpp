@@ -1,0 +1,171 @@
+// The window from the keyboard: the keys that run the picture commands, and
+// only while their pictures are offered; the tooltips that name them.
+#include "UiTestSupport.h"
+
+#include "DirectoryListBox.h"
+#include "FileListView.h"
+#include "Picture.h"
+#include "RowListModel.h"
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const TWindowFixture::TFiles SourceFiles = {
+    {"a.lbm", Pattern(10, 1)}, {"b.lbm", Pattern(20, 2)}, {"c.lbm", Pattern(30, 3)}};
+
+// Puts the keyboard focus where a user's Tab or click would.
+void Focus(QWidget* widget)
+{
+    widget->window()->activateWindow();
+    widget->setFocus(Qt::TabFocusReason);
+    if (!QTest::qWaitFor([widget] { return widget->hasFocus(); }))
+        qFatal("%s takes no focus", qPrintable(widget->objectName()));
+}
+
+void Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    Focus(widget);
+    QTest::keyClick(widget, key, modifiers);
+    Settle();
+}
+
+int SelectedShown(const TFileListView* view)
+{
+    return static_cast<int>(view->selectionModel()->selectedRows().size());
+}
+
+} // namespace
+
+class TKeyboardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void KeysRunTheListCommands_data()
+    {
+        QTest::addColumn<bool>("inMixList");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("mixAfter");
+        QTest::newRow("Enter in the source list adds") << false << int(Qt::Key_Return) << 0 << QStringList({"b.lbm"});
+        QTest::newRow("keypad Enter in the source list adds")
+            << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QStringList({"b.lbm"});
+        QTest::newRow("Insert in the source list adds") << false << int(Qt::Key_Insert) << 0 << QStringList({"b.lbm"});
+        QTest::newRow("Delete in the source list does nothing") << false << int(Qt::Key_Delete) << 0 << QStringList();
+        QTest::newRow("Delete in the mix list removes")
+            << true << int(Qt::Key_Delete) << 0 << QStringList({"a.lbm", "c.lbm"});
+        QTest::newRow("Enter in the mix list adds nothing")
+            << true << int(Qt::Key_Return) << 0 << QStringList({"a.lbm", "b.lbm", "c.lbm"});
+    }
+
+    void KeysRunTheListCommands()
+    {
+        QFETCH(bool, inMixList);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, mixAfter);
+        TWindowFixture fixture(SourceFiles);
+        TVantrel_Form& form = fixture.Form();
+        if (inMixList) {
+            ClickEmptyPart(form.Current_ListView);
+            QVERIFY(ClickPicture(form.AddAll));
+        }
+        TFileListView* view = inMixList ? form.Mix_ListView : form.Current_ListView;
+        ClickRow(view, 1);
+        Press(view, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(ListedNames(form.FLists.Mix), mixAfter);
+        QCOMPARE(form.MixingImage->isVisible(), !mixAfter.isEmpty());
+        // The picture is back at rest, as after a click.
+        QVERIFY(!form.AddFile_On->isVisible() && !form.Remove_On->isVisible());
+    }
+
+    void AWithdrawnCommandDoesNotRunFromTheKeyboard()
+    {
+        TWindowFixture fixture(SourceFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickRow(form.Current_ListView, 0);
+        QVERIFY(ClickPicture(form.AddFile));
+        ClickRow(form.Current_ListView, 2, Qt::ControlModifier);
+        // Work in the mix list withdraws Add; the source list keeps its selection.
+        ClickRow(form.Mix_ListView, 0);
+        QVERIFY(!form.AddFile->isVisible());
+        Press(form.Current_ListView, Qt::Key_Return);
+        Press(form.Current_ListView, Qt::Key_Insert);
+        QCOMPARE(ListedNames(form.FLists.Mix), QStringList({"a.lbm"}));
+        QCOMPARE(SelectedRows(form.FLists.Current).size(), std::size_t{2});
+
+        // Mixing is not offered while the size field is empty.
+        form.Tag_Edit->clear();
+        QVERIFY(!form.MixingImage->isVisible());
+        Press(form.Tag_Edit, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(TestDialogs().Shown.isEmpty());
+        QVERIFY(!QFile::exists(fixture.SourceFolder() + "/MixImage_1.dat"));
+    }
+
+    void CtrlASelectsTheWholeListAndOffersItsPair_data()
+    {
+        QTest::addColumn<bool>("inMixList");
+        QTest::newRow("source list") << false;
+        QTest::newRow("mix list") << true;
+    }
+
+    void CtrlASelectsTheWholeListAndOffersItsPair()
+    {
+        QFETCH(bool, inMixList);
+        TWindowFixture fixture(SourceFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickEmptyPart(form.Current_ListView);
+        QVERIFY(ClickPicture(form.AddAll));
+        ClickRow(form.Current_ListView, 0);
+        ClickRow(form.Mix_ListView, 0);
+        TFileListView* view = inMixList ? form.Mix_ListView : form.Current_ListView;
+        const TRowList& list = inMixList ? form.FLists.Mix : form.FLists.Current;
+        Press(view, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(SelectedRows(list).size(), std::size_t{3});
+        QCOMPARE(SelectedShown(view), 3);
+        QCOMPARE(form.AddFile->isVisible(), !inMixList);
+        QCOMPARE(form.Remove->isVisible(), inMixList);
+    }
+
+    void CtrlEnterMixesFromAnywhereInTheWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return);
+        QTest::newRow("Ctrl+keypad Enter") << int(Qt::Key_Enter);
+    }
+
+    void CtrlEnterMixesFromAnywhereInTheWindow()
+    {
+        QFETCH(int, key);
+        TWindowFixture fixture(SourceFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickEmptyPart(form.Current_ListView);
+        QVERIFY(ClickPicture(form.AddAll));
+        Press(form.Tag_Edit, static_cast<Qt::Key>(key), Qt::ControlModifier);
+        QCOMPARE(ReadFile(fixture.SourceFolder() + "/MixImage_1.dat"),
+                 Pattern(10, 1) + Pattern(20, 2) + Pattern(30, 3));
+        QCOMPARE(TestDialogs().Shown.size(), 1);
+        QCOMPARE(TestDialogs().Shown[0].Kind, TRecordingDialogs::TKind::Completion);
+        QVERIFY(!form.MixingImage->isVisible());
+    }
+
+    void ThePictureButtonsNameTheirCommandAndKey()
+    {
+        TWindowFixture fixture({});
+        TVantrel_Form& form = fixture.Form();
+        const std::pair<TPicture*, QString> tips[] = {
+            {form.AddFile, "추가 (Enter, Insert)"},
+            {form.AddAll, "모두 추가 (Ctrl+A, Enter)"},
+            {form.Remove, "제거 (Delete)"},
+            {form.RemoveAll, "모두 제거 (Ctrl+A, Delete)"},
+            {form.MixingImage, "믹싱 시작 (Ctrl+Enter)"},
+        };
+        for (const auto& [picture, tip] : tips)
+            QCOMPARE(picture->toolTip(), tip);
+    }
+};
+
+GLIMPAK_WINDOW_TEST(TKeyboardTest)
+#include "Keyboard_test.moc"
