@@ -10,7 +10,7 @@ namespace {
 // Eight bytes of a key from the offset on, big-endian, so that comparing
 // them compares the bytes; a key that has ended reads as zeros, which no key
 // byte is.
-std::uint64_t PrefixOf(const std::string& key, std::size_t offset = 0)
+std::uint64_t PrefixOf(std::string_view key, std::size_t offset = 0)
 {
     std::uint64_t prefix = 0;
     for (std::size_t i = offset; i < offset + 8; ++i)
@@ -24,19 +24,25 @@ std::uint64_t PrefixOf(const std::string& key, std::size_t offset = 0)
 struct TRowList::TEntryOrder {
     bool operator()(const TEntry& a, const TEntry& b) const
     {
-        if (a.KeyPrefix != b.KeyPrefix)
-            return a.KeyPrefix < b.KeyPrefix;
-        if (const int byKey = a.Key.compare(b.Key); byKey != 0)
+        return Less(a.KeyPrefix, a.Row.Key(), a.Row.Name(), b.KeyPrefix, b.Row.Key(), b.Row.Name());
+    }
+    static bool Less(std::uint64_t aPrefix, std::string_view aKey, std::string_view aName,
+                     std::uint64_t bPrefix, std::string_view bKey, std::string_view bName)
+    {
+        if (aPrefix != bPrefix)
+            return aPrefix < bPrefix;
+        if (const int byKey = aKey.compare(bKey); byKey != 0)
             return byKey < 0;
-        return a.Row.Name < b.Row.Name;
+        return aName < bName;
     }
 };
 
 void TRowList::Add(TFileRow row)
 {
-    std::string key = CollationKey(row.Name);
-    const std::uint64_t prefix = PrefixOf(key);
-    FEntries.push_back(TEntry{prefix, std::move(key), std::move(row), false});
+    const std::string key = CollationKey(row.Name);
+    if (!FLastFolder || *FLastFolder != row.Folder)
+        FLastFolder = std::make_shared<const std::string>(std::move(row.Folder));
+    FEntries.push_back(TEntry{PrefixOf(key), TSharedRow(row, key, FLastFolder), false});
     Changed(TChange::Rows);
 }
 
@@ -56,20 +62,22 @@ void TRowList::AddSelectedMissingFrom(const TRowList& other)
     for (const TEntry& candidate : other.FEntries) {
         if (!candidate.Selected)
             continue;
-        if (previous != nullptr && previous->Row.Name == candidate.Row.Name)
+        const std::string_view name = candidate.Row.Name();
+        if (previous != nullptr && previous->Row.Name() == name)
             continue;
         previous = &candidate;
         // The common case, the name found where the walk stands, needs no key.
-        if (here < existing && FEntries[here].Row.Name != candidate.Row.Name)
+        if (here < existing && FEntries[here].Row.Name() != name)
             while (here < existing && TEntryOrder{}(FEntries[here], candidate))
                 ++here;
-        if (here < existing && FEntries[here].Row.Name == candidate.Row.Name) {
+        if (here < existing && FEntries[here].Row.Name() == name) {
             ++here;
             continue;
         }
-        FEntries.push_back(TEntry{candidate.KeyPrefix, candidate.Key, candidate.Row, false});
-        Changed(TChange::Rows);
+        FEntries.push_back(TEntry{candidate.KeyPrefix, candidate.Row, false});
     }
+    if (FEntries.size() != existing)
+        Changed(TChange::Rows);
 }
 
 void TRowList::Delete(std::size_t position)
@@ -103,7 +111,12 @@ void TRowList::Clear()
     Changed(TChange::Rows);
 }
 
-const TFileRow& TRowList::Row(std::size_t position) const
+TFileRow TRowList::Row(std::size_t position) const
+{
+    return SharedRow(position).ToFileRow();
+}
+
+const TSharedRow& TRowList::SharedRow(std::size_t position) const
 {
     Settle();
     return FEntries.at(position).Row;
@@ -115,7 +128,7 @@ std::vector<TFileRow> TRowList::Rows() const
     std::vector<TFileRow> rows;
     rows.reserve(FEntries.size());
     for (const TEntry& e : FEntries)
-        rows.push_back(e.Row);
+        rows.push_back(e.Row.ToFileRow());
     return rows;
 }
 
@@ -143,14 +156,6 @@ void TRowList::SelectAll()
         Changed(TChange::Selection);
 }
 
-void TRowList::ClearSelection()
-{
-    for (TEntry& e : FEntries)
-        e.Selected = false;
-    if (!FEntries.empty())
-        Changed(TChange::Selection);
-}
-
 std::vector<std::size_t> TRowList::SelectedPositions() const
 {
     Settle();
@@ -167,7 +172,7 @@ std::vector<TFileRow> TRowList::SelectedRows() const
     std::vector<TFileRow> rows;
     for (const TEntry& e : FEntries)
         if (e.Selected)
-            rows.push_back(e.Row);
+            rows.push_back(e.Row.ToFileRow());
     return rows;
 }
 
@@ -175,9 +180,12 @@ bool TRowList::ContainsName(const std::string& name) const
 {
     Settle();
     const std::string key = CollationKey(name);
-    const TEntry probe{PrefixOf(key), key, TFileRow{name, {}, {}, {}}, false};
-    const auto it = std::lower_bound(FEntries.begin(), FEntries.end(), probe, TEntryOrder{});
-    return it != FEntries.end() && it->Row.Name == name;
+    const std::uint64_t prefix = PrefixOf(key);
+    const auto it = std::lower_bound(
+        FEntries.begin(), FEntries.end(), 0, [&](const TEntry& e, int) {
+            return TEntryOrder::Less(e.KeyPrefix, e.Row.Key(), e.Row.Name(), prefix, key, name);
+        });
+    return it != FEntries.end() && it->Row.Name() == name;
 }
 
 void TRowList::Settle() const
@@ -207,7 +215,7 @@ void TRowList::SortTail() const
     for (std::size_t i = FSortedCount; i < FEntries.size(); ++i) {
         TKeySlot slot{{}, i};
         for (std::size_t w = 0; w < slot.Words.size(); ++w)
-            slot.Words[w] = PrefixOf(FEntries[i].Key, w * 8);
+            slot.Words[w] = PrefixOf(FEntries[i].Row.Key(), w * 8);
         slots.push_back(slot);
     }
     // Stable, so that rows of equal name keep their arrival order.

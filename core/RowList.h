@@ -1,11 +1,13 @@
 #pragma once
 
 #include "FileRow.h"
+#include "SharedRow.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,10 @@
 // them selected.
 //
 // Rows are kept in arrival order until someone looks at the list, then sorted
-// in one go, so that filling a list row by row stays linear. A reference
-// returned by Row() is valid until the list changes.
+// in one go, so that filling a list row by row stays linear. Rows are stored
+// frozen and shared: a row copied into another list shares its bytes with
+// the original, and rows added one after another from the same folder share
+// one folder text. Row() and the other readers hand out copies.
 class TRowList {
 public:
     enum class TChange { Rows, Selection };
@@ -28,32 +32,33 @@ public:
 
     std::size_t Count() const { return FEntries.size(); }
     bool Empty() const { return FEntries.empty(); }
-    const TFileRow& Row(std::size_t position) const;
+    TFileRow Row(std::size_t position) const;
+    // The row without copying it; valid until the list changes.
+    const TSharedRow& SharedRow(std::size_t position) const;
     std::vector<TFileRow> Rows() const;
 
     bool IsSelected(std::size_t position) const;
     void SetSelected(std::size_t position, bool selected);
     void SelectAll();
-    void ClearSelection();
     std::vector<std::size_t> SelectedPositions() const;
     std::vector<TFileRow> SelectedRows() const;
 
     // Exact, byte-wise, case-sensitive.
     bool ContainsName(const std::string& name) const;
 
-    // Adds a copy of each selected row of the other list, in its order, unless
-    // this list already holds a row of that name (one added here included).
+    // Adds each selected row of the other list, in its order, unless this
+    // list already holds a row of that name (one added here included).
     void AddSelectedMissingFrom(const TRowList& other);
 
-    // Bumped by every change of rows or selection; the listener hears each one.
+    // Bumped by every change of rows or selection (one call that adds many
+    // rows is one change); the listener hears each one.
     std::uint64_t Revision() const { return FRevision; }
     void SetListener(TListener listener) { FListener = std::move(listener); }
 
 private:
     struct TEntry {
         std::uint64_t KeyPrefix; // the key's first bytes, for quick comparisons
-        std::string Key;         // collation key of Row.Name
-        TFileRow Row;
+        TSharedRow Row;
         bool Selected = false;
     };
     struct TEntryOrder;
@@ -68,6 +73,8 @@ private:
 
     mutable std::vector<TEntry> FEntries;
     mutable std::size_t FSortedCount = 0;
+    // The folder of the last row added, shared with the next when it is the same.
+    std::shared_ptr<const std::string> FLastFolder;
     std::uint64_t FRevision = 0;
     TListener FListener;
 };

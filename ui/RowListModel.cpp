@@ -77,7 +77,7 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: // the fixed columns cut long dates short
-        return Text(FList.Row(static_cast<std::size_t>(index.row())), index.column());
+        return Text(FList.SharedRow(static_cast<std::size_t>(index.row())), index.column());
     case Qt::DecorationRole:
         return index.column() == Name ? QVariant(FIcon) : QVariant();
     case Qt::TextAlignmentRole:
@@ -164,17 +164,23 @@ void TRowListModel::WriteViewSelection(const QItemSelection& selected,
     emit SelectionChangedByUser();
 }
 
-QVariant TRowListModel::Text(const TFileRow& row, int column) const
+// Names and folders are the file system's bytes and decode as file names
+// do; the size and date texts were made by the locale's own formatting and
+// decode as the locale's text.
+QVariant TRowListModel::Text(const TSharedRow& row, int column) const
 {
+    const auto view = [](std::string_view text) {
+        return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
+    };
     switch (column) {
     case Name:
-        return FromBytes(row.Name);
+        return QFile::decodeName(view(row.Name()).toByteArray());
     case Size:
-        return QString::fromLocal8Bit(row.Size);
+        return QString::fromLocal8Bit(view(row.Size()));
     case Date:
-        return QString::fromLocal8Bit(row.Date);
+        return QString::fromLocal8Bit(view(row.Date()));
     case Folder:
-        return FromBytes(row.Folder);
+        return FromBytes(row.Folder());
     default:
         return {};
     }

@@ -50,7 +50,7 @@ private:
     void ScheduleFlush();
     void ApplyListSelection();
     void WriteViewSelection(const QItemSelection& selected, const QItemSelection& deselected);
-    QVariant Text(const TFileRow& row, int column) const;
+    QVariant Text(const TSharedRow& row, int column) const;
 
     TRowList& FList;
     QIcon FIcon;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "FileRow.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// One row of a file list, frozen, with the collation key of its name: the
+// texts and the key sit in one block of exactly their size, and the folder
+// text is shared with the other rows listed from the same folder. Copies
+// share the block, so a row held by both lists costs its bytes once; the
+// block is never changed, so sharing it cannot be seen from outside.
+//
+// The count of holders is not atomic: the lists live in one thread.
+class TSharedRow {
+public:
+    TSharedRow(const TFileRow& row, std::string_view key, std::shared_ptr<const std::string> folder);
+    TSharedRow(const TSharedRow& other) noexcept;
+    TSharedRow(TSharedRow&& other) noexcept : FBlock(other.FBlock) { other.FBlock = nullptr; }
+    TSharedRow& operator=(TSharedRow other) noexcept;
+    ~TSharedRow();
+
+    std::string_view Name() const;
+    std::string_view Size() const;
+    std::string_view Date() const;
+    const std::string& Folder() const;
+    std::string_view Key() const;
+
+    TFileRow ToFileRow() const;
+
+private:
+    struct TBlock;
+    TBlock* FBlock;
+};
