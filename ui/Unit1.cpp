@@ -21,13 +21,18 @@
 #include <QLineEdit>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 // How long a scan may keep the window from repainting.
 constexpr qint64 PumpIntervalMs = 15;
-// How often a scan shows the rows found so far: each showing sorts the list
-// and lays the view out afresh, which a large folder makes costly.
+// How often a scan shows the rows found so far, at the most: each showing
+// sorts the new rows into the list and lays the view out afresh, which costs
+// more as the list grows, so the wait after a showing is also kept to a few
+// times what it cost. The showings then stay a small share of the scan.
 constexpr qint64 ShowRowsIntervalMs = 50;
+constexpr qint64 ShowRowsCostShare = 4;
 
 QString Art(const char* name)
 {
@@ -59,7 +64,10 @@ TVantrel_Form::TVantrel_Form(QWidget* parent)
     ConnectHandlers();
     if (const QScreen* display = screen())
         move(display->availableGeometry().center() - rect().center());
-    FormCreate();
+    {
+        const TFlagScope creating(FCreating);
+        FormCreate();
+    }
 }
 
 TVantrel_Form::~TVantrel_Form()
@@ -227,12 +235,31 @@ void TVantrel_Form::High_ComboBoxChange()
 
 void TVantrel_Form::RescanSource()
 {
+    const std::uint64_t generation = ++FScanGeneration;
+    if (!FCreating) {
+        ScanSource(generation);
+        return;
+    }
+    // While the window is being made, the scan waits for the event loop, so
+    // that the window shows first and fills its list as it does in any
+    // rescan; of the rescans asked for meanwhile, only the last does its work.
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == FScanGeneration)
+                ScanSource(generation);
+        },
+        Qt::QueuedConnection);
+}
+
+void TVantrel_Form::ScanSource(std::uint64_t generation)
+{
     const TWaitCursor hourglass;
     const TUpdatesHeld rowsShownByThePump(*Current_ListView->Model());
-    const std::uint64_t generation = ++FScanGeneration;
     FLists.Current.Clear();
     FPumpClock.invalidate();
     FShowRowsClock.invalidate();
+    FShowRowsWaitMs = ShowRowsIntervalMs;
     ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex),
                FLists.Current,
                TScanHooks{.PumpEvents = [this, generation] { return PumpScanEvents(generation); }});
@@ -244,11 +271,16 @@ bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
         return false;
     if (FPumpClock.isValid() && FPumpClock.elapsed() < PumpIntervalMs)
         return true;
-    if (!FShowRowsClock.isValid() || FShowRowsClock.elapsed() >= ShowRowsIntervalMs) {
+    if (!FShowRowsClock.isValid() || FShowRowsClock.elapsed() >= FShowRowsWaitMs) {
+        QElapsedTimer showing;
+        showing.start();
         Current_ListView->Model()->Flush();
+        QCoreApplication::processEvents(); // lays the view out and paints it
+        FShowRowsWaitMs = std::max(ShowRowsIntervalMs, ShowRowsCostShare * showing.elapsed());
         FShowRowsClock.start();
+    } else {
+        QCoreApplication::processEvents();
     }
-    QCoreApplication::processEvents();
     FPumpClock.start();
     return generation == FScanGeneration;
 }

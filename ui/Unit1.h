@@ -98,6 +98,7 @@ private:
     void ConnectHandlers();
     void SetTabOrder();
     TRowList* ListOf(const QObject* source);
+    void ScanSource(std::uint64_t generation);
     bool PumpScanEvents(std::uint64_t generation);
     void OfferAddPair();
     void OfferRemovePair();
@@ -108,5 +109,8 @@ private:
     std::uint64_t FScanGeneration = 0;
     QElapsedTimer FPumpClock;
     QElapsedTimer FShowRowsClock;
+    qint64 FShowRowsWaitMs = 0;
+    // Set while the constructor makes the window.
+    bool FCreating = false;
     bool FRunActive = false;
 };
