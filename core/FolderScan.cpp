@@ -42,6 +42,7 @@ void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
             continue;
         }
         if (!TypeAccepts(type, name)) {
+            // A refused name costs only its test, too little to be worth the window's turn.
             if (entry->d_type == DT_DIR && !goOn())
                 return;
             continue;

@@ -113,13 +113,8 @@ void TRowList::Clear()
 
 TFileRow TRowList::Row(std::size_t position) const
 {
-    return SharedRow(position).ToFileRow();
-}
-
-const TSharedRow& TRowList::SharedRow(std::size_t position) const
-{
     Settle();
-    return FEntries.at(position).Row;
+    return FEntries.at(position).Row.ToFileRow();
 }
 
 std::vector<TFileRow> TRowList::Rows() const

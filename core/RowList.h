@@ -33,9 +33,14 @@ public:
     std::size_t Count() const { return FEntries.size(); }
     bool Empty() const { return FEntries.empty(); }
     TFileRow Row(std::size_t position) const;
-    // The row without copying it; valid until the list changes.
-    const TSharedRow& SharedRow(std::size_t position) const;
     std::vector<TFileRow> Rows() const;
+
+    // Puts the rows that arrived since the last look in order now.
+    void Settle() const;
+    // The rows as they stood when last put in order, without sorting in those
+    // that came since: what a view shows between two catch-ups, at no cost.
+    std::size_t SettledCount() const { return FSortedCount; }
+    const TSharedRow& SettledRow(std::size_t position) const { return FEntries.at(position).Row; }
 
     bool IsSelected(std::size_t position) const;
     void SetSelected(std::size_t position, bool selected);
@@ -67,7 +72,6 @@ private:
         std::size_t Position;
     };
 
-    void Settle() const;
     void SortTail() const;
     void Changed(TChange change);
 

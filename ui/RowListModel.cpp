@@ -37,6 +37,7 @@ void TRowListModel::SetSelectionModel(QItemSelectionModel* selection)
 void TRowListModel::Flush()
 {
     if (FRowsStale) {
+        FList.Settle();
         beginResetModel();
         FShownRows = static_cast<int>(FList.Count());
         FRowsStale = false;
@@ -71,13 +72,15 @@ int TRowListModel::columnCount(const QModelIndex& parent) const
 
 QVariant TRowListModel::data(const QModelIndex& index, int role) const
 {
-    // Rows the list no longer has, until the next catch-up.
-    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= FList.Count())
+    // Rows the list no longer has, until the next catch-up. Rows that came
+    // since are not sorted in until then: a paint must not sort a list that
+    // a scan is filling.
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= FList.SettledCount())
         return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: // the fixed columns cut long dates short
-        return Text(FList.SharedRow(static_cast<std::size_t>(index.row())), index.column());
+        return Text(FList.SettledRow(static_cast<std::size_t>(index.row())), index.column());
     case Qt::DecorationRole:
         return index.column() == Name ? QVariant(FIcon) : QVariant();
     case Qt::TextAlignmentRole:
