@@ -106,6 +106,11 @@ void TRowList::Clear()
 {
     if (FEntries.empty())
         return;
+    // Let go in the order the rows were made, which is their order in
+    // memory: in name order every row would be a miss in the caches, and a
+    // million of them take a good part of a second.
+    std::sort(FEntries.begin(), FEntries.end(),
+              [](const TEntry& a, const TEntry& b) { return a.Row.MadeBefore(b.Row); });
     FEntries.clear();
     FSortedCount = 0;
     Changed(TChange::Rows);
@@ -190,8 +195,39 @@ void TRowList::Settle() const
     SortTail();
     const auto middle = FEntries.begin() + static_cast<std::ptrdiff_t>(FSortedCount);
     if (FSortedCount > 0 && TEntryOrder{}(*middle, *(middle - 1)))
-        std::inplace_merge(FEntries.begin(), middle, FEntries.end(), TEntryOrder{});
+        MergeTail();
     FSortedCount = FEntries.size();
+}
+
+// Merges the sorted new rows into the sorted list, from the back: each new
+// row finds its place by galloping back from where the last one went, so a
+// few new rows among many old ones cost a few comparisons each (a plain merge
+// would compare every old row, and each comparison may have to read a key
+// from far away in memory); the old rows only move.
+void TRowList::MergeTail() const
+{
+    const auto begin = FEntries.begin();
+    std::vector<TEntry> tail(std::make_move_iterator(begin + static_cast<std::ptrdiff_t>(FSortedCount)),
+                             std::make_move_iterator(FEntries.end()));
+    std::size_t old = FSortedCount; // old rows not yet placed: [0, old)
+    std::size_t out = FEntries.size(); // everything from out on is placed
+    for (std::size_t t = tail.size(); t-- > 0;) {
+        // The first old row after the new one, old rows first among equals.
+        std::size_t low = old;
+        std::size_t high = old;
+        for (std::size_t step = 1; low > 0 && TEntryOrder{}(tail[t], FEntries[low - 1]); step *= 2) {
+            high = low - 1;
+            low = low > step ? low - step : 0;
+        }
+        const auto place = std::upper_bound(begin + static_cast<std::ptrdiff_t>(low),
+                                            begin + static_cast<std::ptrdiff_t>(high), tail[t], TEntryOrder{});
+        const auto placeAt = static_cast<std::size_t>(place - begin);
+        std::move_backward(place, begin + static_cast<std::ptrdiff_t>(old),
+                           begin + static_cast<std::ptrdiff_t>(out));
+        out -= old - placeAt;
+        FEntries[--out] = std::move(tail[t]);
+        old = placeAt;
+    }
 }
 
 // Sorts the rows that arrived since the last look. Rows copied from another

@@ -73,6 +73,7 @@ private:
     };
 
     void SortTail() const;
+    void MergeTail() const;
     void Changed(TChange change);
 
     mutable std::vector<TEntry> FEntries;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     std::string_view Key() const;
 
     TFileRow ToFileRow() const;
+    // An order of rows close to the order in which they were made: that of
+    // their blocks in memory.
+    bool MadeBefore(const TSharedRow& other) const { return std::less<>{}(FBlock, other.FBlock); }
 
 private:
     struct TBlock;

@@ -143,28 +143,28 @@ void Opening(const std::string& big)
     ReportLimit("longest pause between paints (worst run)", static_cast<double>(longestPause), "ms", 100);
 }
 
-void Rescan(TVantrel_Form& form, const std::string& big, const std::string& empty)
+void Rescan(TVantrel_Form& form, const std::string& big)
 {
     const std::size_t rows = EngineRows(big, itLbmPng);
     QElapsedTimer clock;
     TPaintWatch watch(*form.Current_ListView->viewport(), clock);
     TEngineScan engine;
     qint64 longestPause = 0;
+    // The list holds the folder's rows already: letting them go is part of
+    // a rescan.
+    form.Current_DirectoryListBox->SetDirectory(big);
+    ShowAll(*form.Current_ListView, rows);
     const TInterleaved times = InterleavedMedians(
-        BigRuns,
-        [&] {
-            form.Current_DirectoryListBox->SetDirectory(empty);
-            QCoreApplication::processEvents();
-        },
+        BigRuns, [] {},
         [&] {
             clock.start();
             watch.Restart();
-            form.Current_DirectoryListBox->SetDirectory(big);
+            form.RescanSource();
             ShowAll(*form.Current_ListView, rows);
             longestPause = std::max(longestPause, watch.LongestMs());
         },
         [&] { engine.Setup(); }, [&] { engine.Run(big, itLbmPng); });
-    std::printf("Rescan of the same folder as lbm and png, %zu rows, in the open window\n", rows);
+    std::printf("Rescan of a folder of %zu rows (lbm and png) in the open window\n", rows);
     ReportRatio("window lists and shows them", times.Ours, "ScanFolder alone", times.Peer, 1.5);
     ReportLimit("longest pause between paints (worst run)", static_cast<double>(longestPause), "ms", 100);
 }
@@ -271,7 +271,7 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents();
             form.High_ComboBox->setCurrentIndex(itLbmPng);
             if (wanted("rescan"))
-                Rescan(form, big, empty);
+                Rescan(form, big);
             if (wanted("addall"))
                 AddAll(form, small, empty);
         }
