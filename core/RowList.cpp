@@ -18,6 +18,11 @@ std::uint64_t PrefixOf(std::string_view key, std::size_t offset = 0)
     return prefix;
 }
 
+std::array<std::uint64_t, 2> KeyPrefixOf(std::string_view key)
+{
+    return {PrefixOf(key), PrefixOf(key, 8)};
+}
+
 } // namespace
 
 // Collation key, then the name's bytes: a total order.
@@ -26,8 +31,8 @@ struct TRowList::TEntryOrder {
     {
         return Less(a.KeyPrefix, a.Row.Key(), a.Row.Name(), b.KeyPrefix, b.Row.Key(), b.Row.Name());
     }
-    static bool Less(std::uint64_t aPrefix, std::string_view aKey, std::string_view aName,
-                     std::uint64_t bPrefix, std::string_view bKey, std::string_view bName)
+    static bool Less(const TKeyPrefix& aPrefix, std::string_view aKey, std::string_view aName,
+                     const TKeyPrefix& bPrefix, std::string_view bKey, std::string_view bName)
     {
         if (aPrefix != bPrefix)
             return aPrefix < bPrefix;
@@ -42,7 +47,7 @@ void TRowList::Add(TFileRow row)
     const std::string key = CollationKey(row.Name);
     if (!FLastFolder || *FLastFolder != row.Folder)
         FLastFolder = std::make_shared<const std::string>(std::move(row.Folder));
-    FEntries.push_back(TEntry{PrefixOf(key), TSharedRow(row, key, FLastFolder), false});
+    FEntries.push_back(TEntry{KeyPrefixOf(key), TSharedRow(row, key, FLastFolder), false});
     Changed(TChange::Rows);
 }
 
@@ -62,15 +67,19 @@ void TRowList::AddSelectedMissingFrom(const TRowList& other)
     for (const TEntry& candidate : other.FEntries) {
         if (!candidate.Selected)
             continue;
-        const std::string_view name = candidate.Row.Name();
-        if (previous != nullptr && previous->Row.Name() == name)
+        // Equal names have equal prefixes, so most rows are told apart
+        // without reading their names.
+        const auto sameName = [&candidate](const TEntry& e) {
+            return e.KeyPrefix == candidate.KeyPrefix && e.Row.Name() == candidate.Row.Name();
+        };
+        if (previous != nullptr && sameName(*previous))
             continue;
         previous = &candidate;
         // The common case, the name found where the walk stands, needs no key.
-        if (here < existing && FEntries[here].Row.Name() != name)
+        if (here < existing && !sameName(FEntries[here]))
             while (here < existing && TEntryOrder{}(FEntries[here], candidate))
                 ++here;
-        if (here < existing && FEntries[here].Row.Name() == name) {
+        if (here < existing && sameName(FEntries[here])) {
             ++here;
             continue;
         }
@@ -180,7 +189,7 @@ bool TRowList::ContainsName(const std::string& name) const
 {
     Settle();
     const std::string key = CollationKey(name);
-    const std::uint64_t prefix = PrefixOf(key);
+    const TKeyPrefix prefix = KeyPrefixOf(key);
     const auto it = std::lower_bound(
         FEntries.begin(), FEntries.end(), 0, [&](const TEntry& e, int) {
             return TEntryOrder::Less(e.KeyPrefix, e.Row.Key(), e.Row.Name(), prefix, key, name);

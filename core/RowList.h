@@ -61,8 +61,11 @@ public:
     void SetListener(TListener listener) { FListener = std::move(listener); }
 
 private:
+    // The key's first bytes, kept beside the row so that most comparisons
+    // need not read the key itself from memory far away.
+    using TKeyPrefix = std::array<std::uint64_t, 2>;
     struct TEntry {
-        std::uint64_t KeyPrefix; // the key's first bytes, for quick comparisons
+        TKeyPrefix KeyPrefix;
         TSharedRow Row;
         bool Selected = false;
     };
