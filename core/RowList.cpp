@@ -25,17 +25,18 @@ std::array<std::uint64_t, 2> KeyPrefixOf(std::string_view key)
 
 } // namespace
 
-// Collation key, then the name's bytes: a total order.
+// Collation key, then the name's bytes: a total order. The rows themselves
+// are read only when the prefixes kept beside them are equal.
 struct TRowList::TEntryOrder {
     bool operator()(const TEntry& a, const TEntry& b) const
     {
-        return Less(a.KeyPrefix, a.Row.Key(), a.Row.Name(), b.KeyPrefix, b.Row.Key(), b.Row.Name());
+        if (a.KeyPrefix != b.KeyPrefix)
+            return a.KeyPrefix < b.KeyPrefix;
+        return Rest(a.Row.Key(), a.Row.Name(), b.Row.Key(), b.Row.Name());
     }
-    static bool Less(const TKeyPrefix& aPrefix, std::string_view aKey, std::string_view aName,
-                     const TKeyPrefix& bPrefix, std::string_view bKey, std::string_view bName)
+    static bool Rest(std::string_view aKey, std::string_view aName, std::string_view bKey,
+                     std::string_view bName)
     {
-        if (aPrefix != bPrefix)
-            return aPrefix < bPrefix;
         if (const int byKey = aKey.compare(bKey); byKey != 0)
             return byKey < 0;
         return aName < bName;
@@ -192,7 +193,9 @@ bool TRowList::ContainsName(const std::string& name) const
     const TKeyPrefix prefix = KeyPrefixOf(key);
     const auto it = std::lower_bound(
         FEntries.begin(), FEntries.end(), 0, [&](const TEntry& e, int) {
-            return TEntryOrder::Less(e.KeyPrefix, e.Row.Key(), e.Row.Name(), prefix, key, name);
+            if (e.KeyPrefix != prefix)
+                return e.KeyPrefix < prefix;
+            return TEntryOrder::Rest(e.Row.Key(), e.Row.Name(), key, name);
         });
     return it != FEntries.end() && it->Row.Name() == name;
 }
