@@ -1,11 +1,15 @@
 #include "RowList.h"
 
+#include "BackgroundRelease.h"
 #include "Collation.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
+
+// Fewer rows are let go at once, which costs less than handing them over.
+constexpr std::size_t ReleaseInBackgroundFrom = 10000;
 
 // Eight bytes of a key from the offset on, big-endian, so that comparing
 // them compares the bytes; a key that has ended reads as zeros, which no key
@@ -18,9 +22,9 @@ std::uint64_t PrefixOf(std::string_view key, std::size_t offset = 0)
     return prefix;
 }
 
-std::array<std::uint64_t, 2> KeyPrefixOf(std::string_view key)
+std::array<std::uint64_t, 3> KeyPrefixOf(std::string_view key)
 {
-    return {PrefixOf(key), PrefixOf(key, 8)};
+    return {PrefixOf(key), PrefixOf(key, 8), PrefixOf(key, 16)};
 }
 
 } // namespace
@@ -116,12 +120,17 @@ void TRowList::Clear()
 {
     if (FEntries.empty())
         return;
-    // Let go in the order the rows were made, which is their order in
-    // memory: in name order every row would be a miss in the caches, and a
-    // million of them take a good part of a second.
-    std::sort(FEntries.begin(), FEntries.end(),
-              [](const TEntry& a, const TEntry& b) { return a.Row.MadeBefore(b.Row); });
-    FEntries.clear();
+    if (FEntries.size() < ReleaseInBackgroundFrom)
+        FEntries.clear();
+    else
+        ReleaseInBackground([rows = std::move(FEntries)]() mutable {
+            // In the order the rows were made, which is their order in
+            // memory: in name order every row would be a miss in the caches.
+            std::sort(rows.begin(), rows.end(),
+                      [](const TEntry& a, const TEntry& b) { return a.Row.MadeBefore(b.Row); });
+            rows.clear();
+        });
+    FEntries = {};
     FSortedCount = 0;
     Changed(TChange::Rows);
 }

@@ -62,8 +62,9 @@ public:
 
 private:
     // The key's first bytes, kept beside the row so that most comparisons
-    // need not read the key itself from memory far away.
-    using TKeyPrefix = std::array<std::uint64_t, 2>;
+    // need not read the key itself from memory far away: 24 bytes of a key
+    // cover the first 15 to 20 characters of a name.
+    using TKeyPrefix = std::array<std::uint64_t, 3>;
     struct TEntry {
         TKeyPrefix KeyPrefix;
         TSharedRow Row;

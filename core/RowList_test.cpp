@@ -159,6 +159,24 @@ TEST_F(RowListTest, AddSelectedMissingFromTakesEachNameOnce)
     EXPECT_EQ(to.Count(), 6u);
 }
 
+TEST_F(RowListTest, ClearingALargeListKeepsTheRowsAnotherListShares)
+{
+    PinLocale("C");
+    // Large enough to be let go on another thread.
+    TRowList from;
+    for (int i = 0; i < 50000; ++i)
+        from.Add(Named("f" + std::to_string(i), "/from"));
+    from.SelectAll();
+    TRowList to;
+    to.AddSelectedMissingFrom(from);
+    const std::vector<TFileRow> expected = from.Rows();
+    from.Clear();
+    EXPECT_TRUE(from.Empty());
+    from.Add(Named("again"));
+    EXPECT_EQ(Names(from), std::vector<std::string>{"again"});
+    EXPECT_EQ(to.Rows(), expected);
+}
+
 TEST_F(RowListTest, ListenerHearsEveryChange)
 {
     TRowList list;

@@ -1,12 +1,13 @@
 #include "SharedRow.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
 // The header; the name, size, date and key bytes follow it in that order.
 struct TSharedRow::TBlock {
-    std::size_t Holders;
+    std::atomic<std::size_t> Holders;
     std::shared_ptr<const std::string> Folder;
     std::uint32_t NameLength;
     std::uint32_t SizeLength;
@@ -47,7 +48,7 @@ TSharedRow::TSharedRow(const TFileRow& row, std::string_view key,
 TSharedRow::TSharedRow(const TSharedRow& other) noexcept : FBlock(other.FBlock)
 {
     if (FBlock != nullptr)
-        ++FBlock->Holders;
+        FBlock->Holders.fetch_add(1, std::memory_order_relaxed);
 }
 
 TSharedRow& TSharedRow::operator=(TSharedRow other) noexcept
@@ -58,7 +59,7 @@ TSharedRow& TSharedRow::operator=(TSharedRow other) noexcept
 
 TSharedRow::~TSharedRow()
 {
-    if (FBlock == nullptr || --FBlock->Holders > 0)
+    if (FBlock == nullptr || FBlock->Holders.fetch_sub(1, std::memory_order_acq_rel) > 1)
         return;
     FBlock->~TBlock();
     ::operator delete(FBlock);

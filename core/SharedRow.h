@@ -15,7 +15,8 @@
 // share the block, so a row held by both lists costs its bytes once; the
 // block is never changed, so sharing it cannot be seen from outside.
 //
-// The count of holders is not atomic: the lists live in one thread.
+// The count of holders is atomic, so that a list's rows can be let go on
+// another thread while another list still shares them.
 class TSharedRow {
 public:
     TSharedRow(const TFileRow& row, std::string_view key, std::shared_ptr<const std::string> folder);
