@@ -260,6 +260,8 @@ void TVantrel_Form::ScanSource(std::uint64_t generation)
     FPumpClock.invalidate();
     FShowRowsClock.invalidate();
     FShowRowsWaitMs = ShowRowsIntervalMs;
+    FShowRowsCostMs = 0;
+    FShowRowsSorted = false;
     ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex),
                FLists.Current,
                TScanHooks{.PumpEvents = [this, generation] { return PumpScanEvents(generation); }});
@@ -272,12 +274,23 @@ bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
     if (FPumpClock.isValid() && FPumpClock.elapsed() < PumpIntervalMs)
         return true;
     if (!FShowRowsClock.isValid() || FShowRowsClock.elapsed() >= FShowRowsWaitMs) {
+        // In two turns, each followed by the window's own: the rows are
+        // sorted in first, then the view catches up with them and lays
+        // itself out, so that the window waits for only one of the two.
         QElapsedTimer showing;
         showing.start();
-        Current_ListView->Model()->Flush();
-        QCoreApplication::processEvents(); // lays the view out and paints it
-        FShowRowsWaitMs = std::max(ShowRowsIntervalMs, ShowRowsCostShare * showing.elapsed());
-        FShowRowsClock.start();
+        if (!FShowRowsSorted)
+            FLists.Current.Settle();
+        else
+            Current_ListView->Model()->Flush();
+        QCoreApplication::processEvents(); // after a catch-up, lays the view out and paints it
+        FShowRowsCostMs += showing.elapsed();
+        FShowRowsSorted = !FShowRowsSorted;
+        if (!FShowRowsSorted) {
+            FShowRowsWaitMs = std::max(ShowRowsIntervalMs, ShowRowsCostShare * FShowRowsCostMs);
+            FShowRowsCostMs = 0;
+            FShowRowsClock.start();
+        }
     } else {
         QCoreApplication::processEvents();
     }

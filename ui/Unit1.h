@@ -110,6 +110,8 @@ private:
     QElapsedTimer FPumpClock;
     QElapsedTimer FShowRowsClock;
     qint64 FShowRowsWaitMs = 0;
+    qint64 FShowRowsCostMs = 0;
+    bool FShowRowsSorted = false;
     // Set while the constructor makes the window.
     bool FCreating = false;
     bool FRunActive = false;

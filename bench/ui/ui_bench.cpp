@@ -53,9 +53,12 @@ public:
         FAsk.start(5);
         Restart();
     }
-    void Restart()
+    // Counts the pauses from now on; the time until the first paint counts
+    // as one when asked to.
+    void Restart(bool fromNow = false)
     {
-        FFirst = FLast = -1;
+        FFirst = -1;
+        FLast = fromNow ? FClock.elapsed() : -1;
         FLongest = 0;
     }
     qint64 FirstMs() const { return FFirst; }
@@ -69,7 +72,7 @@ protected:
         const qint64 now = FClock.elapsed();
         if (FFirst < 0)
             FFirst = now;
-        else
+        if (FLast >= 0)
             FLongest = std::max(FLongest, now - FLast);
         FLast = now;
         return false;
@@ -158,7 +161,7 @@ void Rescan(TVantrel_Form& form, const std::string& big)
         BigRuns, [] {},
         [&] {
             clock.start();
-            watch.Restart();
+            watch.Restart(true);
             form.RescanSource();
             ShowAll(*form.Current_ListView, rows);
             longestPause = std::max(longestPause, watch.LongestMs());
