@@ -59,6 +59,13 @@ double BestTime(int runs, const std::function<void()>& setup, const std::functio
     return best;
 }
 
+void EvictCaches()
+{
+    static std::vector<char> sweep(std::size_t{96} << 20);
+    for (std::size_t i = 0; i < sweep.size(); i += 64)
+        sweep[i] = static_cast<char>(sweep[i] + 1);
+}
+
 TScratchDir::TScratchDir(const std::string& label)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / ("glimpak-bench-" + label + "-XXXXXX")).string();

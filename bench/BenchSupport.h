@@ -22,6 +22,12 @@ TInterleaved InterleavedMedians(int runs, const std::function<void()>& oursSetup
 // the machine can only slow down.
 double BestTime(int runs, const std::function<void()>& setup, const std::function<void()>& work);
 
+// Pushes the lists out of the processor's caches, so that every run starts
+// as a user's command does after other work, whatever the list's size: a
+// small list would otherwise be timed straight from the cache its setup
+// just filled, and a large one from memory.
+void EvictCaches();
+
 // A scratch folder under the temporary folder, removed at the end.
 class TScratchDir {
 public:

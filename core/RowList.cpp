@@ -10,6 +10,8 @@ namespace {
 
 // Fewer rows are let go at once, which costs less than handing them over.
 constexpr std::size_t ReleaseInBackgroundFrom = 10000;
+// How many rows ahead a walk asks for the rows' blocks.
+constexpr std::size_t PrefetchAhead = 16;
 
 // Eight bytes of a key from the offset on, big-endian, so that comparing
 // them compares the bytes; a key that has ended reads as zeros, which no key
@@ -69,7 +71,13 @@ void TRowList::AddSelectedMissingFrom(const TRowList& other)
     const std::size_t existing = FEntries.size();
     std::size_t here = 0;
     const TEntry* previous = nullptr; // the last candidate: found here, or added
-    for (const TEntry& candidate : other.FEntries) {
+    const std::size_t count = other.FEntries.size();
+    for (std::size_t c = 0; c < count; ++c) {
+        const TEntry& candidate = other.FEntries[c];
+        // Each row copied is counted in its block, which may lie anywhere
+        // in memory: ask for the blocks a little ahead of need.
+        if (c + PrefetchAhead < count)
+            other.FEntries[c + PrefetchAhead].Row.Prefetch();
         if (!candidate.Selected)
             continue;
         // Equal names have equal prefixes, so most rows are told apart

@@ -32,6 +32,8 @@ public:
     std::string_view Key() const;
 
     TFileRow ToFileRow() const;
+    // Asks the processor to fetch the block, for a walk that will need it soon.
+    void Prefetch() const { __builtin_prefetch(FBlock, 1); }
     // An order of rows close to the order in which they were made: that of
     // their blocks in memory.
     bool MadeBefore(const TSharedRow& other) const { return std::less<>{}(FBlock, other.FBlock); }

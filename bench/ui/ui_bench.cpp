@@ -178,13 +178,15 @@ void AddAll(TVantrel_Form& form, const std::string& folder, const std::string& e
     form.Current_DirectoryListBox->SetDirectory(folder);
     QCoreApplication::processEvents();
     const std::size_t rows = form.FLists.Current.Count();
-    const std::vector<TFileRow> sourceRows = form.FLists.Current.Rows();
     std::unique_ptr<TFileLists> lists;
     const TInterleaved times = InterleavedMedians(
         SmallRuns,
         [&] {
             form.FLists.Mix.Clear();
             QCoreApplication::processEvents();
+            // A user's next click comes later than the rows let go take.
+            usleep(300000);
+            EvictCaches();
         },
         [&] {
             form.AddAllMouseDown();
@@ -193,9 +195,9 @@ void AddAll(TVantrel_Form& form, const std::string& folder, const std::string& e
         },
         [&] {
             lists = std::make_unique<TFileLists>();
-            for (const TFileRow& row : sourceRows)
-                lists->Current.Add(row);
+            ScanFolder(folder, itLbmPng, lists->Current);
             lists->Current.Row(0);
+            EvictCaches();
         },
         [&] {
             lists->SelectAll(&lists->Current);
