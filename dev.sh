@@ -3,6 +3,7 @@
 #   ./dev.sh run    install what is missing, build, start the window
 #   ./dev.sh test   install what is missing, build, run every test
 #   ./dev.sh build  install what is missing, build
+#   ./dev.sh bench  install what is missing, build, run every benchmark
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -59,8 +60,13 @@ case "${1:-}" in
         shift
         build "$@"
         ;;
+    bench)
+        install_packages
+        build -DGLIMPAK_BENCH=ON
+        cmake --build "$BUILD_DIR" --target bench
+        ;;
     *)
-        echo "usage: $0 run|test|build" >&2
+        echo "usage: $0 run|test|build|bench" >&2
         exit 2
         ;;
 esac

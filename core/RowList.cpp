@@ -69,6 +69,9 @@ void TRowList::AddSelectedMissingFrom(const TRowList& other)
     Settle();
     other.Settle();
     const std::size_t existing = FEntries.size();
+    FEntries.reserve(existing + static_cast<std::size_t>(std::count_if(
+                                    other.FEntries.begin(), other.FEntries.end(),
+                                    [](const TEntry& e) { return e.Selected; })));
     std::size_t here = 0;
     const TEntry* previous = nullptr; // the last candidate: found here, or added
     const std::size_t count = other.FEntries.size();
