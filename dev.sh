@@ -4,6 +4,7 @@
 #   ./dev.sh test   install what is missing to build and test, build, run every test
 #   ./dev.sh build [CMAKE OPTIONS...]  install what is missing to build and test, build
 #   ./dev.sh screenshot  install, build, take the README's docs/screenshot.png
+#   ./dev.sh bench  install what is missing, build, run every benchmark
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -80,8 +81,13 @@ case "${1:-}" in
         shift
         build "$@"
         ;;
+    bench)
+        install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+        build -DGLIMPAK_BENCH=ON
+        cmake --build "$BUILD_DIR" --target bench
+        ;;
     *)
-        echo "usage: $0 run|test|build|screenshot" >&2
+        echo "usage: $0 run|test|build|screenshot|bench" >&2
         exit 2
         ;;
 esac

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
@@ -29,6 +30,24 @@ double MedianTime(int runs, const std::function<void()>& setup, const std::funct
     return times[times.size() / 2];
 }
 
+TInterleaved InterleavedMedians(int runs, const std::function<void()>& oursSetup,
+                                const std::function<void()>& ours,
+                                const std::function<void()>& peerSetup,
+                                const std::function<void()>& peer)
+{
+    std::vector<double> oursTimes;
+    std::vector<double> peerTimes;
+    for (int i = 0; i < runs; ++i) {
+        oursSetup();
+        oursTimes.push_back(TimeOnce(ours));
+        peerSetup();
+        peerTimes.push_back(TimeOnce(peer));
+    }
+    std::sort(oursTimes.begin(), oursTimes.end());
+    std::sort(peerTimes.begin(), peerTimes.end());
+    return {oursTimes[oursTimes.size() / 2], peerTimes[peerTimes.size() / 2]};
+}
+
 double BestTime(int runs, const std::function<void()>& setup, const std::function<void()>& work)
 {
     double best = 0;
@@ -38,6 +57,13 @@ double BestTime(int runs, const std::function<void()>& setup, const std::functio
         best = i == 0 ? time : std::min(best, time);
     }
     return best;
+}
+
+void EvictCaches()
+{
+    static std::vector<char> sweep(std::size_t{96} << 20);
+    for (std::size_t i = 0; i < sweep.size(); i += 64)
+        sweep[i] = static_cast<char>(sweep[i] + 1);
 }
 
 TScratchDir::TScratchDir(const std::string& label)
@@ -74,18 +100,83 @@ void RemoveFolderContents(const std::string& folder)
         std::filesystem::remove_all(entry.path());
 }
 
-void MakeSpriteFolder(const std::string& folder, int count, const std::string& otherExtension)
+void MakeSpriteFolder(const std::string& folder, int count, const std::string& otherExtension,
+                      int bytesEach)
 {
     for (int i = 0; i < count; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "/%c%s_%06d.%s", 'a' + (i * 7) % 26, i % 3 ? "Sprite" : "tile",
                       (i * 7919) % count, i % 2 ? "png" : otherExtension.c_str());
         const int fd = open((folder + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || write(fd, name, 8) != 8)
+        if (fd < 0 || write(fd, name, static_cast<std::size_t>(bytesEach)) != bytesEach)
             std::perror(name);
         if (fd >= 0)
             close(fd);
     }
+}
+
+std::string CachedSpriteFolder(int count, const std::string& otherExtension)
+{
+    const std::filesystem::path cache = std::filesystem::temp_directory_path() / "glimpak-bench-cache";
+    const std::string name = "sprites-" + std::to_string(count) + "-" + otherExtension;
+    const std::string folder = (cache / name).string();
+    if (std::filesystem::is_directory(folder))
+        return folder;
+    // Made under another name and renamed when whole, so that a run stopped
+    // halfway leaves nothing that a later run would take for finished.
+    const std::string partial = (cache / (name + ".partial")).string();
+    std::filesystem::remove_all(partial);
+    std::filesystem::create_directories(partial);
+    std::printf("making %d files in %s (once)\n", count, folder.c_str());
+    std::fflush(stdout);
+    MakeSpriteFolder(partial, count, otherExtension, 0);
+    std::filesystem::rename(partial, folder);
+    return folder;
+}
+
+namespace {
+
+long StatusKiB(const char* field)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return -1;
+    char line[256];
+    long kib = -1;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::strncmp(line, field, length) == 0)
+            kib = std::strtol(line + length, nullptr, 10);
+    std::fclose(status);
+    return kib;
+}
+
+} // namespace
+
+long ResidentKiB()
+{
+    return StatusKiB("VmRSS:");
+}
+
+long PeakResidentKiB()
+{
+    return StatusKiB("VmHWM:");
+}
+
+void ReportRatio(const std::string& what, double ours, const std::string& peer, double theirs,
+                 double limit)
+{
+    std::printf("%-44s glimpak %9.1f ms | %-18s %9.1f ms | ratio %5.2f (target <= %.2f) %s\n",
+                what.c_str(), ours * 1000, peer.c_str(), theirs * 1000, ours / theirs, limit,
+                ours <= limit * theirs ? "met" : "MISSED");
+    std::fflush(stdout);
+}
+
+void ReportLimit(const std::string& what, double figure, const std::string& unit, double limit)
+{
+    std::printf("%-44s glimpak %9.1f %-3s | limit %9.1f %-3s | %s\n", what.c_str(), figure, unit.c_str(),
+                limit, unit.c_str(), figure <= limit ? "met" : "MISSED");
+    std::fflush(stdout);
 }
 
 void Report(const std::string& what, double ours, const std::string& peer, double theirs,

@@ -14,17 +14,6 @@ TFileRow RowNumber(int i)
     return TFileRow{name, "1K", "2026-12-20 10:00:00", "/home/user/game/res"};
 }
 
-// Pushes the lists out of the processor's caches, so that every run starts
-// as a user's command does after other work, whatever the list's size: a
-// small list would otherwise be timed straight from the cache its setup
-// just filled, and a large one from memory.
-void EvictCaches()
-{
-    static std::vector<char> sweep(std::size_t{96} << 20);
-    for (std::size_t i = 0; i < sweep.size(); i += 64)
-        sweep[i] = static_cast<char>(sweep[i] + 1);
-}
-
 struct TFigures {
     double AddOneByOne = 0;
     double AddSelectedEmpty = 0;

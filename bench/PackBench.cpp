@@ -2,7 +2,6 @@
 
 #include "BenchSupport.h"
 #include "FolderScan.h"
-#include "Interleaved.h"
 #include "PackRun.h"
 
 #include <cstdint>
@@ -172,10 +171,10 @@ void PackAgainstCat(const std::string& what, const std::vector<TFileRow>& rows, 
         TPackRun().Execute(rows, output, size, host);
         Shell(catCommand);
     }
-    const TMedians medians = InterleavedMedians(
+    const TInterleaved medians = InterleavedMedians(
         runs, clearOurs, [&] { TPackRun().Execute(rows, output, size, host); }, clearTheirs,
         [&] { Shell(catCommand); });
-    Report(what, medians.Ours, over == TOver::OursOnly ? "cat, new file" : "cat", medians.Theirs, target);
+    Report(what, medians.Ours, over == TOver::OursOnly ? "cat, new file" : "cat", medians.Peer, target);
 }
 
 std::string CatInto(const std::string& sources, const std::string& output)

@@ -2,7 +2,6 @@
 
 #include "BenchSupport.h"
 #include "FolderScan.h"
-#include "Interleaved.h"
 
 #include <cstdio>
 
@@ -26,7 +25,7 @@ void ScanBench()
                                     " -printf '%f\\t%s\\t%A@\\n' | LC_ALL=" + locale + " sort > /dev/null";
     Shell(findCommand); // warm the directory cache
     std::size_t rows = 0;
-    const TMedians medians = InterleavedMedians(
+    const TInterleaved medians = InterleavedMedians(
         5, [] {},
         [&] {
             TRowList list;
@@ -35,5 +34,5 @@ void ScanBench()
             list.Row(0); // sorted and ready to show
         },
         [] {}, [&] { Shell(findCommand); });
-    Report("scan " + std::to_string(rows) + " matching rows", medians.Ours, "find | sort", medians.Theirs, "<= 1.00");
+    Report("scan " + std::to_string(rows) + " matching rows", medians.Ours, "find | sort", medians.Peer, "<= 1.00");
 }

@@ -4,12 +4,15 @@
 
 std::string CollationKey(const std::string& text)
 {
-    std::string key(text.size() * 4 + 16, '\0');
-    std::size_t needed = std::strxfrm(key.data(), text.c_str(), key.size());
-    if (needed >= key.size()) {
-        key.assign(needed + 1, '\0');
-        needed = std::strxfrm(key.data(), text.c_str(), key.size());
+    // Keys of the usual locales run to about seven bytes a character; the
+    // scratch space is reused, so the key handed back is exactly its size.
+    thread_local std::string scratch;
+    if (scratch.size() < text.size() * 8 + 32)
+        scratch.resize(text.size() * 8 + 32);
+    std::size_t needed = std::strxfrm(scratch.data(), text.c_str(), scratch.size());
+    if (needed >= scratch.size()) {
+        scratch.resize(needed + 1);
+        needed = std::strxfrm(scratch.data(), text.c_str(), scratch.size());
     }
-    key.resize(needed);
-    return key;
+    return scratch.substr(0, needed);
 }

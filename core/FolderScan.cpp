@@ -33,6 +33,7 @@ void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
             continue;
         }
         if (!TypeAccepts(type, name)) {
+            // A refused name costs only its test, too little to be worth the window's turn.
             if (listed == Disk::TKind::Folder && !goOn())
                 return;
             continue;

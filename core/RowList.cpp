@@ -1,5 +1,6 @@
 #include "RowList.h"
 
+#include "BackgroundRelease.h"
 #include "Collation.h"
 
 #include <algorithm>
@@ -7,10 +8,15 @@
 
 namespace {
 
+// Fewer rows are let go at once, which costs less than handing them over.
+constexpr std::size_t ReleaseInBackgroundFrom = 10000;
+// How many rows ahead a walk asks for the rows' blocks.
+constexpr std::size_t PrefetchAhead = 16;
+
 // Eight bytes of a key from the offset on, big-endian, so that comparing
 // them compares the bytes; a key that has ended reads as zeros, which no key
 // byte is.
-std::uint64_t PrefixOf(const std::string& key, std::size_t offset = 0)
+std::uint64_t PrefixOf(std::string_view key, std::size_t offset = 0)
 {
     std::uint64_t prefix = 0;
     for (std::size_t i = offset; i < offset + 8; ++i)
@@ -18,25 +24,37 @@ std::uint64_t PrefixOf(const std::string& key, std::size_t offset = 0)
     return prefix;
 }
 
+std::array<std::uint64_t, 3> KeyPrefixOf(std::string_view key)
+{
+    return {PrefixOf(key), PrefixOf(key, 8), PrefixOf(key, 16)};
+}
+
 } // namespace
 
-// Collation key, then the name's bytes: a total order.
+// Collation key, then the name's bytes: a total order. The rows themselves
+// are read only when the prefixes kept beside them are equal.
 struct TRowList::TEntryOrder {
     bool operator()(const TEntry& a, const TEntry& b) const
     {
         if (a.KeyPrefix != b.KeyPrefix)
             return a.KeyPrefix < b.KeyPrefix;
-        if (const int byKey = a.Key.compare(b.Key); byKey != 0)
+        return Rest(a.Row.Key(), a.Row.Name(), b.Row.Key(), b.Row.Name());
+    }
+    static bool Rest(std::string_view aKey, std::string_view aName, std::string_view bKey,
+                     std::string_view bName)
+    {
+        if (const int byKey = aKey.compare(bKey); byKey != 0)
             return byKey < 0;
-        return a.Row.Name < b.Row.Name;
+        return aName < bName;
     }
 };
 
 void TRowList::Add(TFileRow row)
 {
-    std::string key = CollationKey(row.Name);
-    const std::uint64_t prefix = PrefixOf(key);
-    FEntries.push_back(TEntry{prefix, std::move(key), std::move(row), false});
+    const std::string key = CollationKey(row.Name);
+    if (!FLastFolder || *FLastFolder != row.Folder)
+        FLastFolder = std::make_shared<const std::string>(std::move(row.Folder));
+    FEntries.push_back(TEntry{KeyPrefixOf(key), TSharedRow(row, key, FLastFolder), false});
     Changed(TChange::Rows);
 }
 
@@ -51,25 +69,40 @@ void TRowList::AddSelectedMissingFrom(const TRowList& other)
     Settle();
     other.Settle();
     const std::size_t existing = FEntries.size();
+    FEntries.reserve(existing + static_cast<std::size_t>(std::count_if(
+                                    other.FEntries.begin(), other.FEntries.end(),
+                                    [](const TEntry& e) { return e.Selected; })));
     std::size_t here = 0;
     const TEntry* previous = nullptr; // the last candidate: found here, or added
-    for (const TEntry& candidate : other.FEntries) {
+    const std::size_t count = other.FEntries.size();
+    for (std::size_t c = 0; c < count; ++c) {
+        const TEntry& candidate = other.FEntries[c];
+        // Each row copied is counted in its block, which may lie anywhere
+        // in memory: ask for the blocks a little ahead of need.
+        if (c + PrefetchAhead < count)
+            other.FEntries[c + PrefetchAhead].Row.Prefetch();
         if (!candidate.Selected)
             continue;
-        if (previous != nullptr && previous->Row.Name == candidate.Row.Name)
+        // Equal names have equal prefixes, so most rows are told apart
+        // without reading their names.
+        const auto sameName = [&candidate](const TEntry& e) {
+            return e.KeyPrefix == candidate.KeyPrefix && e.Row.Name() == candidate.Row.Name();
+        };
+        if (previous != nullptr && sameName(*previous))
             continue;
         previous = &candidate;
         // The common case, the name found where the walk stands, needs no key.
-        if (here < existing && FEntries[here].Row.Name != candidate.Row.Name)
+        if (here < existing && !sameName(FEntries[here]))
             while (here < existing && TEntryOrder{}(FEntries[here], candidate))
                 ++here;
-        if (here < existing && FEntries[here].Row.Name == candidate.Row.Name) {
+        if (here < existing && sameName(FEntries[here])) {
             ++here;
             continue;
         }
-        FEntries.push_back(TEntry{candidate.KeyPrefix, candidate.Key, candidate.Row, false});
-        Changed(TChange::Rows);
+        FEntries.push_back(TEntry{candidate.KeyPrefix, candidate.Row, false});
     }
+    if (FEntries.size() != existing)
+        Changed(TChange::Rows);
 }
 
 void TRowList::Delete(std::size_t position)
@@ -98,15 +131,25 @@ void TRowList::Clear()
 {
     if (FEntries.empty())
         return;
-    FEntries.clear();
+    if (FEntries.size() < ReleaseInBackgroundFrom)
+        FEntries.clear();
+    else
+        ReleaseInBackground([rows = std::move(FEntries)]() mutable {
+            // In the order the rows were made, which is their order in
+            // memory: in name order every row would be a miss in the caches.
+            std::sort(rows.begin(), rows.end(),
+                      [](const TEntry& a, const TEntry& b) { return a.Row.MadeBefore(b.Row); });
+            rows.clear();
+        });
+    FEntries = {};
     FSortedCount = 0;
     Changed(TChange::Rows);
 }
 
-const TFileRow& TRowList::Row(std::size_t position) const
+TFileRow TRowList::Row(std::size_t position) const
 {
     Settle();
-    return FEntries.at(position).Row;
+    return FEntries.at(position).Row.ToFileRow();
 }
 
 std::vector<TFileRow> TRowList::Rows() const
@@ -115,7 +158,7 @@ std::vector<TFileRow> TRowList::Rows() const
     std::vector<TFileRow> rows;
     rows.reserve(FEntries.size());
     for (const TEntry& e : FEntries)
-        rows.push_back(e.Row);
+        rows.push_back(e.Row.ToFileRow());
     return rows;
 }
 
@@ -137,14 +180,6 @@ void TRowList::SelectAll()
         Changed(TChange::Selection);
 }
 
-void TRowList::ClearSelection()
-{
-    for (TEntry& e : FEntries)
-        e.Selected = false;
-    if (!FEntries.empty())
-        Changed(TChange::Selection);
-}
-
 std::vector<std::size_t> TRowList::SelectedPositions() const
 {
     Settle();
@@ -159,9 +194,14 @@ bool TRowList::ContainsName(const std::string& name) const
 {
     Settle();
     const std::string key = CollationKey(name);
-    const TEntry probe{PrefixOf(key), key, TFileRow{name, {}, {}, {}}, false};
-    const auto it = std::lower_bound(FEntries.begin(), FEntries.end(), probe, TEntryOrder{});
-    return it != FEntries.end() && it->Row.Name == name;
+    const TKeyPrefix prefix = KeyPrefixOf(key);
+    const auto it = std::lower_bound(
+        FEntries.begin(), FEntries.end(), 0, [&](const TEntry& e, int) {
+            if (e.KeyPrefix != prefix)
+                return e.KeyPrefix < prefix;
+            return TEntryOrder::Rest(e.Row.Key(), e.Row.Name(), key, name);
+        });
+    return it != FEntries.end() && it->Row.Name() == name;
 }
 
 void TRowList::Settle() const
@@ -171,8 +211,39 @@ void TRowList::Settle() const
     SortTail();
     const auto middle = FEntries.begin() + static_cast<std::ptrdiff_t>(FSortedCount);
     if (FSortedCount > 0 && TEntryOrder{}(*middle, *(middle - 1)))
-        std::inplace_merge(FEntries.begin(), middle, FEntries.end(), TEntryOrder{});
+        MergeTail();
     FSortedCount = FEntries.size();
+}
+
+// Merges the sorted new rows into the sorted list, from the back: each new
+// row finds its place by galloping back from where the last one went, so a
+// few new rows among many old ones cost a few comparisons each (a plain merge
+// would compare every old row, and each comparison may have to read a key
+// from far away in memory); the old rows only move.
+void TRowList::MergeTail() const
+{
+    const auto begin = FEntries.begin();
+    std::vector<TEntry> tail(std::make_move_iterator(begin + static_cast<std::ptrdiff_t>(FSortedCount)),
+                             std::make_move_iterator(FEntries.end()));
+    std::size_t old = FSortedCount; // old rows not yet placed: [0, old)
+    std::size_t out = FEntries.size(); // everything from out on is placed
+    for (std::size_t t = tail.size(); t-- > 0;) {
+        // The first old row after the new one, old rows first among equals.
+        std::size_t low = old;
+        std::size_t high = old;
+        for (std::size_t step = 1; low > 0 && TEntryOrder{}(tail[t], FEntries[low - 1]); step *= 2) {
+            high = low - 1;
+            low = low > step ? low - step : 0;
+        }
+        const auto place = std::upper_bound(begin + static_cast<std::ptrdiff_t>(low),
+                                            begin + static_cast<std::ptrdiff_t>(high), tail[t], TEntryOrder{});
+        const auto placeAt = static_cast<std::size_t>(place - begin);
+        std::move_backward(place, begin + static_cast<std::ptrdiff_t>(old),
+                           begin + static_cast<std::ptrdiff_t>(out));
+        out -= old - placeAt;
+        FEntries[--out] = std::move(tail[t]);
+        old = placeAt;
+    }
 }
 
 // Sorts the rows that arrived since the last look. Rows copied from another
@@ -191,7 +262,7 @@ void TRowList::SortTail() const
     for (std::size_t i = FSortedCount; i < FEntries.size(); ++i) {
         TKeySlot slot{{}, i};
         for (std::size_t w = 0; w < slot.Words.size(); ++w)
-            slot.Words[w] = PrefixOf(FEntries[i].Key, w * 8);
+            slot.Words[w] = PrefixOf(FEntries[i].Row.Key(), w * 8);
         slots.push_back(slot);
     }
     // Stable, so that rows of equal name keep their arrival order.
@@ -210,6 +281,7 @@ void TRowList::SortTail() const
 
 void TRowList::Changed(TChange change)
 {
+    ++FRevision;
     if (FListener)
         FListener(change);
 }

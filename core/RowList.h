@@ -1,11 +1,13 @@
 #pragma once
 
 #include "FileRow.h"
+#include "SharedRow.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,10 @@
 // them selected.
 //
 // Rows are kept in arrival order until someone looks at the list, then sorted
-// in one go, so that filling a list row by row stays linear. A reference
-// returned by Row() is valid until the list changes.
+// in one go, so that filling a list row by row stays linear. Rows are stored
+// frozen and shared: a row copied into another list shares its bytes with
+// the original, and rows added one after another from the same folder share
+// one folder text. Row() and the other readers hand out copies.
 class TRowList {
 public:
     enum class TChange { Rows, Selection };
@@ -28,29 +32,42 @@ public:
 
     std::size_t Count() const { return FEntries.size(); }
     bool Empty() const { return FEntries.empty(); }
-    const TFileRow& Row(std::size_t position) const;
+    TFileRow Row(std::size_t position) const;
     std::vector<TFileRow> Rows() const;
+
+    // Puts the rows that arrived since the last look in order now.
+    void Settle() const;
+    // The rows as they stood when last put in order, without sorting in those
+    // that came since: what a view shows between two catch-ups, at no cost.
+    std::size_t SettledCount() const { return FSortedCount; }
+    const TSharedRow& SettledRow(std::size_t position) const { return FEntries.at(position).Row; }
 
     void SetSelected(std::size_t position, bool selected);
     void SelectAll();
-    void ClearSelection();
     std::vector<std::size_t> SelectedPositions() const;
 
     // Exact, byte-wise, case-sensitive.
     bool ContainsName(const std::string& name) const;
 
-    // Adds a copy of each selected row of the other list, in its order, unless
-    // this list already holds a row of that name (one added here included).
+    // Adds each selected row of the other list, in its order, unless this
+    // list already holds a row of that name (one added here included).
     void AddSelectedMissingFrom(const TRowList& other);
 
+    // Bumped by every change of rows or selection (one call that adds many
+    // rows is one change). The one listener belongs to the list's view; the
+    // count lets anyone else tell how often the list changed.
+    std::uint64_t Revision() const { return FRevision; }
     // Hears every change of rows or selection.
     void SetListener(TListener listener) { FListener = std::move(listener); }
 
 private:
+    // The key's first bytes, kept beside the row so that most comparisons
+    // need not read the key itself from memory far away: 24 bytes of a key
+    // cover the first 15 to 20 characters of a name.
+    using TKeyPrefix = std::array<std::uint64_t, 3>;
     struct TEntry {
-        std::uint64_t KeyPrefix; // the key's first bytes, for quick comparisons
-        std::string Key;         // collation key of Row.Name
-        TFileRow Row;
+        TKeyPrefix KeyPrefix;
+        TSharedRow Row;
         bool Selected = false;
     };
     struct TEntryOrder;
@@ -59,11 +76,14 @@ private:
         std::size_t Position;
     };
 
-    void Settle() const;
     void SortTail() const;
+    void MergeTail() const;
     void Changed(TChange change);
 
     mutable std::vector<TEntry> FEntries;
     mutable std::size_t FSortedCount = 0;
+    // The folder of the last row added, shared with the next when it is the same.
+    std::shared_ptr<const std::string> FLastFolder;
+    std::uint64_t FRevision = 0;
     TListener FListener;
 };

@@ -77,6 +77,27 @@ TEST_F(RowListTest, AddsBetweenReadsStaySorted)
     EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "m", "n", "z"}));
 }
 
+TEST_F(RowListTest, BatchesAddedBetweenReadsMergeIntoOneOrder)
+{
+    PinLocale("en_US.UTF-8");
+    // Batches of every shape against the list so far: one row before all,
+    // after all, among them, many among few, few among many, and repeats.
+    const std::vector<std::size_t> batches = {1, 1, 2, 7, 1, 300, 3, 1000, 1, 64};
+    TRowList list;
+    TRowList allAtOnce;
+    unsigned seed = 7;
+    for (const std::size_t batch : batches) {
+        for (std::size_t i = 0; i < batch; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const std::string name = std::string(1, "aAbBz_"[seed % 6]) + std::to_string(seed % 997) + ".png";
+            list.Add(Named(name, "/" + std::to_string(i)));
+            allAtOnce.Add(Named(name, "/" + std::to_string(i)));
+        }
+        list.Row(0);
+    }
+    EXPECT_EQ(list.Rows(), allAtOnce.Rows());
+}
+
 TEST_F(RowListTest, SelectionFollowsRowsAndDeleteSelectedKeepsTheRest)
 {
     PinLocale("C");
@@ -135,6 +156,24 @@ TEST_F(RowListTest, AddSelectedMissingFromTakesEachNameOnce)
     EXPECT_EQ(to.Count(), 6u) << "every name is there already";
     to.AddSelectedMissingFrom(to);
     EXPECT_EQ(to.Count(), 6u);
+}
+
+TEST_F(RowListTest, ClearingALargeListKeepsTheRowsAnotherListShares)
+{
+    PinLocale("C");
+    // Large enough to be let go on another thread.
+    TRowList from;
+    for (int i = 0; i < 50000; ++i)
+        from.Add(Named("f" + std::to_string(i), "/from"));
+    from.SelectAll();
+    TRowList to;
+    to.AddSelectedMissingFrom(from);
+    const std::vector<TFileRow> expected = from.Rows();
+    from.Clear();
+    EXPECT_TRUE(from.Empty());
+    from.Add(Named("again"));
+    EXPECT_EQ(Names(from), std::vector<std::string>{"again"});
+    EXPECT_EQ(to.Rows(), expected);
 }
 
 TEST_F(RowListTest, ListenerHearsEveryChange)

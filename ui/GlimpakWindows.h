@@ -6,8 +6,9 @@
 class TDialogs;
 
 // The program's two windows and the run host between them, created in the
-// start-up order: the main window (which lists the source folder as it is
-// created), then the progress window, hidden until a run.
+// start-up order: the main window (which lists the source folder once the
+// event loop runs, after it is shown), then the progress window, hidden until
+// a run.
 class TGlimpakWindows {
 public:
     explicit TGlimpakWindows(TDialogs& dialogs);

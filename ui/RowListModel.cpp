@@ -30,9 +30,9 @@ bool ShowsMixList(const QObject* model)
 QString DeclarationTip(const TRowList& list, std::size_t position)
 {
     std::vector<std::string> names;
-    names.reserve(list.Count());
-    for (std::size_t i = 0; i < list.Count(); ++i)
-        names.push_back(list.Row(i).Name);
+    names.reserve(list.SettledCount());
+    for (std::size_t i = 0; i < list.SettledCount(); ++i)
+        names.emplace_back(list.SettledRow(i).Name());
     const TDeclarationTrouble trouble = DeclarationTroubles(names)[position];
     const std::string& name = names[position];
     QStringList why;
@@ -80,6 +80,7 @@ void TRowListModel::SetSelectionModel(QItemSelectionModel* selection)
 void TRowListModel::Flush()
 {
     if (FRowsStale) {
+        FList.Settle();
         beginResetModel();
         FShownRows = static_cast<int>(FList.Count());
         FRowsStale = false;
@@ -114,16 +115,18 @@ int TRowListModel::columnCount(const QModelIndex& parent) const
 
 QVariant TRowListModel::data(const QModelIndex& index, int role) const
 {
-    // Rows the list no longer has, until the next catch-up.
-    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= FList.Count())
+    // Rows the list no longer has, until the next catch-up. Rows that came
+    // since are not sorted in until then: a paint must not sort a list that
+    // a scan is filling.
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= FList.SettledCount())
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return Text(FList.Row(static_cast<std::size_t>(index.row())), index.column());
+        return Text(FList.SettledRow(static_cast<std::size_t>(index.row())), index.column());
     case Qt::ToolTipRole: { // the fixed columns cut long dates short
         const auto position = static_cast<std::size_t>(index.row());
         const QString why = ShowsMixList(this) ? DeclarationTip(FList, position) : QString();
-        return ToolTip(FList.Row(position), index.column(), why);
+        return ToolTip(FList.SettledRow(position), index.column(), why);
     }
     case Qt::DecorationRole:
         return index.column() == Name ? QVariant(FIcon) : QVariant();
@@ -221,11 +224,12 @@ void TRowListModel::WriteViewSelection(const QItemSelection& selected,
 
 // A PNG row's tooltip also shows its picture, read only now that it is asked
 // for.
-QVariant TRowListModel::ToolTip(const TFileRow& row, int column, const QString& why) const
+QVariant TRowListModel::ToolTip(const TSharedRow& row, int column, const QString& why) const
 {
     const QString text = Text(row, column).toString();
+    const std::string name(row.Name());
     const QString picture =
-        ExtensionKey(row.Name) == "png" ? ThumbnailHtml(JoinPath(row.Folder, row.Name)) : QString();
+        ExtensionKey(name) == "png" ? ThumbnailHtml(JoinPath(row.Folder(), name)) : QString();
     if (picture.isEmpty())
         return why.isEmpty() ? text : text + '\n' + why;
     QString html = picture + "<br>" + text.toHtmlEscaped();
@@ -234,17 +238,23 @@ QVariant TRowListModel::ToolTip(const TFileRow& row, int column, const QString& 
     return html;
 }
 
-QVariant TRowListModel::Text(const TFileRow& row, int column) const
+// Names and folders are the file system's bytes and decode as file names
+// do; the size and date texts were made by the locale's own formatting and
+// decode as the locale's text.
+QVariant TRowListModel::Text(const TSharedRow& row, int column) const
 {
+    const auto view = [](std::string_view text) {
+        return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
+    };
     switch (column) {
     case Name:
-        return FromBytes(row.Name);
+        return QFile::decodeName(view(row.Name()).toByteArray());
     case Size:
-        return QString::fromLocal8Bit(row.Size);
+        return QString::fromLocal8Bit(view(row.Size()));
     case Date:
-        return QString::fromLocal8Bit(row.Date);
+        return QString::fromLocal8Bit(view(row.Date()));
     case Folder:
-        return FromBytes(row.Folder);
+        return FromBytes(row.Folder());
     default:
         return {};
     }

@@ -52,10 +52,10 @@ private:
     void ScheduleFlush();
     void ApplyListSelection();
     void WriteViewSelection(const QItemSelection& selected, const QItemSelection& deselected);
-    QVariant Text(const TFileRow& row, int column) const;
+    QVariant Text(const TSharedRow& row, int column) const;
     // The cell's text, a PNG row's picture above it, and why the row's declaration
     // will not compile when it will not.
-    QVariant ToolTip(const TFileRow& row, int column, const QString& why) const;
+    QVariant ToolTip(const TSharedRow& row, int column, const QString& why) const;
 
     TRowList& FList;
     QIcon FIcon;

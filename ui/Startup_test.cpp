@@ -177,6 +177,21 @@ private slots:
         QVERIFY(!form.High_ComboBox->isEditable());
     }
 
+    void TheWindowIsMadeFirstAndListsItsFolderOnce()
+    {
+        TWindowFixture fixture(SourceFiles);
+        // One listing: three rows added, never a list emptied to list again.
+        QCOMPARE(fixture.Form().FLists.Current.Revision(), std::uint64_t{3});
+
+        TGlimpakWindows another(TestDialogs());
+        TVantrel_Form& form = another.Vantrel_Form;
+        QVERIFY(form.FLists.Current.Empty());
+        form.show();
+        Settle();
+        QCOMPARE(ListedNames(form.FLists.Current), QStringList({"A.LBM", "b.lbm", "e.lbmx"}));
+        QCOMPARE(form.FLists.Current.Revision(), std::uint64_t{3});
+    }
+
     void ChoosingPngRescansAndLeavesTheMixList()
     {
         TWindowFixture fixture(SourceFiles);

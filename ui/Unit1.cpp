@@ -23,13 +23,18 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace {
 
 // How long a scan may keep the window from repainting.
 constexpr qint64 PumpIntervalMs = 15;
-// How often a scan shows the rows found so far: each showing sorts the list
-// and lays the view out afresh, which a large folder makes costly.
+// How often a scan shows the rows found so far, at the most: each showing
+// sorts the new rows into the list and lays the view out afresh, which costs
+// more as the list grows, so the wait after a showing is also kept to a few
+// times what it cost. The showings then stay a small share of the scan.
 constexpr qint64 ShowRowsIntervalMs = 50;
+constexpr qint64 ShowRowsCostShare = 4;
 
 QString Art(const char* name)
 {
@@ -63,7 +68,10 @@ TVantrel_Form::TVantrel_Form(QWidget* parent)
     ConnectShortcuts();
     if (const QScreen* display = screen())
         move(display->availableGeometry().center() - rect().center());
-    FormCreate();
+    {
+        const TFlagScope creating(FCreating);
+        FormCreate();
+    }
 }
 
 TVantrel_Form::~TVantrel_Form()
@@ -284,12 +292,33 @@ void TVantrel_Form::High_ComboBoxChange()
 
 void TVantrel_Form::RescanSource()
 {
+    const std::uint64_t generation = ++FScanGeneration;
+    if (!FCreating) {
+        ScanSource(generation);
+        return;
+    }
+    // While the window is being made, the scan waits for the event loop, so
+    // that the window shows first and fills its list as it does in any
+    // rescan; of the rescans asked for meanwhile, only the last does its work.
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == FScanGeneration)
+                ScanSource(generation);
+        },
+        Qt::QueuedConnection);
+}
+
+void TVantrel_Form::ScanSource(std::uint64_t generation)
+{
     const TWaitCursor hourglass;
     const TUpdatesHeld rowsShownByThePump(*Current_ListView->Model());
-    const std::uint64_t generation = ++FScanGeneration;
     FLists.Current.Clear();
     FPumpClock.invalidate();
     FShowRowsClock.invalidate();
+    FShowRowsWaitMs = ShowRowsIntervalMs;
+    FShowRowsCostMs = 0;
+    FShowRowsSorted = false;
     ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex),
                FLists.Current,
                TScanHooks{.PumpEvents = [this, generation] { return PumpScanEvents(generation); },
@@ -302,11 +331,27 @@ bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
         return false;
     if (FPumpClock.isValid() && FPumpClock.elapsed() < PumpIntervalMs)
         return true;
-    if (!FShowRowsClock.isValid() || FShowRowsClock.elapsed() >= ShowRowsIntervalMs) {
-        Current_ListView->Model()->Flush();
-        FShowRowsClock.start();
+    if (!FShowRowsClock.isValid() || FShowRowsClock.elapsed() >= FShowRowsWaitMs) {
+        // In two turns, each followed by the window's own: the rows are
+        // sorted in first, then the view catches up with them and lays
+        // itself out, so that the window waits for only one of the two.
+        QElapsedTimer showing;
+        showing.start();
+        if (!FShowRowsSorted)
+            FLists.Current.Settle();
+        else
+            Current_ListView->Model()->Flush();
+        QCoreApplication::processEvents(); // after a catch-up, lays the view out and paints it
+        FShowRowsCostMs += showing.elapsed();
+        FShowRowsSorted = !FShowRowsSorted;
+        if (!FShowRowsSorted) {
+            FShowRowsWaitMs = std::max(ShowRowsIntervalMs, ShowRowsCostShare * FShowRowsCostMs);
+            FShowRowsCostMs = 0;
+            FShowRowsClock.start();
+        }
+    } else {
+        QCoreApplication::processEvents();
     }
-    QCoreApplication::processEvents();
     FPumpClock.start();
     return generation == FScanGeneration;
 }

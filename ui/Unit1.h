@@ -112,6 +112,7 @@ private:
                     void (TVantrel_Form::*release)());
     void SelectAllIn(TFileListView* view, void (TVantrel_Form::*selectItem)());
     TRowList* ListOf(const QObject* source);
+    void ScanSource(std::uint64_t generation);
     bool PumpScanEvents(std::uint64_t generation);
     void OfferAddPair();
     void OfferRemovePair();
@@ -122,6 +123,11 @@ private:
     std::uint64_t FScanGeneration = 0;
     QElapsedTimer FPumpClock;
     QElapsedTimer FShowRowsClock;
+    qint64 FShowRowsWaitMs = 0;
+    qint64 FShowRowsCostMs = 0;
+    bool FShowRowsSorted = false;
+    // Set while the constructor makes the window.
+    bool FCreating = false;
     bool FRunActive = false;
     // The exit status asked for by a signal; 0 while none came.
     int FQuitStatus = 0;

@@ -1,5 +1,10 @@
-// Opening a folder of 100,000 files and Add All of 100,000 rows, through the
-// window and by the engine alone. Prints both figures and their ratio.
+// The window's figures, each next to the engine doing the same work alone in
+// the same run: opening a folder of a million files, a rescan of a million
+// rows and the longest pause between paints meanwhile, the window's memory
+// after Add All of a million rows, and Add All of 100,000 rows.
+//
+//   glimpak_ui_bench [opening|rescan|addall|memory]...   (all when none is named)
+//   glimpak_ui_bench memory-child FOLDER   (used by memory) one window's memory
 #include "BenchSupport.h"
 #include "DirectoryListBox.h"
 #include "FileLists.h"
@@ -11,6 +16,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -18,131 +25,231 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int FileCount = 100000;
-constexpr int Runs = 5;
+constexpr int BigCount = 1000000;
+constexpr int SmallCount = 100000;
+constexpr int BigRuns = 3;
+constexpr int SmallRuns = 7;
 
-void ReportRatio(const char* what, double window, const char* engineWhat, double engine)
-{
-    std::printf("  %-34s %8.3f s\n  %-34s %8.3f s\n  ratio %.2fx (target <= 2.00x) %s\n\n", what, window,
-                engineWhat, engine, window / engine, window <= 2.0 * engine ? "met" : "MISSED");
-}
-
-// Counts how often the list's rows were painted, how often the view was
-// brought up to date and how often the window handled its events (a zero
-// timer fires once per pass of the event loop) while the work ran.
-class TActivityCounter : public QObject {
+// Asks the list for a repaint every few milliseconds, as a user moving about
+// the window would, and notes each paint: the first one, and the longest
+// time between two.
+class TPaintWatch : public QObject {
 public:
-    explicit TActivityCounter(TFileListView& view)
+    TPaintWatch(QWidget& widget, const QElapsedTimer& clock) : FClock(clock)
     {
-        view.viewport()->installEventFilter(this);
-        connect(view.model(), &QAbstractItemModel::modelReset, this, [this] { ++Resets; });
-        connect(&FEachPass, &QTimer::timeout, this, [this] { ++Passes; });
-        FEachPass.start(0);
+        widget.installEventFilter(this);
+        connect(&FAsk, &QTimer::timeout, &widget, [&widget] { widget.update(); });
+        FAsk.start(5);
+        Restart();
     }
-    void Reset() { Paints = Resets = Passes = 0; }
-    int Paints = 0;
-    int Resets = 0;
-    int Passes = 0;
+    // Counts the pauses from now on; the time until the first paint counts
+    // as one when asked to.
+    void Restart(bool fromNow = false)
+    {
+        FFirst = -1;
+        FLast = fromNow ? FClock.elapsed() : -1;
+        FLongest = 0;
+    }
+    qint64 FirstMs() const { return FFirst; }
+    qint64 LongestMs() const { return FLongest; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
+        if (event->type() != QEvent::Paint)
+            return false;
+        const qint64 now = FClock.elapsed();
+        if (FFirst < 0)
+            FFirst = now;
+        if (FLast >= 0)
+            FLongest = std::max(FLongest, now - FLast);
+        FLast = now;
         return false;
     }
 
 private:
-    QTimer FEachPass;
+    const QElapsedTimer& FClock;
+    QTimer FAsk;
+    qint64 FFirst = -1;
+    qint64 FLast = -1;
+    qint64 FLongest = 0;
 };
 
-void Run(const QString& bigFolder, const QString& emptyFolder)
+// Runs the event loop until the list shows the given number of rows.
+void ShowAll(TFileListView& view, std::size_t rows)
 {
-    const std::string big = bigFolder.toStdString();
-    QDir::setCurrent(emptyFolder);
-    TMessageBoxDialogs dialogs;
-    TGlimpakWindows windows(dialogs);
-    TVantrel_Form& form = windows.Vantrel_Form;
-    form.show();
-    QCoreApplication::processEvents();
+    QElapsedTimer patience;
+    patience.start();
+    while (static_cast<std::size_t>(view.model()->rowCount()) != rows) {
+        if (patience.elapsed() > 600000)
+            throw std::runtime_error("the list never showed its rows");
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents(); // and painted
+}
 
-    std::size_t engineRows = 0;
-    const double engineScan = MedianTime(Runs, [] {}, [&] {
-        TRowList list;
-        ScanFolder(big, itLbm, list);
-        list.Row(0);
-        engineRows = list.Count();
-    });
-    TActivityCounter activity(*form.Current_ListView);
-    int paints = 0;
-    int resets = 0;
-    int passes = 0;
-    const double windowScan = MedianTime(Runs, 
+std::size_t EngineRows(const std::string& folder, TImageType type)
+{
+    TRowList list;
+    ScanFolder(folder, type, list);
+    return list.Count();
+}
+
+// The engine's scan, sorted and ready to show; the list is let go untimed.
+struct TEngineScan {
+    std::optional<TRowList> List;
+    void Setup() { List.reset(); }
+    void Run(const std::string& folder, TImageType type)
+    {
+        List.emplace();
+        ScanFolder(folder, type, *List);
+        List->Row(0);
+    }
+};
+
+void Opening(const std::string& big)
+{
+    const std::size_t rows = EngineRows(big, itLbm);
+    TEngineScan engine;
+    qint64 firstPaint = 0;
+    qint64 longestPause = 0;
+    const TInterleaved times = InterleavedMedians(
+        BigRuns, [] {},
         [&] {
-            form.Current_DirectoryListBox->SetDirectory(emptyFolder.toStdString());
-            QCoreApplication::processEvents();
-            activity.Reset();
+            QElapsedTimer clock;
+            clock.start();
+            QDir::setCurrent(QString::fromStdString(big));
+            TMessageBoxDialogs dialogs;
+            TGlimpakWindows windows(dialogs);
+            TVantrel_Form& form = windows.Vantrel_Form;
+            const TPaintWatch watch(*form.Current_ListView->viewport(), clock);
+            form.show();
+            ShowAll(*form.Current_ListView, rows);
+            firstPaint = std::max(firstPaint, watch.FirstMs());
+            longestPause = std::max(longestPause, watch.LongestMs());
         },
-        [&] {
-            form.Current_DirectoryListBox->SetDirectory(big);
-            // Shown: the rows are in the view and painted.
-            QCoreApplication::processEvents();
-            paints = activity.Paints;
-            resets = activity.Resets;
-            passes = activity.Passes;
-        });
-    const int shown = form.Current_ListView->model()->rowCount();
-    std::printf("Opening a folder of %d files, %zu of them lbm (shown: %d)\n", FileCount, engineRows, shown);
-    ReportRatio("window lists and shows them", windowScan, "engine ScanFolder alone", engineScan);
-    std::printf("  while scanning (last run): %d passes of the event loop, the list brought up to date\n"
-                "  %d times and repainted %d times\n\n",
-                passes, resets, paints);
+        [&] { engine.Setup(); }, [&] { engine.Run(big, itLbm); });
+    std::printf("Opening a folder of %d files, %zu of them lbm\n", BigCount, rows);
+    ReportRatio("window made, shown, rows listed and shown", times.Ours, "ScanFolder alone", times.Peer, 1.5);
+    ReportLimit("window first painted after (worst run)", static_cast<double>(firstPaint), "ms", 100);
+    ReportLimit("longest pause between paints (worst run)", static_cast<double>(longestPause), "ms", 100);
+}
 
-    form.High_ComboBox->setCurrentIndex(itLbmPng);
+void Rescan(TVantrel_Form& form, const std::string& big)
+{
+    const std::size_t rows = EngineRows(big, itLbmPng);
+    QElapsedTimer clock;
+    TPaintWatch watch(*form.Current_ListView->viewport(), clock);
+    TEngineScan engine;
+    qint64 longestPause = 0;
+    // The list holds the folder's rows already: letting them go is part of
+    // a rescan.
+    form.Current_DirectoryListBox->SetDirectory(big);
+    ShowAll(*form.Current_ListView, rows);
+    const TInterleaved times = InterleavedMedians(
+        BigRuns, [] {},
+        [&] {
+            clock.start();
+            watch.Restart(true);
+            form.RescanSource();
+            ShowAll(*form.Current_ListView, rows);
+            longestPause = std::max(longestPause, watch.LongestMs());
+        },
+        [&] { engine.Setup(); }, [&] { engine.Run(big, itLbmPng); });
+    std::printf("Rescan of a folder of %zu rows (lbm and png) in the open window\n", rows);
+    ReportRatio("window lists and shows them", times.Ours, "ScanFolder alone", times.Peer, 1.5);
+    ReportLimit("longest pause between paints (worst run)", static_cast<double>(longestPause), "ms", 100);
+}
+
+void AddAll(TVantrel_Form& form, const std::string& folder, const std::string& empty)
+{
+    form.Current_DirectoryListBox->SetDirectory(empty);
+    form.Current_DirectoryListBox->SetDirectory(folder);
     QCoreApplication::processEvents();
     const std::size_t rows = form.FLists.Current.Count();
-    const std::vector<TFileRow> sourceRows = form.FLists.Current.Rows();
     std::unique_ptr<TFileLists> lists;
-    const double engineAdd = MedianTime(Runs, 
+    const TInterleaved times = InterleavedMedians(
+        SmallRuns,
+        [&] {
+            form.FLists.Mix.Clear();
+            QCoreApplication::processEvents();
+            // A user's next click comes later than the rows let go take.
+            usleep(300000);
+            EvictCaches();
+        },
+        [&] {
+            form.AddAllMouseDown();
+            form.AddAllMouseUp();
+            ShowAll(*form.Mix_ListView, rows);
+        },
         [&] {
             lists = std::make_unique<TFileLists>();
-            for (const TFileRow& row : sourceRows)
-                lists->Current.Add(row);
+            ScanFolder(folder, itLbmPng, lists->Current);
             lists->Current.Row(0);
+            EvictCaches();
         },
         [&] {
             lists->SelectAll(&lists->Current);
             lists->AddSelectedToMix(&lists->Current);
             lists->Mix.Row(0);
         });
-    const double windowAdd = MedianTime(Runs, 
-        [&] {
-            form.FLists.Mix.Clear();
-            QCoreApplication::processEvents();
-        },
-        [&] {
-            form.AddAllMouseDown();
-            form.AddAllMouseUp();
-            QCoreApplication::processEvents();
-        });
-    std::printf("Add All of %zu rows into the mix list (shown: %d)\n", rows,
-                form.Mix_ListView->model()->rowCount());
-    ReportRatio("window adds and shows them", windowAdd, "engine AddSelectedToMix alone", engineAdd);
+    std::printf("Add All of %zu rows into the mix list\n", rows);
+    ReportRatio("window adds and shows them", times.Ours, "AddSelectedToMix alone", times.Peer, 1.5);
+}
+
+// A window of its own, in a process of its own, so that nothing else the
+// benchmark did is counted: opened on the folder, set to both types, Add All.
+int MemoryChild(const char* folder)
+{
+    QDir::setCurrent(QString::fromLocal8Bit(folder));
+    TMessageBoxDialogs dialogs;
+    TGlimpakWindows windows(dialogs);
+    TVantrel_Form& form = windows.Vantrel_Form;
+    form.show();
+    form.High_ComboBox->setCurrentIndex(itLbmPng);
+    ShowAll(*form.Current_ListView, form.FLists.Current.Count());
+    form.AddAllMouseDown();
+    form.AddAllMouseUp();
+    ShowAll(*form.Mix_ListView, form.FLists.Current.Count());
+    std::printf("%zu %ld %ld\n", form.FLists.Mix.Count(), ResidentKiB(), PeakResidentKiB());
+    return 0;
+}
+
+void Memory(const std::string& big)
+{
+    const std::string command =
+        ShellQuote(std::filesystem::read_symlink("/proc/self/exe").string()) + " memory-child " + ShellQuote(big);
+    std::FILE* child = popen(command.c_str(), "r");
+    std::size_t rows = 0;
+    long resident = 0;
+    long peak = 0;
+    if (child == nullptr || std::fscanf(child, "%zu %ld %ld", &rows, &resident, &peak) != 3)
+        throw std::runtime_error("the memory child failed");
+    pclose(child);
+    std::printf("Window memory after Add All of %zu rows (a fresh window: both lists hold them)\n", rows);
+    ReportLimit("resident", resident / 1024.0, "MiB", 500 * 1e6 / 1048576.0);
+    std::printf("%-44s glimpak %9.1f MiB\n", "peak resident on the way", peak / 1024.0);
 }
 
 // A PNG row's tooltip shows its picture, read only when the tooltip is asked
 // for, so a folder of PNG files costs the window no more over the engine's
 // own scan than a folder of LBM files does. (The folders themselves differ in
 // cost, so each is held against the engine on the same folder.)
-void ComparePngOpening(const QString& lbmFolder, const QString& pngFolder, const QString& emptyFolder)
+void ComparePngOpening(const QString& lbmFolder, const QString& pngFolder, const QString& emptyFolder,
+                       TMessageBoxDialogs& dialogs)
 {
     QDir::setCurrent(emptyFolder);
-    TMessageBoxDialogs dialogs;
     TGlimpakWindows windows(dialogs);
     TVantrel_Form& form = windows.Vantrel_Form;
     form.show();
@@ -167,7 +274,7 @@ void ComparePngOpening(const QString& lbmFolder, const QString& pngFolder, const
     };
     // Taken in turns, so that a busy machine weighs on all alike.
     std::vector<double> times[4];
-    for (int run = 0; run < 2 * Runs + 1; ++run) {
+    for (int run = 0; run < 2 * SmallRuns + 1; ++run) {
         times[0].push_back(opening(lbmFolder, itLbm));
         times[1].push_back(scanning(lbmFolder, itLbm));
         times[2].push_back(opening(pngFolder, itPng));
@@ -175,17 +282,35 @@ void ComparePngOpening(const QString& lbmFolder, const QString& pngFolder, const
     }
     double median[4];
     for (int i = 0; i < 4; ++i) {
-        std::nth_element(times[i].begin(), times[i].begin() + Runs, times[i].end());
-        median[i] = times[i][Runs];
+        std::nth_element(times[i].begin(), times[i].begin() + SmallRuns, times[i].end());
+        median[i] = times[i][SmallRuns];
     }
     const double lbmRatio = median[0] / median[1];
     const double pngRatio = median[2] / median[3];
-    std::printf("Opening a folder of %d png files against one of %d lbm files (shown: %d)\n", FileCount,
-                FileCount, form.Current_ListView->model()->rowCount());
+    std::printf("Opening a folder of %d png files against one of %d lbm files (shown: %d)\n", SmallCount,
+                SmallCount, form.Current_ListView->model()->rowCount());
     std::printf("  lbm: window %.3f s, engine %.3f s, ratio %.2fx\n", median[0], median[1], lbmRatio);
     std::printf("  png: window %.3f s, engine %.3f s, ratio %.2fx\n", median[2], median[3], pngRatio);
     std::printf("  png ratio against lbm ratio %.2fx (target <= 1.05x) %s\n\n", pngRatio / lbmRatio,
                 pngRatio <= 1.05 * lbmRatio ? "met" : "MISSED");
+}
+
+// The same names twice, all png and all lbm, made in the same order on
+// tmpfs, which lists a folder newest first: both folders list alike.
+void ComparePngOpening(TMessageBoxDialogs& dialogs)
+{
+    QTemporaryDir empty;
+    QTemporaryDir pngs("/dev/shm/glimpak-bench-XXXXXX");
+    QTemporaryDir lbms("/dev/shm/glimpak-bench-XXXXXX");
+    MakeSpriteFolder(pngs.path().toStdString(), SmallCount, "png");
+    QStringList names = QDir(pngs.path()).entryList(QDir::Files, QDir::Unsorted);
+    std::reverse(names.begin(), names.end());
+    for (QString name : names) {
+        QFile twin(lbms.path() + "/" + name.replace(".png", ".lbm"));
+        if (!twin.open(QIODevice::WriteOnly) || twin.write("lbm body") != 8)
+            std::perror("lbm twin");
+    }
+    ComparePngOpening(lbms.path(), pngs.path(), empty.path(), dialogs);
 }
 
 } // namespace
@@ -198,23 +323,41 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TMessageBoxDialogs dialogs;
     TGlimpakApplication application(argc, argv, dialogs);
-    std::printf("locale %s\n", std::setlocale(LC_ALL, nullptr));
-    QTemporaryDir big;
-    QTemporaryDir empty;
-    MakeSpriteFolder(big.path().toStdString(), FileCount, "lbm");
-    Run(big.path(), empty.path());
-    // The same names twice, all png and all lbm, made in the same order on
-    // tmpfs, which lists a folder newest first: both folders list alike.
-    QTemporaryDir pngs("/dev/shm/glimpak-bench-XXXXXX");
-    QTemporaryDir lbms("/dev/shm/glimpak-bench-XXXXXX");
-    MakeSpriteFolder(pngs.path().toStdString(), FileCount, "png");
-    QStringList names = QDir(pngs.path()).entryList(QDir::Files, QDir::Unsorted);
-    std::reverse(names.begin(), names.end());
-    for (QString name : names) {
-        QFile twin(lbms.path() + "/" + name.replace(".png", ".lbm"));
-        if (!twin.open(QIODevice::WriteOnly) || twin.write("lbm body") != 8)
-            std::perror("lbm twin");
+    try {
+        if (argc == 3 && std::strcmp(argv[1], "memory-child") == 0)
+            return MemoryChild(argv[2]);
+        const auto wanted = [&](const char* name) {
+            return argc == 1 || std::any_of(argv + 1, argv + argc,
+                                            [name](const char* arg) { return std::strcmp(arg, name) == 0; });
+        };
+        std::printf("Window, locale %s\n", std::setlocale(LC_ALL, nullptr));
+        const std::string big = CachedSpriteFolder(BigCount, "lbm");
+        const std::string small = CachedSpriteFolder(SmallCount, "lbm");
+        QTemporaryDir emptyDir;
+        const std::string empty = emptyDir.path().toStdString();
+        EngineRows(big, itLbmPng); // the folder's entries into the cache
+
+        if (wanted("opening"))
+            Opening(big);
+        if (wanted("rescan") || wanted("addall")) {
+            QDir::setCurrent(emptyDir.path());
+            TGlimpakWindows windows(dialogs);
+            TVantrel_Form& form = windows.Vantrel_Form;
+            form.show();
+            QCoreApplication::processEvents();
+            form.High_ComboBox->setCurrentIndex(itLbmPng);
+            if (wanted("rescan"))
+                Rescan(form, big);
+            if (wanted("addall"))
+                AddAll(form, small, empty);
+        }
+        if (wanted("memory"))
+            Memory(big);
+        if (wanted("png"))
+            ComparePngOpening(dialogs);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "glimpak_ui_bench: %s\n", e.what());
+        return 1;
     }
-    ComparePngOpening(lbms.path(), pngs.path(), empty.path());
     return 0;
 }
