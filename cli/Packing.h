@@ -17,6 +17,3 @@ struct TPacking {
     // Chunk files of an earlier, longer run that stay beside this one.
     std::vector<std::int32_t> StaleChunks;
 };
-
-// The chunk size text read as the run reads it, in bytes.
-std::int64_t ChunkLimit(std::int32_t chunkSize);

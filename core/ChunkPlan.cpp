@@ -1,5 +1,10 @@
 #include "ChunkPlan.h"
 
+std::int64_t ChunkLimit(std::int32_t kilobytes)
+{
+    return std::int64_t{kilobytes} * 1024;
+}
+
 TPlacement TChunker::Place(std::int64_t length, std::int64_t limit)
 {
     FClosedLength = FRunningTotal;

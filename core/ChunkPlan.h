@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+// The limit in bytes of a chunk size in kilobytes, as the size field gives it.
+std::int64_t ChunkLimit(std::int32_t kilobytes);
+
 // Where one file lands: its chunk (from 1), its offset in that chunk and its
 // length.
 struct TPlacement {

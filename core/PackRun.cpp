@@ -31,7 +31,7 @@ constexpr const char* TextPartName = ".MixImageText.txt.part";
 std::optional<std::int64_t> LimitOf(const std::string& chunkSizeText)
 {
     try {
-        return std::int64_t{StrToInt(chunkSizeText)} * 1024;
+        return ChunkLimit(StrToInt(chunkSizeText));
     } catch (const TGlimpakError&) {
         return std::nullopt;
     }
@@ -127,7 +127,7 @@ public:
             // Converted again for every file, as the run always has: an
             // invalid text fails at the first file, and the window is
             // disabled meanwhile, so the value cannot change between files.
-            const std::int64_t limit = std::int64_t{StrToInt(FChunkSizeText)} * 1024;
+            const std::int64_t limit = ChunkLimit(StrToInt(FChunkSizeText));
             const TPlacement placed = FChunker.Place(entry.Size, limit);
             if (FChunker.OpenedChunk()) {
                 FChunk->Close();
