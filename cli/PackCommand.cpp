@@ -32,6 +32,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -170,11 +171,9 @@ void StampOutputs(const TJob& job)
         utimensat(AT_FDCWD, job.Options.ManifestPath.c_str(), nullptr, 0);
 }
 
-int ShowPlan(TJob& job)
+int ShowPlan(TJob& job, TChunkPlan plan)
 {
-    const std::vector<TFileRow>& rows = job.Sources.Rows;
-    TPacking packing{rows, PlanChunks(SourceSizes(rows), ChunkLimit(job.ChunkSize)), job.ChunkSize,
-                     job.OutputFolder, {}};
+    TPacking packing{job.Sources.Rows, std::move(plan), job.ChunkSize, job.OutputFolder, {}};
     packing.StaleChunks =
         StaleChunks(job.OutputFolder, static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
     if (!packing.StaleChunks.empty() && !job.Options.Prune)
@@ -264,12 +263,13 @@ int Pack(const TPackOptions& options, const char*& step)
     // The run would read the size only when the first file is about to go
     // in, after creating the output; a build is better off stopping here.
     job.ChunkSize = StrToInt(options.Size);
-    const std::vector<TFileRow>& rows = job.Sources.Rows;
-    for (const std::string& warning :
-         JavaWarnings(rows, PlanChunks(SourceSizes(rows), ChunkLimit(job.ChunkSize))))
-        job.Warnings.Add(warning);
     job.OutputFolder = AbsolutePath(options.OutputFolder.empty() ? currentFolder : options.OutputFolder,
                                     currentFolder);
+    // The sources' sizes now, read once: for the Java warnings and the plan.
+    const std::vector<TFileRow>& rows = job.Sources.Rows;
+    TChunkPlan plan = PlanChunks(SourceSizes(rows), ChunkLimit(job.ChunkSize));
+    for (const std::string& warning : JavaWarnings(rows, plan))
+        job.Warnings.Add(warning);
     if (!options.DepfilePath.empty()) {
         CheckDepfilePaths(job);
         WarnOfDepfileAmongSources(job, currentFolder);
@@ -277,7 +277,7 @@ int Pack(const TPackOptions& options, const char*& step)
 
     if (options.Plan || options.Strict) {
         step = "planning the chunks";
-        const int planned = ShowPlan(job);
+        const int planned = ShowPlan(job, std::move(plan));
         if (options.Plan)
             return planned;
     }
