@@ -150,10 +150,8 @@ bool IsSameFolder(const std::string& a, const std::string& b)
 void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
 {
     const std::string& depfile = job.Options.DepfilePath;
-    const std::size_t slash = depfile.rfind(PathSeparator);
-    const std::string folder = slash == std::string::npos ? currentFolder
-                               : slash == 0               ? std::string(1, PathSeparator)
-                                                          : depfile.substr(0, slash);
+    const std::string given = FolderPart(depfile);
+    const std::string folder = given.empty() ? currentFolder : given;
     for (const std::string& source : job.Sources.Folders)
         if (IsSameFolder(folder, source))
             job.Warnings.Add("the depfile " + depfile + " is in the image folder " + source +

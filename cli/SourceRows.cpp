@@ -40,22 +40,13 @@ void CheckReadableFolder(const std::string& source, const std::string& folder)
     throw TUsageError("cannot open folder '" + source + "': " + reason);
 }
 
-// The row's folder part as given: "" for a bare name.
-std::string GivenFolderOfFile(const std::string& source)
-{
-    const std::size_t slash = source.rfind(PathSeparator);
-    if (slash == std::string::npos)
-        return std::string();
-    return slash == 0 ? std::string(1, PathSeparator) : source.substr(0, slash);
-}
-
 // The row the source list would show for this file, had its folder been
 // opened: the folder part absolute, the name alone.
 TFileRow FileRow(const std::string& source, const std::string& currentFolder,
                  const struct stat& info)
 {
     const std::size_t slash = source.rfind(PathSeparator);
-    const std::string given = GivenFolderOfFile(source);
+    const std::string given = FolderPart(source);
     return SourceRow(AbsolutePath(given.empty() ? currentFolder : given, currentFolder),
                      source.substr(slash == std::string::npos ? 0 : slash + 1), info.st_size,
                      info.st_atim);
@@ -114,7 +105,7 @@ TListed ListSource(const std::string& source, TImageType type, const std::string
     const struct stat info = StatSource(source);
     if (!S_ISDIR(info.st_mode)) {
         lists.Current.Add(FileRow(source, currentFolder, info));
-        return TListed{GivenFolderOfFile(source), false};
+        return TListed{FolderPart(source), false};
     }
     const std::string folder = AbsolutePath(source, currentFolder);
     CheckReadableFolder(source, folder);

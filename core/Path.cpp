@@ -17,3 +17,11 @@ std::string WithoutTrailingSeparators(std::string path)
         path.pop_back();
     return path;
 }
+
+std::string FolderPart(const std::string& path)
+{
+    const std::size_t slash = path.rfind(PathSeparator);
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string(1, PathSeparator) : path.substr(0, slash);
+}

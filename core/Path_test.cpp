@@ -15,4 +15,14 @@ TEST(WithoutTrailingSeparators, Table)
         EXPECT_EQ(WithoutTrailingSeparators(path), trimmed) << path;
 }
 
+TEST(FolderPart, Table)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.lbm", ""}, {"/a.lbm", "/"}, {"src/a.lbm", "src"}, {"/home/me/a.lbm", "/home/me"},
+        {"src/", "src"}, {"", ""},
+    };
+    for (const auto& [path, folder] : cases)
+        EXPECT_EQ(FolderPart(path), folder) << path;
+}
+
 } // namespace
