@@ -511,7 +511,7 @@ void TVantrel_Form::QuitOnSignal(int signal)
         FKeepRunning = 0;
         return;
     }
-    QCoreApplication::exit(FQuitStatus);
+    QuitIfAsked();
 }
 
 // ---- Drag and drop between the lists ---------------------------------------

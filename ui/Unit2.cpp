@@ -134,11 +134,9 @@ void TWindowRunHost::ReportProgress(int percent)
 
 void TWindowRunHost::FinishRun(bool listWasFilled)
 {
-    FProgressForm.hide();
-    FMainForm.setEnabled(true);
     // Whatever became of the progress window, the main window is in sight
     // before the message that belongs to it.
-    ShowInFront(FMainForm);
+    ReturnToRest();
     FMainForm.RescanSource();
     FMainForm.ClearMixList();
     // A program quitting on a signal waits for no one to read the message.

@@ -46,11 +46,10 @@ public:
     void FinishRun(bool listWasFilled) override;
     void RunFailed() override;
 
-    // After a run stopped by a failure: the main window usable again and the
-    // progress window gone.
-    void ReturnToRest();
-
 private:
+    // After a run, whether it ended or failed: the main window usable again,
+    // in front, and the progress window gone.
+    void ReturnToRest();
     void ShowProgressForm();
     // Shown, not minimised, raised and active.
     static void ShowInFront(QWidget& window);
