@@ -1,6 +1,8 @@
 #include "PackCommand.h"
 
+#include "ChunkListing.h"
 #include "ChunkPlan.h"
+#include "CompanionFile.h"
 #include "Depfile.h"
 #include "Diagnostics.h"
 #include "EngineTexts.h"
@@ -9,6 +11,7 @@
 #include "IntegerText.h"
 #include "Interrupt.h"
 #include "JavaWarnings.h"
+#include "OutputFolder.h"
 #include "OutputNames.h"
 #include "PackOptions.h"
 #include "PackRun.h"
@@ -17,19 +20,18 @@
 #include "Path.h"
 #include "PlanText.h"
 #include "PrintableText.h"
-#include "ReplacedFile.h"
 #include "RunAborted.h"
 #include "SourceRows.h"
+#include "SourceFile.h"
 #include "SourceSizes.h"
-#include "StaleChunks.h"
 #include "TerminalHost.h"
 #include "UsageError.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -101,6 +103,9 @@ struct TJob {
     std::int32_t ChunkSize = 0;
     std::string OutputFolder; // absolute
     TWarnings Warnings;
+    // Opened before the run.
+    std::optional<TCompanionFile> Manifest;
+    std::optional<TCompanionFile> Depfile;
 
     // An output's path as the build script named the folder.
     std::string GivenOutputPath(const std::string& name) const
@@ -114,7 +119,7 @@ std::vector<std::string> DepfileTargets(const TJob& job, std::int32_t chunks)
     std::vector<std::string> targets{job.GivenOutputPath(TextFileName)};
     for (std::int32_t n = 1; n <= chunks; ++n)
         targets.push_back(job.GivenOutputPath(ChunkName(n)));
-    if (!job.Options.ManifestPath.empty())
+    if (job.Manifest && job.Options.ManifestPath != "-")
         targets.push_back(job.Options.ManifestPath);
     return targets;
 }
@@ -162,18 +167,81 @@ void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
 // The loader text, and the manifest, become the newest of the run's files,
 // newer than the source folders the run may have written into as well, so
 // that make and ninja see the step as done.
-void StampOutputs(const TJob& job)
+void StampOutputs(const TJob& job, const TOutputFolder& output)
 {
-    utimensat(AT_FDCWD, JoinPath(job.OutputFolder, TextFileName).c_str(), nullptr, 0);
+    output.Touch(TextFileName);
+    if (job.Manifest)
+        job.Manifest->Touch();
+}
+
+// Whether a run into the folder may write or set aside a file of the name.
+bool IsOutputName(const std::string& name)
+{
+    return ChunkNumber(name) != 0 || name == TextFileName || name == TextPartName ||
+           name.starts_with(AsidePrefix);
+}
+
+[[noreturn]] void CompanionClash(const TCompanionFile& file, const char* role, const std::string& other)
+{
+    throw TGlimpakError("Cannot write the " + std::string(role) + " " + file.Path() +
+                        ": it is the same file as the " + other);
+}
+
+// A companion may be neither an output of the run nor a source: either would
+// be destroyed.
+void RefuseOutputAsCompanion(const TJob& job, const TCompanionFile& file, const char* role)
+{
+    Disk::THandle folder;
+    if (!Disk::OpenFolderForLookup(job.OutputFolder, folder).Ok())
+        return;
+    Disk::TEntry entry;
+    if (file.FolderId() && Disk::StatOpen(folder, entry).Ok() && entry.Id == *file.FolderId() &&
+        IsOutputName(file.Name()))
+        CompanionClash(file, role, "output " + JoinPath(job.OutputFolder, file.Name()));
+    if (!file.Id())
+        return;
+    std::vector<std::string> outputs{TextFileName, TextPartName};
+    for (const auto& [number, kind] : ListChunks(folder).Chunks)
+        outputs.push_back(ChunkName(number));
+    for (const std::string& name : outputs)
+        if (Disk::StatAt(folder, name, true, entry).Ok() && entry.Id == *file.Id())
+            CompanionClash(file, role, "output " + JoinPath(job.OutputFolder, name));
+}
+
+void RefuseSourceAsCompanion(const TJob& job, const TCompanionFile& file, const char* role)
+{
+    if (!file.Id())
+        return;
+    TSourceFolders folders;
+    for (const TFileRow& row : job.Sources.Rows) {
+        Disk::TEntry entry;
+        if (folders.Look(row, entry) && entry.Id == *file.Id())
+            CompanionClash(file, role, "source " + job.Sources.GivenPath(row));
+    }
+}
+
+// Opens the manifest and the depfile before anything is written, and refuses
+// names that would destroy an output, a source or each other.
+void OpenCompanions(TJob& job)
+{
     if (!job.Options.ManifestPath.empty())
-        utimensat(AT_FDCWD, job.Options.ManifestPath.c_str(), nullptr, 0);
+        job.Manifest.emplace(job.Options.ManifestPath);
+    if (!job.Options.DepfilePath.empty())
+        job.Depfile.emplace(job.Options.DepfilePath);
+    if (job.Manifest && job.Depfile && job.Manifest->SameFileAs(*job.Depfile))
+        throw TGlimpakError("'--manifest' and '--depfile' name the same file " + job.Depfile->Path());
+    for (const auto& [file, role] : {std::pair{&job.Manifest, "manifest"}, std::pair{&job.Depfile, "depfile"}})
+        if (*file) {
+            RefuseOutputAsCompanion(job, **file, role);
+            RefuseSourceAsCompanion(job, **file, role);
+        }
 }
 
 int ShowPlan(TJob& job, TChunkPlan plan)
 {
     TPacking packing{job.Sources.Rows, std::move(plan), job.ChunkSize, job.OutputFolder, {}};
     packing.StaleChunks =
-        StaleChunks(job.OutputFolder, static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
+        ListChunks(job.OutputFolder).StaleAbove(static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
     if (!packing.StaleChunks.empty() && !job.Options.Prune)
         job.Warnings.Add(StaleWarning(packing.StaleChunks, job.OutputFolder));
     if (!job.Options.Plan)
@@ -185,36 +253,66 @@ int ShowPlan(TJob& job, TChunkPlan plan)
     return job.Options.Strict && job.Warnings.Count() > 0 ? esStrict : esDone;
 }
 
-// After a whole run: stale chunks, the manifest and the depfile.
-int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& host)
-{
-    const std::vector<std::int32_t> stale = StaleChunks(job.OutputFolder, summary.Chunks);
-    const int warningsBefore = job.Warnings.Count();
-    if (!stale.empty() && job.Options.Prune)
-        RemoveChunks(job.OutputFolder, stale);
-    else if (!stale.empty())
-        job.Warnings.Add(StaleWarning(stale, job.OutputFolder));
+// What the work after the run did, for the report once the folder is let go.
+struct TFinished {
+    std::vector<std::int32_t> Removed;
+    std::vector<std::int32_t> Left;
+    int WarningsBefore = 0;
+};
 
-    if (!job.Options.ManifestPath.empty()) {
-        const TPacking done{job.Sources.Rows,
-                            PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)),
-                            job.ChunkSize, job.OutputFolder,
-                            job.Options.Prune ? std::vector<std::int32_t>() : stale};
-        ReplaceFile(job.Options.ManifestPath, PackingJson("manifest", done));
+std::vector<std::int32_t> PruneStaleChunks(TJob& job, TOutputFolder& output, const TRunSummary& summary,
+                                           std::vector<std::int32_t>& left)
+{
+    std::vector<std::int32_t> removed;
+    for (const TOutputFolder::TStaleChunk& stale : output.StaleChunks(summary.Chunks, job.Sources.Rows)) {
+        if (stale.Source && job.Options.Prune)
+            job.Warnings.Add(ChunkName(stale.Number) + " in " + job.OutputFolder +
+                             " is not removed: it is the same file as the source " +
+                             job.Sources.GivenPath(*stale.Source));
+        if (stale.Source || !job.Options.Prune || Interrupted()) {
+            left.push_back(stale.Number);
+            continue;
+        }
+        output.RemoveFile(ChunkName(stale.Number));
+        removed.push_back(stale.Number);
     }
-    if (!job.Options.DepfilePath.empty()) {
-        ReplaceFile(job.Options.DepfilePath,
-                    DepfileText(DepfileTargets(job, summary.Chunks), DepfilePrerequisites(job)));
-        StampOutputs(job);
+    return removed;
+}
+
+// After a whole run, while the output folder is still held: stale chunks,
+// the manifest and the depfile. A signal stops it as it stops the packing.
+void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary, const TTerminalHost& host,
+                   TFinished& finished)
+{
+    if (Interrupted())
+        return;
+    finished.WarningsBefore = job.Warnings.Count();
+    finished.Removed = PruneStaleChunks(job, output, summary, finished.Left);
+    if (!finished.Left.empty() && !job.Options.Prune)
+        job.Warnings.Add(StaleWarning(finished.Left, job.OutputFolder));
+    if (job.Manifest && !Interrupted()) {
+        const TPacking done{job.Sources.Rows, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)),
+                            job.ChunkSize, job.OutputFolder, finished.Left};
+        job.Manifest->Write(PackingJson("manifest", done));
     }
+    if (job.Depfile && !Interrupted()) {
+        job.Depfile->Write(DepfileText(DepfileTargets(job, summary.Chunks), DepfilePrerequisites(job)));
+        StampOutputs(job, output);
+    }
+}
+
+int ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished& finished)
+{
     if (!job.Options.Quiet) {
-        std::cout << SummaryLine(summary, job.OutputFolder) << '\n';
-        if (!stale.empty() && job.Options.Prune)
-            std::cout << "removed " << ChunkRangeText(stale) << ", left from an earlier run\n";
-        std::cout << std::flush;
+        // The manifest may have the standard output to itself.
+        std::ostream& report = job.Options.ManifestPath == "-" ? std::cerr : std::cout;
+        report << SummaryLine(summary, job.OutputFolder) << '\n';
+        if (!finished.Removed.empty())
+            report << "removed " << ChunkRangeText(finished.Removed) << ", left from an earlier run\n";
+        report << std::flush;
     }
     // Only a file that changed during the run can bring a warning this late.
-    return job.Options.Strict && job.Warnings.Count() > warningsBefore ? esStrict : esDone;
+    return job.Options.Strict && job.Warnings.Count() > finished.WarningsBefore ? esStrict : esDone;
 }
 
 int Run(TJob& job)
@@ -223,8 +321,12 @@ int Run(TJob& job)
     TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.size()));
     CatchInterrupt();
     TRunSummary summary;
+    TFinished finished;
     try {
-        summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host);
+        summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host,
+                                     [&](TOutputFolder& output, const TRunSummary& packed) {
+                                         FinishOutputs(job, output, packed, host, finished);
+                                     });
     } catch (const TRunAborted& e) {
         // The run gave up in the middle of a file at the second signal.
         PrintFailure(e);
@@ -232,8 +334,10 @@ int Run(TJob& job)
     }
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
+    // Under --strict the notice was counted before the run.
     const std::string notice =
-        EncodingNotice({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)});
+        job.Options.Strict ? std::string()
+                           : EncodingNotice({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)});
     if (!notice.empty())
         job.Warnings.Add(notice);
     if (Interrupted()) {
@@ -244,14 +348,14 @@ int Run(TJob& job)
             std::cout << SummaryLine(summary, job.OutputFolder) << std::endl;
         return SignalStatus();
     }
-    return FinishOutputs(job, summary, host);
+    return ReportFinished(job, summary, finished);
 }
 
 int Pack(const TPackOptions& options, const char*& step)
 {
     step = "listing the sources";
     const std::string currentFolder = CurrentFolder();
-    TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict)};
+    TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict), {}, {}};
     job.Sources = GatherSources(options.Sources, options.Type, currentFolder, job.Warnings.Sink());
     if (job.Sources.Rows.empty()) {
         PrintError(EmptyListWarning);
@@ -268,6 +372,10 @@ int Pack(const TPackOptions& options, const char*& step)
     TChunkPlan plan = PlanChunks(SourceSizes(rows), ChunkLimit(job.ChunkSize));
     for (const std::string& warning : JavaWarnings(rows, plan))
         job.Warnings.Add(warning);
+    // --strict fails before writing anything on what a run would warn of.
+    if (options.Strict)
+        if (const std::string notice = EncodingNotice(rows); !notice.empty())
+            job.Warnings.Add(notice);
     if (!options.DepfilePath.empty()) {
         CheckDepfilePaths(job);
         WarnOfDepfileAmongSources(job, currentFolder);
@@ -284,6 +392,8 @@ int Pack(const TPackOptions& options, const char*& step)
                    " under --strict; nothing was written");
         return esStrict;
     }
+    step = "opening the manifest and the depfile";
+    OpenCompanions(job);
     step = "packing";
     return Run(job);
 }

@@ -24,6 +24,8 @@ public:
     // A lock that someone else holds.
     bool Busy() const;
     bool Denied() const;
+    // Something has the name already.
+    bool Taken() const;
     // "No space left on device"; empty on success.
     std::string Reason() const;
 
@@ -39,15 +41,25 @@ struct TFileId {
     friend auto operator<=>(const TFileId&, const TFileId&) = default;
 };
 
-enum class TKind { Unknown, File, Folder, Link, Other };
+// Stream: a pipe or a character device (a terminal, /dev/null), which takes
+// what is written into it as it is.
+enum class TKind { Unknown, File, Folder, Link, Stream, Other };
 
 // What the engine needs to know of an entry.
 struct TEntry {
     TKind Kind = TKind::Unknown;
     std::int64_t Size = 0;
     std::timespec Accessed{};
+    // Modification and status change: a file rewritten in place at the same
+    // size still shows in these.
+    std::timespec Modified{};
+    std::timespec Changed{};
     TFileId Id;
 };
+
+// Whether the file has changed since the entry was taken of it: its size,
+// modification or status change time differs.
+bool Differs(const TEntry& before, const TEntry& after);
 
 // One open file or folder, closed with its owner.
 class THandle {
@@ -87,6 +99,26 @@ TStatus RemoveAt(const THandle& folder, const std::string& name);
 TStatus FreeAt(const THandle& folder, const std::string& name);
 // Replaces "to" by "from" in one step.
 TStatus RenameAt(const THandle& folder, const std::string& from, const std::string& to);
+// Gives the file "from" the new name "to", which nothing may have yet: it
+// fails when "to" is taken, replacing nothing.
+TStatus RenameToFreeAt(const THandle& folder, const std::string& from, const std::string& to);
+// Sets the modification and access times of a name to now (links followed).
+TStatus TouchAt(const THandle& folder, const std::string& name);
+// What a symbolic link of the folder points to, as written in the link.
+TStatus ReadLinkAt(const THandle& folder, const std::string& name, std::string& target);
+// Opens an existing pipe or character device for writing into it as it is;
+// opening a pipe waits for its reader. Fails for anything else.
+TStatus OpenStreamAt(const THandle& folder, const std::string& name, THandle& file);
+// The program's standard output, as a handle of its own.
+TStatus OpenStandardOutput(THandle& file);
+// The failure of a name that leads through too many symbolic links.
+TStatus TooManyLinks();
+// A short text no other running program gets: the process's number. Names
+// made with it do not clash with those of another run.
+std::string ProcessTag();
+// From now on a write past the file size limit (ulimit -f) fails with its
+// reason instead of killing the program.
+void WritesPastLimitFail();
 
 // Opens a name for reading (links followed, never blocking on a pipe) and
 // tells what it opened.
@@ -109,6 +141,8 @@ TStatus Read(const THandle& file, char* data, std::size_t length, std::size_t& g
 // these two files (another file system, a kernel without it); then the
 // caller copies through memory.
 TStatus CopyInKernel(const THandle& from, const THandle& to, std::size_t length, std::size_t& copied);
+// Size, times and identity of an open file as of now.
+TStatus StatOpen(const THandle& file, TEntry& entry);
 // Fails when the file has lost its last name (its folder was removed
 // meanwhile).
 TStatus StillNamed(const THandle& file);

@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <vector>
 
 namespace Disk {
 
@@ -34,12 +37,15 @@ TKind KindOfMode(mode_t mode)
         return TKind::Folder;
     if (S_ISLNK(mode))
         return TKind::Link;
+    if (S_ISFIFO(mode) || S_ISCHR(mode))
+        return TKind::Stream;
     return TKind::Other;
 }
 
 TEntry EntryOf(const struct stat& info)
 {
     return TEntry{KindOfMode(info.st_mode), static_cast<std::int64_t>(info.st_size), info.st_atim,
+                  info.st_mtim, info.st_ctim,
                   TFileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}};
 }
 
@@ -48,14 +54,22 @@ TEntry EntryOf(const struct stat& info)
 // gets fstatat.
 std::atomic<bool> GStatxMissing = false;
 
+std::timespec TimeOf(const struct statx_timestamp& time)
+{
+    return std::timespec{static_cast<std::time_t>(time.tv_sec), static_cast<long>(time.tv_nsec)};
+}
+
 bool StatxAt(int dirFd, const char* name, int flags, TEntry& entry)
 {
     struct statx info {};
-    if (statx(dirFd, name, flags, STATX_TYPE | STATX_SIZE | STATX_ATIME | STATX_INO, &info) != 0)
+    if (statx(dirFd, name, flags, STATX_TYPE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_INO,
+              &info) != 0)
         return false;
-    entry = TEntry{KindOfMode(info.stx_mode), static_cast<std::int64_t>(info.stx_size),
-                   std::timespec{static_cast<std::time_t>(info.stx_atime.tv_sec),
-                                 static_cast<long>(info.stx_atime.tv_nsec)},
+    entry = TEntry{KindOfMode(info.stx_mode),
+                   static_cast<std::int64_t>(info.stx_size),
+                   TimeOf(info.stx_atime),
+                   TimeOf(info.stx_mtime),
+                   TimeOf(info.stx_ctime),
                    TFileId{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino}};
     return true;
 }
@@ -110,7 +124,18 @@ int WhyTaken(int dirFd, const char* name)
     return EEXIST;
 }
 
+bool SameTime(const std::timespec& a, const std::timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 } // namespace
+
+bool Differs(const TEntry& before, const TEntry& after)
+{
+    return before.Size != after.Size || !SameTime(before.Modified, after.Modified) ||
+           !SameTime(before.Changed, after.Changed);
+}
 
 bool TStatus::NotFound() const
 {
@@ -125,6 +150,11 @@ bool TStatus::Busy() const
 bool TStatus::Denied() const
 {
     return FCode == EACCES;
+}
+
+bool TStatus::Taken() const
+{
+    return FCode == EEXIST;
 }
 
 std::string TStatus::Reason() const
@@ -214,6 +244,65 @@ TStatus RenameAt(const THandle& folder, const std::string& from, const std::stri
     return Result(renameat(folder.Fd(), from.c_str(), folder.Fd(), to.c_str()) == 0);
 }
 
+TStatus RenameToFreeAt(const THandle& folder, const std::string& from, const std::string& to)
+{
+    return Result(renameat2(folder.Fd(), from.c_str(), folder.Fd(), to.c_str(), RENAME_NOREPLACE) == 0);
+}
+
+TStatus TouchAt(const THandle& folder, const std::string& name)
+{
+    return Result(utimensat(folder.Fd(), name.c_str(), nullptr, 0) == 0);
+}
+
+TStatus ReadLinkAt(const THandle& folder, const std::string& name, std::string& target)
+{
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = readlinkat(folder.Fd(), name.c_str(), buffer.data(), buffer.size());
+        if (length < 0)
+            return LastError();
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            target.assign(buffer.data(), static_cast<std::size_t>(length));
+            return TStatus();
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+TStatus OpenStreamAt(const THandle& folder, const std::string& name, THandle& file)
+{
+    do
+        file = THandle(openat(folder.Fd(), name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    while (!file.IsOpen() && errno == EINTR);
+    if (!file.IsOpen())
+        return LastError();
+    struct stat info {};
+    if (fstat(file.Fd(), &info) != 0)
+        return LastError();
+    return TStatus(KindOfMode(info.st_mode) == TKind::Stream ? 0 : EEXIST);
+}
+
+TStatus OpenStandardOutput(THandle& file)
+{
+    file = THandle(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+    return Result(file.IsOpen());
+}
+
+TStatus TooManyLinks()
+{
+    return TStatus(ELOOP);
+}
+
+std::string ProcessTag()
+{
+    return std::to_string(getpid());
+}
+
+void WritesPastLimitFail()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 TStatus OpenForReadingAt(const THandle& folder, const std::string& name, THandle& file, TEntry& entry)
 {
     // O_NONBLOCK so that a pipe put in the file's place cannot hang the run.
@@ -289,6 +378,15 @@ TStatus CopyInKernel(const THandle& from, const THandle& to, std::size_t length,
         if (errno != EINTR)
             return LastError();
     }
+}
+
+TStatus StatOpen(const THandle& file, TEntry& entry)
+{
+    struct stat info {};
+    if (fstat(file.Fd(), &info) != 0)
+        return LastError();
+    entry = EntryOf(info);
+    return TStatus();
 }
 
 TStatus StillNamed(const THandle& file)

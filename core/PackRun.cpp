@@ -9,6 +9,7 @@
 #include "OutputFolder.h"
 #include "OutputNames.h"
 #include "Path.h"
+#include "ReplacedFile.h"
 #include "RunAborted.h"
 #include "SourceFile.h"
 
@@ -20,11 +21,6 @@
 #include <vector>
 
 namespace {
-
-// The loader text is first written under this name and renamed when
-// complete, so that a failed or stopped run never leaves a partial text
-// under the final name.
-constexpr const char* TextPartName = ".MixImageText.txt.part";
 
 // The limit of the chunk size text, or nothing when it is not a number (the
 // run then fails at its first file, having written only the first chunk).
@@ -38,9 +34,11 @@ std::optional<std::int64_t> LimitOf(const std::string& chunkSizeText)
 }
 
 // Refuses the run, before anything is changed, when a source is one of the
-// files the run may replace: it would be destroyed before it is read. The
-// sources are looked at only when the folder holds earlier output at all.
-void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFolder& output,
+// files the run may replace (it would be destroyed before it is read), or
+// when one cannot be opened (the old output would be gone by the time the
+// run came to it). The sources are opened here only when the folder holds
+// earlier output at all.
+void CheckSourcesBeforeReplacing(const std::vector<TFileRow>& rows, const TOutputFolder& output,
                             const std::string& chunkSizeText, TSourceFolders& sources)
 {
     // A run never has more chunks than files and one.
@@ -53,8 +51,7 @@ void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFold
     TChunker chunker;
     for (const TFileRow& row : rows) {
         Disk::TEntry entry;
-        if (!sources.Look(row, entry))
-            continue;
+        sources.Open(row, JoinPath(row.Folder, row.Name), entry);
         found.emplace_back(entry.Id, &row);
         if (limit)
             chunker.Place(entry.Size, *limit);
@@ -66,33 +63,29 @@ void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFold
                                 ": it is the same file as the output " + match->second.Path);
 }
 
-// Asks before replacing an existing file and deletes it on yes.
-bool MayReplace(const TOutputFolder& output, const std::string& name, TRunHost& host)
+// Asks before replacing an existing file and clears its name on yes.
+bool MayReplace(TOutputFolder& output, const std::string& name, TRunHost& host)
 {
     if (!output.ExistsForUpdate(name))
         return true;
     if (!host.ConfirmOverwrite(OverwriteQuestion(output.PathOf(name))))
         return false;
-    output.Remove(name);
+    output.Clear(name);
     return true;
 }
 
 void WriteLoaderText(const TLoaderText& loader, const TOutputFolder& output)
 {
-    TOutputFile part = output.Replace(TextPartName, TextFileName);
+    TReplacedFile text(output.Handle(), output.Create(TextPartName, TextFileName), TextPartName, TextFileName,
+                       output.PathOf(TextFileName));
     try {
-        TCrLfWriter writer(part);
+        TCrLfWriter writer(text.File());
         loader.WriteTo([&writer](const char* data, std::size_t length) { writer.Put(data, length); });
         writer.Flush();
-        part.Close();
-        output.Rename(TextPartName, TextFileName);
     } catch (const std::bad_alloc&) {
-        output.Remove(TextPartName);
         throw TGlimpakError("Out of memory while writing " + output.PathOf(TextFileName));
-    } catch (...) {
-        output.Remove(TextPartName);
-        throw;
     }
+    text.PutInPlace();
 }
 
 // One whole run; Execute adds what every failure needs.
@@ -108,10 +101,14 @@ public:
     // an overwrite was refused.
     bool Prepare()
     {
-        RefuseOutputsAsSources(FRows, FOutput, FChunkSizeText, FSources);
+        CheckSourcesBeforeReplacing(FRows, FOutput, FChunkSizeText, FSources);
         if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, TextFileName, FHost))
             return false;
         FOutput.RequireFree(TextFileName);
+        // A text part left by a killed run goes; anything else under its name
+        // fails the run now, not once every chunk is written.
+        FOutput.Clear(TextPartName);
+        FOutput.RequireFree(TextPartName);
         FLoader.Begin();
         FChunk = FOutput.Create(ChunkName(1));
         return true;
@@ -148,12 +145,14 @@ public:
         }
     }
 
-    TRunSummary Finish()
+    TRunSummary Finish(const TPackRun::TWhileHeld& whileHeld)
     {
         FSummary.Chunks = FChunker.ChunkNo();
         FLoader.Finish(FSummary.Chunks, FChunker.ChunkLength());
         FChunk->Close();
         WriteLoaderText(FLoader, FOutput);
+        if (whileHeld)
+            whileHeld(FOutput, FSummary);
         return FSummary;
     }
 
@@ -161,7 +160,7 @@ private:
     const std::vector<TFileRow>& FRows;
     const std::string& FChunkSizeText;
     TRunHost& FHost;
-    const TOutputFolder FOutput;
+    TOutputFolder FOutput;
     TSourceFolders FSources;
     TLoaderText FLoader;
     TChunker FChunker;
@@ -171,7 +170,7 @@ private:
 };
 
 TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                const std::string& chunkSizeText, TRunHost& host)
+                const std::string& chunkSizeText, TRunHost& host, const TPackRun::TWhileHeld& whileHeld)
 {
     const bool listWasFilled = !rows.empty();
     if (!listWasFilled)
@@ -191,7 +190,7 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
             run.Pack(*row);
             host.ReportProgress(static_cast<int>(++filesDone * 100 / rowCount));
         }
-        summary = run.Finish();
+        summary = run.Finish(whileHeld);
     }
     host.FinishRun(listWasFilled);
     return summary;
@@ -200,10 +199,10 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
 } // namespace
 
 TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                              const std::string& chunkSizeText, TRunHost& host)
+                              const std::string& chunkSizeText, TRunHost& host, const TWhileHeld& whileHeld)
 {
     try {
-        return Run(rows, outputFolder, chunkSizeText, host);
+        return Run(rows, outputFolder, chunkSizeText, host, whileHeld);
     } catch (const std::bad_alloc&) {
         host.RunFailed();
         throw TGlimpakError("Out of memory while packing into " + outputFolder);
