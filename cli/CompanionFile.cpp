@@ -10,6 +10,14 @@ namespace {
 // As many links as the system itself follows before it calls them a loop.
 constexpr int MostLinks = 40;
 
+// Names of the program's own open files, as a shell's process substitution
+// gives them: written into as they are, never replaced.
+bool NamesAnOpenFile(const std::string& path)
+{
+    return path == "/dev/stderr" || path.starts_with("/dev/fd/") ||
+           path.starts_with("/proc/self/fd/");
+}
+
 // The part of a path after its folder part.
 std::string NamePart(const std::string& path)
 {
@@ -29,7 +37,7 @@ std::string LinkTarget(const std::string& folder, const std::string& target)
 
 TCompanionFile::TCompanionFile(std::string path) : FPath(std::move(path))
 {
-    if (FPath == "-") {
+    if (FPath == "-" || FPath == "/dev/stdout") {
         const Disk::TStatus opened = Disk::OpenStandardOutput(FStream);
         Disk::TEntry entry;
         if (!opened.Ok() || !Disk::StatOpen(FStream, entry).Ok())
@@ -45,6 +53,10 @@ void TCompanionFile::Resolve()
     const auto fail = [this](const std::string& reason) -> void {
         throw TGlimpakError("Cannot write file " + FPath, reason);
     };
+    if (NamesAnOpenFile(FPath)) {
+        OpenStream(FolderPart(FPath), NamePart(FPath));
+        return;
+    }
     std::string path = FPath;
     for (int links = 0; links <= MostLinks; ++links) {
         const std::string folder = FolderPart(path);
@@ -67,17 +79,30 @@ void TCompanionFile::Resolve()
             path = LinkTarget(folder, target);
             continue;
         }
-        FId = entry.Id;
-        if (entry.Kind == Disk::TKind::File)
+        if (entry.Kind == Disk::TKind::Stream) {
+            OpenStream(folder, FName);
             return;
-        if (entry.Kind != Disk::TKind::Stream)
+        }
+        if (entry.Kind != Disk::TKind::File)
             fail(Disk::WhyNotAFile(entry.Kind));
-        if (const Disk::TStatus opened = Disk::OpenStreamAt(FFolder, FName, FStream); !opened.Ok())
-            fail(opened.Reason());
-        FFolderId.reset();
+        FId = entry.Id;
         return;
     }
     fail(Disk::TooManyLinks().Reason());
+}
+
+void TCompanionFile::OpenStream(const std::string& folder, const std::string& name)
+{
+    Disk::TEntry entry;
+    Disk::TStatus opened = Disk::OpenFolderForLookup(folder.empty() ? "." : folder, FFolder);
+    if (opened.Ok())
+        opened = Disk::OpenStreamAt(FFolder, name, FStream);
+    if (opened.Ok())
+        opened = Disk::StatOpen(FStream, entry);
+    if (!opened.Ok())
+        throw TGlimpakError("Cannot write file " + FPath, opened.Reason());
+    FId = entry.Id;
+    FFolderId.reset();
 }
 
 bool TCompanionFile::SameFileAs(const TCompanionFile& other) const
@@ -88,13 +113,10 @@ bool TCompanionFile::SameFileAs(const TCompanionFile& other) const
            FName == other.FName;
 }
 
-void TCompanionFile::Write(const std::string& bytes) const
+bool TCompanionFile::Write(const std::string& bytes, const std::function<bool()>& stopped) const
 {
-    if (FStream.IsOpen()) {
-        if (const Disk::TStatus written = Disk::Write(FStream, bytes.data(), bytes.size()); !written.Ok())
-            throw TGlimpakError("Cannot write file " + FPath, written.Reason());
-        return;
-    }
+    if (FStream.IsOpen())
+        return WriteStream(bytes, stopped);
     // Short, so that a name that is valid stays valid with it.
     const std::string base = "." + Disk::ProcessTag() + ".glimpak";
     std::string temporary = base;
@@ -107,6 +129,25 @@ void TCompanionFile::Write(const std::string& bytes) const
     TReplacedFile replaced(FFolder, TOutputFile(std::move(file), FPath), temporary, FName, FPath);
     replaced.File().Write(bytes.data(), bytes.size());
     replaced.PutInPlace();
+    return true;
+}
+
+bool TCompanionFile::WriteStream(const std::string& bytes, const std::function<bool()>& stopped) const
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        // A signal that came during a write that still wrote something is
+        // seen here, before the next write waits.
+        if (stopped())
+            return false;
+        std::size_t written = 0;
+        const Disk::TStatus status = Disk::WriteSome(FStream, bytes.data() + done, bytes.size() - done, written);
+        if (status.Interrupted() && stopped())
+            return false;
+        if (!status.Ok() && !status.Interrupted())
+            throw TGlimpakError("Cannot write file " + FPath, status.Reason());
+        done += written;
+    }
+    return true;
 }
 
 void TCompanionFile::Touch() const

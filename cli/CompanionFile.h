@@ -2,6 +2,7 @@
 
 #include "Disk.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,9 +10,10 @@
 // manifest, the depfile), opened before the run: a name that cannot be
 // written fails before anything is, and the file is written later through
 // what was opened then, wherever its name has gone meanwhile.
-// "-" is standard output. A symbolic link is followed: the file it leads to
+// "-" and "/dev/stdout" are standard output. A symbolic link is followed: the file it leads to
 // is replaced and the link stays. A pipe or a character device is written
-// into as it is. A regular file, or a new one, is written whole under a
+// into as it is, and so is a name of an open file ("/dev/fd/63" from a
+// shell's ">(...)"). A regular file, or a new one, is written whole under a
 // short temporary name beside it and renamed over it in one step.
 class TCompanionFile {
 public:
@@ -30,12 +32,16 @@ public:
     bool SameFileAs(const TCompanionFile& other) const;
 
     // Throws TGlimpakError "Cannot write file PATH" with the system's reason.
-    void Write(const std::string& bytes) const;
+    // False when a signal stopped the write into a pipe or device that made
+    // it wait, and stopped() said to give up.
+    bool Write(const std::string& bytes, const std::function<bool()>& stopped) const;
     // Makes a replaced file's times now.
     void Touch() const;
 
 private:
     void Resolve();
+    void OpenStream(const std::string& folder, const std::string& name);
+    bool WriteStream(const std::string& bytes, const std::function<bool()>& stopped) const;
 
     std::string FPath;
     std::string FName;

@@ -293,11 +293,12 @@ void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary,
     if (job.Manifest && !Interrupted()) {
         const TPacking done{job.Sources.Rows, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)),
                             job.ChunkSize, job.OutputFolder, finished.Left};
-        job.Manifest->Write(PackingJson("manifest", done));
+        job.Manifest->Write(PackingJson("manifest", done), Interrupted);
     }
     if (job.Depfile && !Interrupted()) {
-        job.Depfile->Write(DepfileText(DepfileTargets(job, summary.Chunks), DepfilePrerequisites(job)));
-        StampOutputs(job, output);
+        if (job.Depfile->Write(DepfileText(DepfileTargets(job, summary.Chunks), DepfilePrerequisites(job)),
+                               Interrupted))
+            StampOutputs(job, output);
     }
 }
 

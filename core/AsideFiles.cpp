@@ -18,6 +18,7 @@ TAsideFiles::TAsideFiles(const Disk::THandle& folder)
 
 TAsideFiles::~TAsideFiles()
 {
+    Begin();
     {
         const std::lock_guard lock(FMutex);
         FEnding = true;
@@ -44,32 +45,48 @@ Disk::TStatus TAsideFiles::SetAside(const std::string& name)
 
 void TAsideFiles::Remove(const std::string& asideName)
 {
-    std::unique_lock lock(FMutex);
-    FQueue.push_back(asideName);
-    const bool wantsRemover = FRemovers.size() < MostRemovers;
-    lock.unlock();
+    {
+        const std::lock_guard lock(FMutex);
+        FQueue.push_back(asideName);
+    }
     FWake.notify_one();
-    if (!wantsRemover)
+    if (FBegun)
+        AddRemover();
+}
+
+void TAsideFiles::Begin()
+{
+    if (FBegun)
+        return;
+    FBegun = true;
+    std::size_t queued = 0;
+    {
+        const std::lock_guard lock(FMutex);
+        queued = FQueue.size();
+    }
+    for (std::size_t i = 0; i < queued; ++i)
+        AddRemover();
+}
+
+void TAsideFiles::AddRemover()
+{
+    if (FRemovers.size() >= MostRemovers)
         return;
     try {
-        FRemovers.emplace_back([this] { Work(); });
+        FRemovers.emplace_back([this] { Work(true); });
     } catch (const std::system_error&) {
-        // Without a thread of its own the removal waits for the threads
-        // there are, or for the end.
-        if (FRemovers.empty()) {
-            lock.lock();
-            FQueue.pop_back();
-            lock.unlock();
-            Disk::RemoveAt(FFolder, asideName);
-        }
+        // Without threads the removals are done here and now.
+        if (FRemovers.empty())
+            Work(false);
     }
 }
 
-void TAsideFiles::Work()
+void TAsideFiles::Work(bool waitForMore)
 {
     std::unique_lock lock(FMutex);
     for (;;) {
-        FWake.wait(lock, [this] { return FEnding || !FQueue.empty(); });
+        if (waitForMore)
+            FWake.wait(lock, [this] { return FEnding || !FQueue.empty(); });
         if (FQueue.empty())
             return;
         const std::string name = std::move(FQueue.front());

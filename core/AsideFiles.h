@@ -14,9 +14,10 @@
 // folder and removed on threads of their own while the run goes on: once a
 // file's blocks are on the disk, the kernel may take far longer to free them
 // than the run takes to write a new chunk, and it frees several files at a
-// time only when asked from several threads. Everything set aside is removed
-// before the object is gone, whether the run ends, fails or is stopped;
-// what a killed run left is for the next run to remove.
+// time only when asked from several threads. The removals begin with
+// Begin, once the run is past its questions; everything set aside is removed
+// before the object is gone, whether the run ends, fails or is stopped.
+// What a killed run left is for the next run to remove.
 class TAsideFiles {
 public:
     explicit TAsideFiles(const Disk::THandle& folder);
@@ -30,9 +31,12 @@ public:
     Disk::TStatus SetAside(const std::string& name);
     // Has a name that is aside already removed.
     void Remove(const std::string& asideName);
+    void Begin();
 
 private:
-    void Work();
+    void AddRemover();
+    // Removes what is queued; a thread of its own waits for more until the end.
+    void Work(bool waitForMore);
 
     const Disk::THandle& FFolder;
     const std::string FTag;
@@ -40,6 +44,7 @@ private:
     std::mutex FMutex;
     std::condition_variable FWake;
     std::deque<std::string> FQueue;
+    bool FBegun = false;
     bool FEnding = false;
     std::vector<std::thread> FRemovers;
 };

@@ -1,24 +1,23 @@
-#include "StaleChunks.h"
+#include "ChunkListing.h"
 
-#include "Error.h"
+#include "OutputNames.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
 namespace {
 
-class StaleChunksTest : public ::testing::Test {
+class ChunkListingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         for (const std::string name :
-             {"MixImage_1.dat", "MixImage_2.dat", "MixImage_3.dat", "MixImage_4.dat",
-              "MixImage_11.dat", "MixImage_07.dat", "MixImage_+8.dat", "MixImage_0.dat",
-              "MixImage_99999999999.dat", "MixImage_x.dat", "MixImage_5.dat.bak", "MixImageText.txt"})
+             {"MixImage_1.dat", "MixImage_2.dat", "MixImage_3.dat", "MixImage_4.dat", "MixImage_11.dat",
+              "MixImage_07.dat", "MixImage_+8.dat", "MixImage_0.dat", "MixImage_99999999999.dat",
+              "MixImage_x.dat", "MixImage_5.dat.bak", "MixImageText.txt", ".glimpak-old-12-3"})
             WriteFile(work / name, "bytes of " + name);
         std::filesystem::create_directory(work / "MixImage_9.dat");
         WriteFile(target / "kept", "the link's target");
@@ -29,37 +28,28 @@ protected:
     TTempDir target;
 };
 
-TEST_F(StaleChunksTest, OnlyRegularFilesWithTheRunsOwnChunkNamesAboveTheLastCount)
+TEST(ChunkNumberTest, OnlyTheNamesChunkNameWrites)
 {
-    EXPECT_EQ(StaleChunks(work.Path(), 2), (std::vector<std::int32_t>{3, 4, 11}));
-    EXPECT_EQ(StaleChunks(work.Path(), 4), (std::vector<std::int32_t>{11}));
-    EXPECT_TRUE(StaleChunks(work.Path(), 11).empty());
-    EXPECT_TRUE(StaleChunks(work / "missing", 1).empty());
+    for (const std::int32_t n : {1, 2, 10, 2147483647})
+        EXPECT_EQ(ChunkNumber(ChunkName(n)), n);
+    for (const char* name : {"MixImage_0.dat", "MixImage_07.dat", "MixImage_+7.dat", "MixImage_-7.dat",
+                             "MixImage_ 7.dat", "MixImage_2147483648.dat", "MixImage_.dat", "MixImage_7.da",
+                             "MixImage_7.dat.part", "mixImage_7.dat", "MixImageText.txt", ""})
+        EXPECT_EQ(ChunkNumber(name), 0) << name;
 }
 
-TEST_F(StaleChunksTest, RemovingTakesThoseAndNothingElse)
+TEST_F(ChunkListingTest, OnlyRegularFilesWithTheRunsOwnChunkNamesAboveTheLastCount)
 {
-    RemoveChunks(work.Path(), StaleChunks(work.Path(), 2));
-
-    for (const std::string gone : {"MixImage_3.dat", "MixImage_4.dat", "MixImage_11.dat"})
-        EXPECT_FALSE(Exists(work / gone)) << gone;
-    for (const std::string kept : {"MixImage_1.dat", "MixImage_2.dat", "MixImage_07.dat",
-                                   "MixImage_+8.dat", "MixImage_99999999999.dat", "MixImageText.txt"})
-        EXPECT_EQ(ReadFile(work / kept), "bytes of " + kept) << kept;
-    EXPECT_TRUE(std::filesystem::is_directory(work / "MixImage_9.dat"));
-    EXPECT_TRUE(std::filesystem::is_symlink(work / "MixImage_10.dat"));
-    EXPECT_EQ(ReadFile(target / "kept"), "the link's target");
-}
-
-TEST_F(StaleChunksTest, AFolderThatCannotBeOpenedIsNamed)
-{
-    try {
-        RemoveChunks(work / "missing", {3});
-        ADD_FAILURE() << "no failure";
-    } catch (const TGlimpakError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open folder " + work / "missing");
-        EXPECT_EQ(e.Reason(), std::strerror(ENOENT));
-    }
+    const TChunkListing found = ListChunks(work.Path());
+    EXPECT_EQ(found.StaleAbove(2), (std::vector<std::int32_t>{3, 4, 11}));
+    EXPECT_EQ(found.StaleAbove(4), (std::vector<std::int32_t>{11}));
+    EXPECT_TRUE(found.StaleAbove(11).empty());
+    // The folder and the link are chunk names too, for the checks that need them.
+    EXPECT_EQ(found.Chunks.size(), 7u);
+    EXPECT_EQ(found.Chunks.at(9), Disk::TKind::Folder);
+    EXPECT_EQ(found.Chunks.at(10), Disk::TKind::Link);
+    EXPECT_EQ(found.Aside, (std::vector<std::string>{".glimpak-old-12-3"}));
+    EXPECT_TRUE(ListChunks(work / "missing").Chunks.empty());
 }
 
 } // namespace

@@ -26,6 +26,8 @@ public:
     bool Denied() const;
     // Something has the name already.
     bool Taken() const;
+    // A signal came while the call waited.
+    bool Interrupted() const;
     // "No space left on device"; empty on success.
     std::string Reason() const;
 
@@ -134,6 +136,10 @@ TStatus CreateAt(const THandle& folder, const std::string& name, THandle& file);
 void WillReadWhole(const THandle& file);
 // Writes all of it.
 TStatus Write(const THandle& file, const char* data, std::size_t length);
+// One write of up to length bytes. A signal that comes while it waits (on a
+// pipe nobody reads) makes it fail with Interrupted() when nothing was
+// written yet.
+TStatus WriteSome(const THandle& file, const char* data, std::size_t length, std::size_t& written);
 // One read of up to length bytes; got is 0 at the end of the file.
 TStatus Read(const THandle& file, char* data, std::size_t length, std::size_t& got);
 // Copies up to length bytes from one file's position to the other's inside

@@ -157,6 +157,11 @@ bool TStatus::Taken() const
     return FCode == EEXIST;
 }
 
+bool TStatus::Interrupted() const
+{
+    return FCode == EINTR;
+}
+
 std::string TStatus::Reason() const
 {
     return FCode == 0 ? std::string() : std::string(std::strerror(FCode));
@@ -351,6 +356,17 @@ TStatus Write(const THandle& file, const char* data, std::size_t length)
         data += written;
         length -= static_cast<std::size_t>(written);
     }
+    return TStatus();
+}
+
+TStatus WriteSome(const THandle& file, const char* data, std::size_t length, std::size_t& written)
+{
+    const ssize_t result = write(file.Fd(), data, length);
+    if (result < 0)
+        return LastError();
+    if (result == 0 && length > 0)
+        return TStatus(EIO);
+    written = static_cast<std::size_t>(result);
     return TStatus();
 }
 

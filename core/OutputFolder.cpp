@@ -100,6 +100,13 @@ void TOutputFolder::Clear(const std::string& name)
         Disk::RemoveAt(FFolder, name);
 }
 
+void TOutputFolder::ClearLeftover(const std::string& name)
+{
+    Disk::TEntry entry;
+    if (Disk::StatAt(FFolder, name, false, entry).Ok() && entry.Kind == Disk::TKind::File)
+        FAside.SetAside(name);
+}
+
 void TOutputFolder::RemoveFile(const std::string& name)
 {
     Disk::TEntry entry;

@@ -56,6 +56,9 @@ public:
     // anything else under the name is removed now. A name that cannot be
     // freed makes the creation that follows fail, and that failure names it.
     void Clear(const std::string& name);
+    // Sets a regular file aside, to be removed while the run goes on; leaves
+    // anything else alone.
+    void ClearLeftover(const std::string& name);
     // Sets a regular file aside, to be removed while the run goes on. Throws
     // "Cannot remove file PATH" with the system's reason.
     void RemoveFile(const std::string& name);
@@ -68,6 +71,9 @@ public:
     // A new, empty file in place of a regular file of that name; anything
     // else under the name (a link, a pipe, a folder) refuses.
     TOutputFile Replace(const std::string& name);
+    // The files set aside are removed from now on, alongside the packing;
+    // while the run may still wait on a question, they wait too.
+    void BeginRemovals() { FAside.Begin(); }
     // Makes the name's times now, so that make and ninja see the file as new.
     void Touch(const std::string& name) const;
 

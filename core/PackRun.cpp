@@ -102,13 +102,14 @@ public:
     bool Prepare()
     {
         CheckSourcesBeforeReplacing(FRows, FOutput, FChunkSizeText, FSources);
+        // A text part left by a killed run goes; anything else under its name
+        // fails the run now, before anything is asked or replaced.
+        FOutput.ClearLeftover(TextPartName);
+        FOutput.RequireFree(TextPartName);
         if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, TextFileName, FHost))
             return false;
         FOutput.RequireFree(TextFileName);
-        // A text part left by a killed run goes; anything else under its name
-        // fails the run now, not once every chunk is written.
-        FOutput.Clear(TextPartName);
-        FOutput.RequireFree(TextPartName);
+        FOutput.BeginRemovals();
         FLoader.Begin();
         FChunk = FOutput.Create(ChunkName(1));
         return true;
