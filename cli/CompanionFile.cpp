@@ -79,7 +79,7 @@ void TCompanionFile::Resolve()
             path = LinkTarget(folder, target);
             continue;
         }
-        if (entry.Kind == Disk::TKind::Stream) {
+        if (Disk::IsStream(entry.Kind)) {
             OpenStream(folder, FName);
             return;
         }
