@@ -2,17 +2,20 @@
 
 #include "OutputNames.h"
 
+#include <chrono>
 #include <system_error>
 
 namespace {
 
 // Enough to keep the kernel busy freeing blocks; more only wait on each other.
 constexpr std::size_t MostRemovers = 8;
+// A removal that takes longer has kept the run waiting on the disk.
+constexpr auto SlowRemoval = std::chrono::microseconds(200);
 
 } // namespace
 
 TAsideFiles::TAsideFiles(const Disk::THandle& folder)
-    : FFolder(folder), FTag(std::string(AsidePrefix) + Disk::ProcessTag() + "-")
+    : FFolder(folder), FAsideName(std::string(AsidePrefix) + Disk::ProcessTag())
 {
 }
 
@@ -26,32 +29,48 @@ TAsideFiles::~TAsideFiles()
     FWake.notify_all();
     for (std::thread& remover : FRemovers)
         remover.join();
+    if (FAside.IsOpen())
+        Disk::RemoveFolderAt(FFolder, FAsideName);
 }
 
 Disk::TStatus TAsideFiles::SetAside(const std::string& name)
 {
-    for (;;) {
-        const std::string aside = FTag + std::to_string(++FNamed);
-        const Disk::TStatus renamed = Disk::RenameToFreeAt(FFolder, name, aside);
-        // A name taken by a file of the user's is never replaced; the next
-        // number is tried.
-        if (renamed.Taken())
-            continue;
-        if (renamed.Ok())
-            Remove(aside);
-        return renamed;
-    }
-}
-
-void TAsideFiles::Remove(const std::string& asideName)
-{
+    if (const Disk::TStatus opened = OpenAside(); !opened.Ok())
+        return opened;
+    const std::string aside = std::to_string(++FMoved);
+    if (const Disk::TStatus moved = Disk::MoveToFreeAt(FFolder, name, FAside, aside); !moved.Ok())
+        return moved;
+    bool idle = false;
     {
         const std::lock_guard lock(FMutex);
-        FQueue.push_back(asideName);
+        FQueue.push_back(aside);
+        idle = FIdle > 0;
     }
-    FWake.notify_one();
+    // A remover that is busy takes the next name without being woken.
+    if (idle)
+        FWake.notify_one();
     if (FBegun)
         AddRemover();
+    return Disk::TStatus();
+}
+
+Disk::TStatus TAsideFiles::Remove(const std::string& name)
+{
+    if (FSlow)
+        return SetAside(name);
+    const auto start = std::chrono::steady_clock::now();
+    const Disk::TStatus removed = Disk::RemoveAt(FFolder, name);
+    FSlow = std::chrono::steady_clock::now() - start > SlowRemoval;
+    return removed;
+}
+
+Disk::TStatus TAsideFiles::OpenAside()
+{
+    if (FAside.IsOpen())
+        return Disk::TStatus();
+    if (const Disk::TStatus created = Disk::CreateFolderAt(FFolder, FAsideName); !created.Ok())
+        return created;
+    return Disk::OpenFolderAt(FFolder, FAsideName, FAside);
 }
 
 void TAsideFiles::Begin()
@@ -66,6 +85,24 @@ void TAsideFiles::Begin()
     }
     for (std::size_t i = 0; i < queued; ++i)
         AddRemover();
+}
+
+void TAsideFiles::RemoveLeftover(const std::string& name)
+{
+    Disk::THandle leftover;
+    if (!Disk::OpenFolderAt(FFolder, name, leftover).Ok()) {
+        Disk::RemoveAt(FFolder, name);
+        return;
+    }
+    Disk::TListing listing;
+    if (listing.Open(leftover).Ok()) {
+        const char* entry = nullptr;
+        Disk::TKind kind = Disk::TKind::Unknown;
+        while (listing.Next(entry, kind))
+            if (std::string_view(entry) != "." && std::string_view(entry) != "..")
+                Disk::RemoveAt(leftover, entry);
+    }
+    Disk::RemoveFolderAt(FFolder, name);
 }
 
 void TAsideFiles::AddRemover()
@@ -85,16 +122,19 @@ void TAsideFiles::Work(bool waitForMore)
 {
     std::unique_lock lock(FMutex);
     for (;;) {
-        if (waitForMore)
+        if (waitForMore && FQueue.empty() && !FEnding) {
+            ++FIdle;
             FWake.wait(lock, [this] { return FEnding || !FQueue.empty(); });
+            --FIdle;
+        }
         if (FQueue.empty())
             return;
         const std::string name = std::move(FQueue.front());
         FQueue.pop_front();
         lock.unlock();
-        // A file that cannot be removed stays under its aside name, and the
-        // next run tries again.
-        Disk::RemoveAt(FFolder, name);
+        // A file that cannot be removed stays aside, and the next run tries
+        // again.
+        Disk::RemoveAt(FAside, name);
         lock.lock();
     }
 }

@@ -10,14 +10,16 @@
 #include <thread>
 #include <vector>
 
-// The old files a run replaces or prunes, renamed aside in its locked output
-// folder and removed on threads of their own while the run goes on: once a
-// file's blocks are on the disk, the kernel may take far longer to free them
-// than the run takes to write a new chunk, and it frees several files at a
-// time only when asked from several threads. The removals begin with
-// Begin, once the run is past its questions; everything set aside is removed
-// before the object is gone, whether the run ends, fails or is stopped.
-// What a killed run left is for the next run to remove.
+// The old files a run replaces or prunes, moved aside into a folder of the
+// run's own inside its locked output folder and removed there on threads of
+// their own while the run goes on. Once a file's blocks are on the disk, the
+// kernel may take far longer to free them than the run takes to write a new
+// chunk, and it frees several files at a time only when asked from several
+// threads; in a folder of their own, the removals do not wait on the new
+// chunks' creation for the output folder. The removals begin with Begin,
+// once the run is past its questions. Everything set aside, and the folder,
+// is removed before the object is gone, whether the run ends, fails or is
+// stopped; what a killed run left is removed with RemoveLeftover by the next.
 class TAsideFiles {
 public:
     explicit TAsideFiles(const Disk::THandle& folder);
@@ -26,24 +28,34 @@ public:
     TAsideFiles(const TAsideFiles&) = delete;
     TAsideFiles& operator=(const TAsideFiles&) = delete;
 
-    // Renames the file aside and has it removed. Fails, changing nothing,
-    // when it cannot be renamed.
+    // Moves the file aside and has it removed. Fails, changing nothing, when
+    // it cannot be moved.
     Disk::TStatus SetAside(const std::string& name);
-    // Has a name that is aside already removed.
-    void Remove(const std::string& asideName);
+    // Removes the file at once while removals are quick, as they are while
+    // the old files are still in memory (moving one aside costs more than
+    // removing it then); from the first removal that kept the run waiting
+    // on, sets the files aside instead.
+    Disk::TStatus Remove(const std::string& name);
     void Begin();
+    // Removes, now, an entry that a killed run set aside: a file, or a
+    // folder of such files.
+    void RemoveLeftover(const std::string& name);
 
 private:
+    Disk::TStatus OpenAside();
     void AddRemover();
     // Removes what is queued; a thread of its own waits for more until the end.
     void Work(bool waitForMore);
 
     const Disk::THandle& FFolder;
-    const std::string FTag;
-    std::size_t FNamed = 0;
+    const std::string FAsideName;
+    Disk::THandle FAside;
+    std::size_t FMoved = 0;
+    bool FSlow = false;
     std::mutex FMutex;
     std::condition_variable FWake;
     std::deque<std::string> FQueue;
+    std::size_t FIdle = 0;
     bool FBegun = false;
     bool FEnding = false;
     std::vector<std::thread> FRemovers;

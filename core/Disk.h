@@ -142,9 +142,17 @@ TStatus RemoveAt(const THandle& folder, const std::string& name);
 TStatus FreeAt(const THandle& folder, const std::string& name);
 // Replaces "to" by "from" in one step.
 TStatus RenameAt(const THandle& folder, const std::string& from, const std::string& to);
-// Gives the file "from" the new name "to", which nothing may have yet: it
-// fails when "to" is taken, replacing nothing.
-TStatus RenameToFreeAt(const THandle& folder, const std::string& from, const std::string& to);
+// Moves the entry "from" of one folder to the name "to" in another folder of
+// the same volume, a name nothing may have yet: it fails when "to" is taken,
+// replacing nothing.
+TStatus MoveToFreeAt(const THandle& fromFolder, const std::string& from, const THandle& toFolder,
+                     const std::string& to);
+// Makes a new folder in the folder, and opens a folder of the folder (never
+// through a link) to look names up in, list and remove from.
+TStatus CreateFolderAt(const THandle& folder, const std::string& name);
+TStatus OpenFolderAt(const THandle& folder, const std::string& name, THandle& opened);
+// Removes an empty folder.
+TStatus RemoveFolderAt(const THandle& folder, const std::string& name);
 // Sets the access and modification times of a name in the folder to now
 // (links followed).
 TStatus TouchAt(const THandle& folder, const std::string& name);

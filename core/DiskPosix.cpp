@@ -314,17 +314,34 @@ TStatus RenameAt(const THandle& folder, const std::string& from, const std::stri
     return Result(renameat(Fd(folder), from.c_str(), Fd(folder), to.c_str()) == 0);
 }
 
-TStatus RenameToFreeAt(const THandle& folder, const std::string& from, const std::string& to)
+TStatus MoveToFreeAt(const THandle& fromFolder, const std::string& from, const THandle& toFolder,
+                     const std::string& to)
 {
-    if (renameat2(Fd(folder), from.c_str(), Fd(folder), to.c_str(), RENAME_NOREPLACE) == 0)
+    if (renameat2(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str(), RENAME_NOREPLACE) == 0)
         return TStatus();
     if (errno != EINVAL && errno != ENOSYS)
         return LastError();
     // A file system without the flag: a second name that fails when taken,
     // then the first one dropped.
-    if (linkat(Fd(folder), from.c_str(), Fd(folder), to.c_str(), 0) != 0)
+    if (linkat(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str(), 0) != 0)
         return LastError();
-    return Result(unlinkat(Fd(folder), from.c_str(), 0) == 0);
+    return Result(unlinkat(Fd(fromFolder), from.c_str(), 0) == 0);
+}
+
+TStatus CreateFolderAt(const THandle& folder, const std::string& name)
+{
+    return Result(mkdirat(Fd(folder), name.c_str(), 0700) == 0);
+}
+
+TStatus OpenFolderAt(const THandle& folder, const std::string& name, THandle& opened)
+{
+    opened = Made(openat(Fd(folder), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return Result(opened.IsOpen());
+}
+
+TStatus RemoveFolderAt(const THandle& folder, const std::string& name)
+{
+    return Result(unlinkat(Fd(folder), name.c_str(), AT_REMOVEDIR) == 0);
 }
 
 TStatus TouchAt(const THandle& folder, const std::string& name)

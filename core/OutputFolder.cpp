@@ -25,7 +25,7 @@ TOutputFolder::TOutputFolder(std::string path) : FPath(std::move(path)), FAside(
     // No other run is in the folder now: what is aside was left by one that
     // was killed.
     for (const std::string& name : FFound.Aside)
-        FAside.Remove(name);
+        FAside.RemoveLeftover(name);
 }
 
 std::string TOutputFolder::PathOf(const std::string& name) const
@@ -112,8 +112,8 @@ void TOutputFolder::RemoveFile(const std::string& name)
     Disk::TEntry entry;
     if (!Disk::StatAt(FFolder, name, false, entry).Ok() || entry.Kind != Disk::TKind::File)
         return;
-    if (const Disk::TStatus aside = FAside.SetAside(name); !aside.Ok() && !aside.NotFound())
-        throw TGlimpakError("Cannot remove file " + PathOf(name), aside.Reason());
+    if (const Disk::TStatus removed = FAside.Remove(name); !removed.Ok() && !removed.NotFound())
+        throw TGlimpakError("Cannot remove file " + PathOf(name), removed.Reason());
 }
 
 void TOutputFolder::RequireFree(const std::string& name) const
@@ -132,12 +132,13 @@ TOutputFile TOutputFolder::Create(const std::string& name, const std::string& sh
 
 TOutputFile TOutputFolder::Replace(const std::string& name)
 {
-    // Set aside and created anew rather than truncated: closing a truncated
-    // file makes some file systems (ext4) write it out at once, and the old
-    // file's blocks are freed while the run goes on.
+    // Removed and created anew rather than truncated: closing a truncated
+    // file makes some file systems (ext4) write it out at once; and where
+    // freeing the old file's blocks keeps the run waiting, that is done
+    // while the run goes on.
     Disk::TEntry entry;
     if (Disk::StatAt(FFolder, name, false, entry).Ok() && entry.Kind == Disk::TKind::File)
-        FAside.SetAside(name);
+        FAside.Remove(name);
     return Create(name);
 }
 

@@ -59,8 +59,9 @@ public:
     // Sets a regular file aside, to be removed while the run goes on; leaves
     // anything else alone.
     void ClearLeftover(const std::string& name);
-    // Sets a regular file aside, to be removed while the run goes on. Throws
-    // "Cannot remove file PATH" with the system's reason.
+    // Removes a regular file, or sets it aside to be removed while the run
+    // goes on where removing keeps the run waiting. Throws "Cannot remove
+    // file PATH" with the system's reason.
     void RemoveFile(const std::string& name);
     // Throws "Cannot create file PATH" unless the name is free.
     void RequireFree(const std::string& name) const;
