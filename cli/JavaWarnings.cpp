@@ -6,6 +6,7 @@
 #include "OutputNames.h"
 #include "Path.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -68,7 +69,8 @@ std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const T
 
     const auto images = static_cast<std::int64_t>(rows.size());
     const auto chunks = static_cast<std::int64_t>(plan.ChunkLengths.size());
-    const std::int64_t most = MaxLoaderImages(chunks);
+    // So many chunks leave room for no image at all.
+    const std::int64_t most = std::max<std::int64_t>(MaxLoaderImages(chunks), 0);
     if (images > most)
         warnings.push_back(std::string(TextFileName) + ": " + std::to_string(images) +
                            " images are too many for one Java method: javac stops with \"code too large\" above " +

@@ -389,6 +389,19 @@ TEST_F(RunSafetyTest, StrictCountsTheNonAsciiNoticeAndWritesNothing)
     EXPECT_TRUE(Listing(out).empty());
 }
 
+TEST_F(RunSafetyTest, TheCodeSizeBoundOfManyChunksIsNeverNegative)
+{
+    // 3001 chunks: their loading lines alone pass javac's limit for one method.
+    const std::string many = work / "many";
+    std::filesystem::create_directory(many);
+    for (int i = 0; i < 3000; ++i)
+        WriteFile(many + "/m" + std::to_string(i) + ".lbm", "x");
+    const TProgramResult run = RunPack({"--plan", "--size", "0", "many"}, work.Path());
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, Message("warning: MixImageText.txt: 3000 images are too many for one Java method: javac "
+                               "stops with \"code too large\" above 0 images in 3001 chunks"));
+}
+
 TEST_F(RunSafetyTest, ABlockedTextPartFailsTheRunBeforeAnythingIsReplaced)
 {
     const std::string part = out + "/.MixImageText.txt.part";
