@@ -281,6 +281,8 @@ void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary,
         return;
     finished.WarningsBefore = job.Warnings.Count();
     finished.Removed = PruneStaleChunks(job, output, summary, finished.Left);
+    // Before the stamps: the folder may be a prerequisite.
+    output.FinishRemovals();
     if (!finished.Left.empty() && !job.Options.Prune)
         job.Warnings.Add(StaleWarning(finished.Left, job.OutputFolder));
     if (job.Manifest && !Interrupted()) {

@@ -21,6 +21,11 @@ TAsideFiles::TAsideFiles(const Disk::THandle& folder)
 
 TAsideFiles::~TAsideFiles()
 {
+    Finish();
+}
+
+void TAsideFiles::Finish()
+{
     Begin();
     {
         const std::lock_guard lock(FMutex);
@@ -29,8 +34,12 @@ TAsideFiles::~TAsideFiles()
     FWake.notify_all();
     for (std::thread& remover : FRemovers)
         remover.join();
-    if (FAside.IsOpen())
+    FRemovers.clear();
+    FEnding = false;
+    if (FAside.IsOpen()) {
+        FAside.Close();
         Disk::RemoveFolderAt(FFolder, FAsideName);
+    }
 }
 
 Disk::TStatus TAsideFiles::SetAside(const std::string& name)

@@ -37,6 +37,8 @@ public:
     // on, sets the files aside instead.
     Disk::TStatus Remove(const std::string& name);
     void Begin();
+    // Waits until everything set aside is removed, and the folder it was in.
+    void Finish();
     // Removes, now, an entry that a killed run set aside: a file, or a
     // folder of such files.
     void RemoveLeftover(const std::string& name);

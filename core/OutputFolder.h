@@ -75,6 +75,9 @@ public:
     // The files set aside are removed from now on, alongside the packing;
     // while the run may still wait on a question, they wait too.
     void BeginRemovals() { FAside.Begin(); }
+    // Waits until every file set aside is removed, so that the folder
+    // changes no more.
+    void FinishRemovals() { FAside.Finish(); }
     // Makes the name's times now, so that make and ninja see the file as new.
     void Touch(const std::string& name) const;
 

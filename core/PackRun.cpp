@@ -152,6 +152,7 @@ public:
         FLoader.Finish(FSummary.Chunks, FChunker.ChunkLength());
         FChunk->Close();
         WriteLoaderText(FLoader, FOutput);
+        FOutput.FinishRemovals();
         if (whileHeld)
             whileHeld(FOutput, FSummary);
         return FSummary;
