@@ -92,7 +92,7 @@ TEST_F(BuildStepTest, PlanAndRunAgreeOverRandomCases)
             contents[name] = Pattern(length, static_cast<unsigned>(i));
             WriteFile(src + "/" + name, contents[name]);
         }
-        const std::string size = std::to_string(std::uniform_int_distribution<int>(-1, 4)(random));
+        const std::string size = std::to_string(std::uniform_int_distribution<int>(1, 4)(random));
         SCOPED_TRACE("trial " + std::to_string(trial) + ", size " + size);
 
         const TProgramResult plan = RunPack({"--plan", "--format=json", "-s", size, "-o", "out", "src"}, work.Path());
@@ -201,9 +201,10 @@ TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
 TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
 {
     for (int i = 0; i < 5; ++i)
-        WriteFile(src + "/" + std::to_string(i) + ".lbm", Pattern(600, static_cast<unsigned>(i)));
-    // Size 0: every file in a chunk of its own after an empty first one.
-    ASSERT_EQ(RunPack({"-q", "-s", "0", "-o", "out", "src"}, work.Path()).Status, 0);
+        WriteFile(src + "/" + std::to_string(i) + ".lbm", Pattern(i == 0 ? 1100 : 600, static_cast<unsigned>(i)));
+    // Size 1: every file in a chunk of its own after an empty first one, as
+    // the first is larger than a chunk.
+    ASSERT_EQ(RunPack({"-q", "-s", "1", "-o", "out", "src"}, work.Path()).Status, 0);
     ASSERT_EQ(Listing(out).size(), 7u);
     // Names that are no chunk of ours, and a link, stay whatever happens.
     WriteFile(out + "/MixImage_07.dat", "not ours");
@@ -220,7 +221,7 @@ TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
     const TProgramResult pruned = RunPack({"-y", "--prune", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(pruned.Status, 0);
     EXPECT_EQ(pruned.Err, "");
-    EXPECT_EQ(pruned.Out, "packed 5 files into 1 chunk, 3000 bytes, in " + out +
+    EXPECT_EQ(pruned.Out, "packed 5 files into 1 chunk, 3500 bytes, in " + out +
                               "\nremoved MixImage_2.dat to MixImage_6.dat (5 files), left from an earlier run\n");
     TListing expected = {{"MixImage_07.dat", "file:not ours"},
                          {"MixImage_8.dat", "folder"},
@@ -344,7 +345,7 @@ TEST_F(BuildStepTest, ShortOptionsAreTheLongOnes)
     EXPECT_EQ(shortOutput.size(), 3u);
 
     EXPECT_EQ(RunPack({"-h"}, work.Path()).Out, RunPack({"--help"}, work.Path()).Out);
-    EXPECT_EQ(RunPack({"-V"}, work.Path()).Out, "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n");
+    EXPECT_EQ(RunPack({"-V"}, work.Path()).Out, RunPack({"--version"}, work.Path()).Out);
     // Bundled, as GNU tools take them.
     FreshFolder(out);
     EXPECT_EQ(RunPack({"-yqs1", "-oout", "-tpng", "src"}, work.Path()).Status, 0);

@@ -1,5 +1,6 @@
 #include "Interrupt.h"
 
+#include <cerrno>
 #include <csignal>
 #include <poll.h>
 
@@ -9,6 +10,7 @@ constexpr int CaughtSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t FirstSignal = 0;
 volatile std::sig_atomic_t SignalCount = 0;
+volatile std::sig_atomic_t Resized = 0;
 
 extern "C" void NoteInterrupt(int signal)
 {
@@ -16,6 +18,11 @@ extern "C" void NoteInterrupt(int signal)
         FirstSignal = signal;
     if (SignalCount < 2)
         SignalCount = SignalCount + 1;
+}
+
+extern "C" void NoteResize(int /*signal*/)
+{
+    Resized = 1;
 }
 
 sigset_t CaughtSet()
@@ -39,6 +46,24 @@ void CatchInterrupt()
     action.sa_flags = 0;
     for (const int signal : CaughtSignals)
         sigaction(signal, &action, nullptr);
+}
+
+void WatchTerminalSize()
+{
+    struct sigaction action {};
+    action.sa_handler = NoteResize;
+    sigemptyset(&action.sa_mask);
+    // A resize must not cut a write or a wait short.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, nullptr);
+}
+
+bool TerminalResized()
+{
+    if (Resized == 0)
+        return false;
+    Resized = 0;
+    return true;
 }
 
 bool Interrupted()
@@ -76,9 +101,13 @@ bool WaitForInputUnlessInterrupted(int fd)
     sigset_t previous;
     sigprocmask(SIG_BLOCK, &caught, &previous);
     bool ready = false;
-    if (!Interrupted()) {
+    // Another signal (the terminal resized) only wakes the wait.
+    while (!Interrupted()) {
         pollfd watch{fd, POLLIN, 0};
-        ready = ppoll(&watch, 1, nullptr, &previous) > 0;
+        const int result = ppoll(&watch, 1, nullptr, &previous);
+        ready = result > 0;
+        if (result >= 0 || errno != EINTR)
+            break;
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return ready;

@@ -13,6 +13,11 @@ int InterruptSignal();
 // "SIGINT", "SIGTERM" or "SIGHUP".
 const char* SignalName(int signal);
 
+// From WatchTerminalSize on, SIGWINCH (the terminal's size changed) is
+// noted; TerminalResized tells whether one came since it last answered.
+void WatchTerminalSize();
+bool TerminalResized();
+
 // Waits until the file descriptor has something to read; false when a signal
 // came first, also when it came just before the wait began.
 bool WaitForInputUnlessInterrupted(int fd);

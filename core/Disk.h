@@ -73,6 +73,10 @@ private:
 TStatus OpenFolder(const std::string& path, THandle& folder);
 // A folder to look names up in; needs only the right to pass through it.
 TStatus OpenFolderForLookup(const std::string& path, THandle& folder);
+// Creates the folder and the parents it lacks, as "mkdir -p" does; succeeds
+// when the folder is there already. A name on the way that is no folder
+// fails with the system's reason.
+TStatus CreateFolders(const std::string& path);
 // Exclusive and non-blocking; held until the handle is closed. Busy() when
 // another process holds it.
 TStatus LockFolder(const THandle& folder);
@@ -133,5 +137,9 @@ public:
 private:
     void* FDir = nullptr;
 };
+
+// The width of the terminal on standard error in columns; 0 when standard
+// error is no terminal or the terminal does not tell.
+int StandardErrorColumns();
 
 } // namespace Disk

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -178,6 +179,20 @@ TStatus OpenFolderForLookup(const std::string& path, THandle& folder)
 #endif
 }
 
+TStatus CreateFolders(const std::string& path)
+{
+    // Each prefix that ends before a separator, then the whole path.
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string prefix = path.substr(0, end);
+        struct stat info {};
+        if (!prefix.empty() && mkdir(prefix.c_str(), 0777) != 0 &&
+            (errno != EEXIST || stat(prefix.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
+            return TStatus(errno == EEXIST ? ENOTDIR : errno);
+        if (end == std::string::npos)
+            return TStatus();
+    }
+}
+
 TStatus LockFolder(const THandle& folder)
 {
     int result = 0;
@@ -336,6 +351,14 @@ bool TListing::Next(const char*& name, TKind& kind)
 TStatus TListing::Stat(const char* name, TEntry& entry) const
 {
     return StatRelative(dirfd(static_cast<DIR*>(FDir)), name, true, entry);
+}
+
+int StandardErrorColumns()
+{
+    winsize size {};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
 }
 
 } // namespace Disk
