@@ -2,7 +2,6 @@
 
 #include "Diagnostics.h"
 #include "Disk.h"
-#include "Interrupt.h"
 
 #include <algorithm>
 #include <iostream>
@@ -34,7 +33,7 @@ std::string ProgressLine(int percent, std::int64_t filesDone, std::int64_t fileC
 TProgressBar::TProgressBar(std::int64_t fileCount)
     : FFileCount(fileCount), FColumns(Disk::StandardErrorColumns())
 {
-    WatchTerminalSize();
+    Disk::WatchTerminalSize();
 }
 
 void TProgressBar::Show(int percent, std::int64_t filesDone, std::int64_t bytes)
@@ -62,7 +61,7 @@ void TProgressBar::End()
 
 void TProgressBar::Draw()
 {
-    if (TerminalResized())
+    if (Disk::TerminalResized())
         FColumns = Disk::StandardErrorColumns();
     std::string line = ProgressLine(FPercent, FFilesDone, FFileCount, FBytes, FColumns);
     // Blanks over what a longer line before it left, as far as it still fits.
