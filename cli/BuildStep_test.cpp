@@ -180,13 +180,19 @@ TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
     EXPECT_EQ(manifest["tool"], "glimpak-pack");
     EXPECT_EQ(manifest["version"], GLIMPAK_VERSION);
     EXPECT_EQ(manifest["chunk_size_kb"], 50);
+    EXPECT_EQ(manifest["schema"], 1);
     EXPECT_EQ(Bytes(manifest, "output_folder"), odd);
     EXPECT_EQ(manifest["output_folder"], work / "odd\xef\xbf\xbd");
+    EXPECT_EQ(Bytes(manifest, "output_folder_absolute"), odd);
+    EXPECT_EQ(Bytes(manifest, "loader_text_path"), odd + "/MixImageText.txt");
     std::set<std::string> found;
     for (const json& image : manifest["images"]) {
         const std::string name = Bytes(image, "name");
         found.insert(name);
-        EXPECT_EQ(Bytes(image, "source"), src + "/" + name);
+        // As the command line spelled it, and in full.
+        EXPECT_EQ(Bytes(image, "source"), "src/" + name);
+        EXPECT_EQ(Bytes(image, "source_absolute"), src + "/" + name);
+        EXPECT_EQ(Bytes(image, "java_identifier"), "img" + name.substr(0, name.find('.')));
         // Only a name that is not UTF-8 carries its bytes apart.
         const bool utf8 = name != "latin\xe9\xff.lbm" && name != "cut\xed\x95.lbm";
         EXPECT_EQ(image.contains("name_base64"), !utf8) << name;
@@ -195,7 +201,11 @@ TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
         }
     }
     EXPECT_EQ(found, std::set<std::string>(names.begin(), names.end()));
-    EXPECT_EQ(manifest["chunks"], json::parse(R"([{"number": 1, "name": "MixImage_1.dat", "length": 60}])"));
+    ASSERT_EQ(manifest["chunks"].size(), 1u);
+    EXPECT_EQ(manifest["chunks"][0]["number"], 1);
+    EXPECT_EQ(manifest["chunks"][0]["name"], "MixImage_1.dat");
+    EXPECT_EQ(Bytes(manifest["chunks"][0], "path"), odd + "/MixImage_1.dat");
+    EXPECT_EQ(manifest["chunks"][0]["length"], 60);
 }
 
 TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)

@@ -162,9 +162,19 @@ void StampOutputs(const TJob& job)
         Disk::TouchNow(job.Options.ManifestPath);
 }
 
+TPacking Packing(const TJob& job, TChunkPlan chunks)
+{
+    TPacking packing{job.Sources.Rows, std::move(chunks), job.ChunkSize, job.OutputFolder, {}};
+    if (!job.Options.OutputFolder.empty())
+        packing.GivenOutputFolder = job.Options.OutputFolder;
+    packing.GivenOutputPath = [&job](const std::string& name) { return job.GivenOutputPath(name); };
+    packing.GivenSource = [&job](const TFileRow& row) { return job.Sources.GivenPath(row); };
+    return packing;
+}
+
 int ShowPlan(TJob& job, TChunkPlan plan)
 {
-    TPacking packing{job.Sources.Rows, std::move(plan), job.ChunkSize, job.OutputFolder, {}};
+    TPacking packing = Packing(job, std::move(plan));
     packing.StaleChunks =
         StaleChunks(job.OutputFolder, static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
     if (!packing.StaleChunks.empty() && !job.Options.Prune)
@@ -189,10 +199,9 @@ int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& ho
         job.Warnings.Add(StaleWarning(stale, job.OutputFolder));
 
     if (!job.Options.ManifestPath.empty()) {
-        const TPacking done{job.Sources.Rows,
-                            PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)),
-                            job.ChunkSize, job.OutputFolder,
-                            job.Options.Prune ? std::vector<std::int32_t>() : stale};
+        TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
+        if (!job.Options.Prune)
+            done.StaleChunks = stale;
         ReplaceFile(job.Options.ManifestPath, PackingJson("manifest", done));
     }
     if (!job.Options.DepfilePath.empty()) {
