@@ -398,6 +398,89 @@ TEST_F(BuildStepTest, CollateCGivesTheSameBytesWhateverTheRestOfTheLocale)
         ASSERT_EQ(RunPack({"-q", "-o", "out", "src"}, work.Path(), {lang}).Status, 0);
         EXPECT_NE(Listing(out), outputs.front()) << lang << " orders these names otherwise";
     }
+
+    // --order=bytes is that order, whatever the locale; --order=locale the default.
+    for (const auto& locale : std::vector<std::vector<std::string>>{{"LANG=ko_KR.UTF-8"}, {"LC_ALL=en_US.UTF-8"}}) {
+        FreshFolder(out);
+        ASSERT_EQ(RunPack({"-q", "--order=bytes", "-o", "out", "src"}, work.Path(), locale).Status, 0);
+        EXPECT_EQ(Listing(out), outputs.front()) << locale.front();
+        FreshFolder(out);
+        ASSERT_EQ(RunPack({"-q", "--order=locale", "-o", "out", "src"}, work.Path(), locale).Status, 0);
+        const TListing byLocale = Listing(out);
+        FreshFolder(out);
+        ASSERT_EQ(RunPack({"-q", "-o", "out", "src"}, work.Path(), locale).Status, 0);
+        EXPECT_EQ(Listing(out), byLocale) << locale.front();
+        EXPECT_NE(byLocale, outputs.front()) << locale.front();
+    }
+}
+
+// What a build graph asks of the step: the files it writes, named before it
+// runs; one depfile target; sources from a list; an output folder it makes.
+TEST_F(BuildStepTest, ListOutputsNamesEveryFileTheRunWritesAndWritesNothing)
+{
+    for (const std::string name : {"a.lbm", "b.lbm", "c.lbm"})
+        WriteFile(src + "/" + name, Pattern(600, 1));
+    const std::vector<std::string> options = {"-y", "-s", "1", "-o", "new/res", "--manifest", "m.json",
+                                              "--depfile", "pack.d", "src"};
+    std::vector<std::string> listing = {"--list-outputs"};
+    listing.insert(listing.end(), options.begin(), options.end());
+    const TProgramResult listed = RunPack(listing, work.Path());
+    ASSERT_EQ(listed.Status, 0) << listed.Err;
+    EXPECT_EQ(listed.Out, "new/res/MixImage_1.dat\nnew/res/MixImage_2.dat\nnew/res/MixImage_3.dat\n"
+                          "new/res/MixImageText.txt\nm.json\npack.d\n");
+    EXPECT_FALSE(Exists(work / "new")) << "--list-outputs made the output folder";
+    EXPECT_FALSE(Exists(work / "m.json"));
+
+    // The run writes exactly those, making the folder and its parent.
+    ASSERT_EQ(RunPack(options, work.Path()).Status, 0);
+    std::istringstream lines(listed.Out);
+    std::set<std::string> named;
+    for (std::string line; std::getline(lines, line);) {
+        named.insert(line.substr(line.rfind('/') + 1));
+        EXPECT_TRUE(Exists(work / line)) << line;
+    }
+    for (const auto& [name, entry] : Listing(work / "new/res"))
+        EXPECT_EQ(named.count(name), 1u) << name << " was written but not listed";
+}
+
+TEST_F(BuildStepTest, TheDepfileNamesOneTargetTheLoaderTextOrTheOneGiven)
+{
+    WriteFile(src + "/a b.lbm", Pattern(70000, 1)); // two chunks: a chunk is no target
+    WriteFile(src + "/c.lbm", "c");
+    ASSERT_EQ(RunPack({"-q", "-o", "out", "--depfile", "pack.d", "--manifest", "m.json", "src"}, work.Path()).Status, 0);
+    EXPECT_EQ(ReadFile(work / "pack.d"),
+              "out/MixImageText.txt: \\\n src \\\n src/a\\ b.lbm \\\n src/c.lbm\n"
+              "\nsrc:\n\nsrc/a\\ b.lbm:\n\nsrc/c.lbm:\n");
+    ASSERT_EQ(RunPack({"-y", "-q", "-o", "out", "--depfile", "pack.d", "--depfile-target=res stamp", "src"},
+                      work.Path()).Status, 0);
+    EXPECT_EQ(ReadFile(work / "pack.d").substr(0, ReadFile(work / "pack.d").find('\n')), "res\\ stamp: \\");
+}
+
+TEST_F(BuildStepTest, FilesFromTakesSourcesOneALineOrEndedByNul)
+{
+    for (const std::string name : {"a.lbm", "b.lbm", "new\nline.lbm", "skipped.lbm"})
+        WriteFile(src + "/" + name, name);
+    WriteFile(work / "lines", "src/b.lbm\n\nsrc/a.lbm\n");
+    WriteFile(work / "nul", std::string("src/new\nline.lbm\0src/a.lbm", 27));
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"--files-from=lines"}, {"src/a.lbm", "src/b.lbm"}},
+        {{"--files-from", "lines", "src/new\nline.lbm"}, {"src/new\nline.lbm", "src/a.lbm", "src/b.lbm"}},
+        {{"-0", "--files-from=nul"}, {"src/new\nline.lbm", "src/a.lbm"}},
+    };
+    for (const auto& [listed, given] : cases) {
+        SCOPED_TRACE(given.front());
+        std::vector<std::string> fromList = {"-y", "-q", "-o", "out"};
+        fromList.insert(fromList.end(), listed.begin(), listed.end());
+        FreshFolder(out);
+        const TProgramResult run = RunPack(fromList, work.Path());
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const TListing packed = Listing(out);
+        std::vector<std::string> asOperands = {"-y", "-q", "-o", "out"};
+        asOperands.insert(asOperands.end(), given.begin(), given.end());
+        FreshFolder(out);
+        ASSERT_EQ(RunPack(asOperands, work.Path()).Status, 0);
+        EXPECT_EQ(packed, Listing(out));
+    }
 }
 
 } // namespace
