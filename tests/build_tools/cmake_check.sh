@@ -12,23 +12,25 @@ trap 'rm -rf "$work"' EXIT
 tool=cmake:$work/build
 . "$(dirname "$0")/build_project.sh"
 
-# The project as the README has it; glimpak-pack is found on the PATH.
-mkdir "$work/game" "$work/game/images"
+# The project as the README has it, with blanks and other punctuation CMake
+# carries through its own reading of the depfile in the names; glimpak-pack
+# is found on the PATH.
+mkdir -p "$work/game/my images"
 PATH=$(dirname "$pack"):$PATH
 cat > "$work/game/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.20)
 project(game NONE)
 add_custom_command(
     OUTPUT res/MixImageText.txt
-    COMMAND glimpak-pack -y -q -o res --depfile pack.d ${CMAKE_CURRENT_SOURCE_DIR}/images
+    COMMAND glimpak-pack -y -q -o res --depfile pack.d "${CMAKE_CURRENT_SOURCE_DIR}/my images"
     DEPFILE pack.d
     VERBATIM)
 add_custom_target(resources ALL DEPENDS res/MixImageText.txt)
 CMAKE
-images=$work/game/images
+images="$work/game/my images"
 text=$work/build/res/MixImageText.txt
 printf one > "$images/a.lbm"
-printf two > "$images/b.lbm"
+printf two > "$images/b (2)!,+@{}~.lbm"
 cmake -S "$work/game" -B "$work/build" -G "$generator" > "$work/configure.log" 2>&1 \
     || fail "cmake -G $generator: $(cat "$work/configure.log")"
 
@@ -41,7 +43,7 @@ expect_declared() {
 }
 
 expect_packed "the first build"
-expect_declared a b
+expect_declared a 'b (2)!,+@{}~'
 expect_nothing_to_do "the first build"
 
 printf changed > "$images/a.lbm"
@@ -53,10 +55,10 @@ expect_nothing_to_do "a touched image"
 printf three > "$images/c.lbm"
 date_after "$text" "$images/c.lbm" "$images"
 expect_packed "an added image"
-expect_declared a b c
+expect_declared a 'b (2)!,+@{}~' c
 expect_nothing_to_do "an added image"
 
-rm "$images/b.lbm"
+rm "$images/b (2)!,+@{}~.lbm"
 date_after "$text" "$images"
 expect_packed "a removed image"
 expect_declared a c
