@@ -82,8 +82,18 @@ bool LooksLikeSpecialTarget(const std::string& path)
            (second == std::string::npos || path.find('.', second + 1) == std::string::npos);
 }
 
+// make drops a leading "./" (or several) before it reads a name further.
+std::string AsMakeReadsIt(const std::string& path)
+{
+    std::size_t start = 0;
+    while (path.compare(start, 2, "./") == 0 && path.size() > start + 2)
+        start += 2;
+    return path.substr(start);
+}
+
 std::optional<std::string> WhyNot(const std::string& path)
 {
+    const std::string name = AsMakeReadsIt(path);
     for (const char c : path)
         if (auto reason = WhyNotByte(static_cast<unsigned char>(c)))
             return reason;
@@ -95,13 +105,13 @@ std::optional<std::string> WhyNot(const std::string& path)
         return std::string("make drops a blank at its end");
     if (path.back() == ':')
         return std::string("ninja cannot read a ':' at its end");
-    if (path.front() == '~')
+    if (name.front() == '~')
         return std::string("make reads a leading '~' as a home folder");
     if (HasWildcardBrackets(path))
         return std::string("make reads '[...]' as a wildcard pattern");
-    if (LooksLikeArchiveMember(path))
+    if (LooksLikeArchiveMember(name))
         return std::string("make reads 'name(member)' as a member of an archive");
-    if (LooksLikeSpecialTarget(path))
+    if (LooksLikeSpecialTarget(name))
         return std::string("make reads a name of the form '.NAME' or '.A.B' as a special target "
                            "or a suffix rule");
     return std::nullopt;

@@ -77,18 +77,21 @@ TEST(Depfile, NamesThatMakeOrNinjaReadAsSomethingElseAreRefusedWithTheReason)
         {"colon:", "ninja cannot read a ':' at its end"},
         {"~/a.lbm", "make reads a leading '~' as a home folder"},
         {"~", "make reads a leading '~' as a home folder"},
+        {"././~/a.lbm", "make reads a leading '~' as a home folder"},
         {"[b].lbm", "make reads '[...]' as a wildcard pattern"},
         {"lib(member)", "make reads 'name(member)' as a member of an archive"},
         {".SILENT", "make reads a name of the form '.NAME' or '.A.B' as a special target or a "
                     "suffix rule"},
         {".c.o", "make reads a name of the form '.NAME' or '.A.B' as a special target or a "
                  "suffix rule"},
+        {"./.IGNORE", "make reads a name of the form '.NAME' or '.A.B' as a special target or a "
+                      "suffix rule"},
     };
     for (const auto& [path, reason] : cases)
         EXPECT_EQ(RefusalOf(path), "cannot name '" + path + "' in a depfile: " + reason + " (--depfile)")
             << path;
     // The same bytes where make and ninja read them as names.
-    for (const std::string path : {"x~/a", "a]b[", "(b)", "a(b).lbm", "./.SILENT", ".a.b.c", "..", "."})
+    for (const std::string path : {"x~/a", "a]b[", "(b)", "./(b)", "a(b).lbm", "./", ".a.b.c", "..", "."})
         EXPECT_EQ(RefusalOf(path), "") << path;
 }
 
