@@ -3,7 +3,6 @@
 #include "ChunkPlan.h"
 #include "Collation.h"
 #include "Depfile.h"
-#include "Disk.h"
 #include "Diagnostics.h"
 #include "Disk.h"
 #include "EngineTexts.h"
