@@ -21,21 +21,32 @@ std::vector<std::string> FileNames(const std::vector<TFileRow>& rows)
     return names;
 }
 
+// Why two different names declare the same variable.
+std::string SameVariableReason(const std::string& base, const std::string& otherBase)
+{
+    if (base == otherBase)
+        return {};
+    if (HasUnicodeEscape(base) || HasUnicodeEscape(otherBase))
+        return ": javac reads each \\uXXXX in a name as the character it stands for";
+    return ": javac reads the names without their invisible characters";
+}
+
 void WarnDeclaration(const std::vector<TFileRow>& rows, std::size_t i, const TDeclarationTrouble& trouble,
                      std::vector<std::string>& warnings)
 {
     const std::string path = JoinPath(rows[i].Folder, rows[i].Name);
     const std::string base = BaseName(rows[i].Name);
-    if (trouble.NotIdentifier)
-        warnings.push_back(path + ": 'img" + base + "' is not a valid Java identifier");
+    if (trouble.NotIdentifier) {
+        std::string warning = path + ": 'img" + base + "' is not a valid Java identifier";
+        if (HasUnicodeEscape(base))
+            warning += " (javac reads it as 'img" + JavacReading(base) + "')";
+        warnings.push_back(warning);
+    }
     if (!trouble.SameAs || *trouble.SameAs > i)
         return;
     const TFileRow& first = rows[*trouble.SameAs];
-    std::string warning = path + " and " + JoinPath(first.Folder, first.Name) + " both declare 'img" +
-                          JavacSpelling(base) + "'";
-    if (base != BaseName(first.Name))
-        warning += ": javac reads the names without their invisible characters";
-    warnings.push_back(warning);
+    warnings.push_back(path + " and " + JoinPath(first.Folder, first.Name) + " both declare 'img" +
+                       JavacSpelling(base) + "'" + SameVariableReason(base, BaseName(first.Name)));
 }
 
 void WarnNumbers(const std::string& path, const TPlacement& placed, std::vector<std::string>& warnings)
@@ -82,7 +93,7 @@ std::string EncodingNotice(const std::vector<TFileRow>& packed)
     for (const TFileRow& row : packed) {
         const std::string base = BaseName(row.Name);
         // A name that is no identifier at all has had its warning.
-        if (!IsAscii(base) && IsJavaIdentifierTail(base))
+        if (!IsAscii(base) && DeclaresIdentifier(base))
             return std::string(TextFileName) +
                    " declares names that are not ASCII: compile it with 'javac -encoding UTF-8'";
     }
