@@ -68,7 +68,8 @@ void WarnNumbers(const std::string& path, const TPlacement& placed, std::vector<
 
 } // namespace
 
-std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const TChunkPlan& plan)
+std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const TChunkPlan& plan,
+                                      const std::string& loaderName, TLoaderLayout layout)
 {
     std::vector<std::string> warnings;
     const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(FileNames(rows));
@@ -79,12 +80,20 @@ std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const T
 
     const auto images = static_cast<std::int64_t>(rows.size());
     const auto chunks = static_cast<std::int64_t>(plan.ChunkLengths.size());
-    const std::int64_t most = MaxLoaderImages(chunks);
-    if (images > most)
-        warnings.push_back(std::string(TextFileName) + ": " + std::to_string(images) +
-                           " images are too many for one Java method: javac stops with \"code too large\" above " +
-                           std::to_string(most) + " images in " + std::to_string(chunks) +
-                           (chunks == 1 ? " chunk" : " chunks"));
+    const std::int64_t most = MaxLoaderImages(plan, layout);
+    if (images <= most)
+        return warnings;
+    std::string warning = loaderName + ": " + std::to_string(images) +
+                          " images are too many for one Java method: javac stops with \"code too large\" above " +
+                          std::to_string(most) + " images in " + std::to_string(chunks) +
+                          (chunks == 1 ? " chunk" : " chunks");
+    if (layout == TLoaderLayout::Fragment) {
+        const std::int64_t asFields = MaxLoaderImages(plan, TLoaderLayout::FragmentFields);
+        warning += asFields >= images ? " (all of them fit with the declarations moved out to fields)"
+                                      : " (above " + std::to_string(asFields) +
+                                            " with the declarations moved out to fields)";
+    }
+    warnings.push_back(warning);
     return warnings;
 }
 

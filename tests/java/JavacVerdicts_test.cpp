@@ -39,6 +39,19 @@ std::vector<TFile> ManyImages(int count)
     return files;
 }
 
+std::string TooManyWarning(int count)
+{
+    std::vector<std::int64_t> sizes;
+    for (const TFile& file : ManyImages(count))
+        sizes.push_back(file.Size);
+    const TChunkPlan plan = PlanChunks(sizes, Large);
+    return "MixImageText.txt: " + std::to_string(count) +
+           " images are too many for one Java method: javac stops with \"code too large\" above " +
+           std::to_string(MaxLoaderImages(plan, TLoaderLayout::Fragment)) + " images in 1 chunk (above " +
+           std::to_string(MaxLoaderImages(plan, TLoaderLayout::FragmentFields)) +
+           " with the declarations moved out to fields)";
+}
+
 const std::vector<TCase> Cases = {
     {"plain names, small sizes", {{"a.png", 10}, {"b.lbm", 20}, {"c_2$.png", 0}}, 1024, {}, nullptr},
     {"Korean names compile with -encoding UTF-8", {{"하늘.png", 10}, {"가방.lbm", 10}}, 1024, {}, nullptr},
@@ -107,10 +120,9 @@ const std::vector<TCase> Cases = {
       "/src/c.png: offset 2147483648 in MixImage_1.dat does not fit a Java int"},
      "integer number too large"},
     {"too many images for one method",
-     ManyImages(4000),
+     ManyImages(5000),
      Large,
-     {"MixImageText.txt: 4000 images are too many for one Java method: javac stops with \"code too large\" "
-      "above " + std::to_string(MaxLoaderImages(1)) + " images in 1 chunk"},
+     {TooManyWarning(5000)},
      "code too large"},
 };
 
