@@ -4,6 +4,7 @@
 #include "CrLfWriter.h"
 #include "EngineTexts.h"
 #include "FileCopy.h"
+#include "ImageFindings.h"
 #include "IntegerText.h"
 #include "LoaderOptions.h"
 #include "OutputFolder.h"
@@ -138,6 +139,8 @@ public:
             // disabled meanwhile, so the value cannot change between files.
             const std::int64_t limit = ChunkLimit(StrToInt(FChunkSizeText));
             const TPlacement placed = FChunker.Place(entry.Size, limit);
+            if (const std::optional<TFinding> oversize = OversizeFinding(entry.Size, limit))
+                FHost.FileNoticed(sourcePath, *oversize);
             if (FChunker.OpenedChunk()) {
                 FChunk->Close();
                 FLoader->AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
