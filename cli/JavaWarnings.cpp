@@ -97,13 +97,13 @@ std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const T
     return warnings;
 }
 
-std::string EncodingNotice(const std::vector<TFileRow>& packed)
+std::string EncodingNotice(const std::vector<TFileRow>& packed, const std::string& loaderName)
 {
     for (const TFileRow& row : packed) {
         const std::string base = BaseName(row.Name);
         // A name that is no identifier at all has had its warning.
         if (!IsAscii(base) && DeclaresIdentifier(base))
-            return std::string(TextFileName) +
+            return loaderName +
                    " declares names that are not ASCII: compile it with 'javac -encoding UTF-8'";
     }
     return {};

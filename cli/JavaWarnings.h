@@ -23,4 +23,4 @@ std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const T
 // For after a run: that the loader text must be compiled with
 // "javac -encoding UTF-8", when the packed rows gave it identifiers that are
 // not ASCII; empty otherwise.
-std::string EncodingNotice(const std::vector<TFileRow>& packed);
+std::string EncodingNotice(const std::vector<TFileRow>& packed, const std::string& loaderName = TextFileName);

@@ -6,11 +6,15 @@
 #include "EngineTexts.h"
 #include "Error.h"
 #include "ExitStatus.h"
+#include "ImageFindings.h"
+#include "ImageHeads.h"
 #include "IntegerText.h"
 #include "Interrupt.h"
 #include "JavaWarnings.h"
+#include "LoaderOptions.h"
 #include "OutputNames.h"
 #include "PackOptions.h"
+#include "PackCost.h"
 #include "PackRun.h"
 #include "Packing.h"
 #include "PackingJson.h"
@@ -29,7 +33,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <memory>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -83,6 +89,12 @@ public:
         if (FShown)
             PrintWarning(message);
     }
+    // Not counted: a note is about what only some phones refuse.
+    void Note(const std::string& message) const
+    {
+        if (FShown)
+            PrintNote(message);
+    }
     TWarn Sink()
     {
         return [this](const std::string& message) { Add(message); };
@@ -101,6 +113,9 @@ struct TJob {
     std::int32_t ChunkSize = 0;
     std::string OutputFolder; // absolute
     TWarnings Warnings;
+    TLoaderOptions Loader;
+    std::string LoaderName; // the loader source's file name
+    std::vector<std::optional<TImageHeader>> Images; // what each row's head tells
 
     // An output's path as the build script named the folder.
     std::string GivenOutputPath(const std::string& name) const
@@ -111,7 +126,7 @@ struct TJob {
 
 std::vector<std::string> DepfileTargets(const TJob& job, std::int32_t chunks)
 {
-    std::vector<std::string> targets{job.GivenOutputPath(TextFileName)};
+    std::vector<std::string> targets{job.GivenOutputPath(job.LoaderName)};
     for (std::int32_t n = 1; n <= chunks; ++n)
         targets.push_back(job.GivenOutputPath(ChunkName(n)));
     if (!job.Options.ManifestPath.empty())
@@ -164,14 +179,67 @@ void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
 // that make and ninja see the step as done.
 void StampOutputs(const TJob& job)
 {
-    utimensat(AT_FDCWD, JoinPath(job.OutputFolder, TextFileName).c_str(), nullptr, 0);
+    utimensat(AT_FDCWD, JoinPath(job.OutputFolder, job.LoaderName).c_str(), nullptr, 0);
     if (!job.Options.ManifestPath.empty())
         utimensat(AT_FDCWD, job.Options.ManifestPath.c_str(), nullptr, 0);
+}
+
+// A warning when the chunks deflate to more than the --jar-budget.
+void CheckJarBudget(TJob& job, const TPackCost& cost)
+{
+    const std::int64_t budget = job.Options.JarBudgetKb * 1024;
+    if (budget > 0 && cost.DeflatedTotal > budget)
+        job.Warnings.Add("the chunks deflate to " + std::to_string(cost.DeflatedTotal) +
+                         " bytes in the JAR, more than the --jar-budget of " +
+                         std::to_string(job.Options.JarBudgetKb) + " KB (" + std::to_string(budget) + " bytes)");
+}
+
+// The engine's image checks from each file's first bytes, and what they tell
+// of its size for the figures. A file larger than the chunk size is warned
+// of by the run as it packs it; only a plan, or --strict, which must refuse
+// before writing, warns of it here.
+void CheckImages(TJob& job, const TChunkPlan& plan)
+{
+    const std::vector<TFileRow>& rows = job.Sources.Rows;
+    const std::int64_t limit = ChunkLimit(job.ChunkSize);
+    const bool oversize = job.Options.Plan || job.Options.Strict;
+    TImageHeads heads;
+    job.Images.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string path = JoinPath(rows[i].Folder, rows[i].Name);
+        TImageHead head;
+        try {
+            head = heads.Read(rows[i]);
+        } catch (const TGlimpakError&) {
+            // The run fails on it in its turn, as the window's run does.
+            job.Images.emplace_back();
+            continue;
+        }
+        job.Images.push_back(ImageHeaderOf(head.Bytes));
+        for (const TFinding& finding : ImageFindings(rows[i].Name, head.Size, head.Bytes)) {
+            if (finding.Level == TFinding::TLevel::Note)
+                job.Warnings.Note(path + ": " + finding.Text);
+            else
+                job.Warnings.Add(path + ": " + finding.Text);
+        }
+        if (oversize)
+            if (const std::optional<TFinding> over = OversizeFinding(plan.Files[i].Length, limit))
+                job.Warnings.Add(path + ": " + over->Text);
+    }
 }
 
 int ShowPlan(TJob& job, TChunkPlan plan)
 {
     TPacking packing{job.Sources.Rows, std::move(plan), job.ChunkSize, job.OutputFolder, {}};
+    packing.LoaderName = job.LoaderName;
+    // The JAR figures read every source whole: only for the plan, or for a
+    // budget that --strict must hold before anything is written.
+    const bool measure = job.Options.Plan || job.Options.JarBudgetKb > 0;
+    const TPackCost cost = PackCost(packing.Chunks, job.Images,
+                                    measure ? PlannedDeflatedSizes(job.Sources.Rows, packing.Chunks)
+                                            : std::vector<std::int64_t>());
+    packing.Cost = &cost;
+    CheckJarBudget(job, cost);
     packing.StaleChunks =
         StaleChunks(job.OutputFolder, static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
     if (!packing.StaleChunks.empty() && !job.Options.Prune)
@@ -181,7 +249,7 @@ int ShowPlan(TJob& job, TChunkPlan plan)
     if (job.Options.Format == TPackOptions::TFormat::Json)
         std::cout << PackingJson("plan", packing);
     else
-        std::cout << PlanText(packing, job.Options.Prune);
+        std::cout << PlanText(packing, job.Options.Prune) << CostText(cost);
     return job.Options.Strict && job.Warnings.Count() > 0 ? esStrict : esDone;
 }
 
@@ -195,13 +263,15 @@ int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& ho
     else if (!stale.empty())
         job.Warnings.Add(StaleWarning(stale, job.OutputFolder));
 
-    if (!job.Options.ManifestPath.empty()) {
-        const TPacking done{job.Sources.Rows,
-                            PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)),
-                            job.ChunkSize, job.OutputFolder,
-                            job.Options.Prune ? std::vector<std::int32_t>() : stale};
+    TPacking done{job.Sources.Rows, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)),
+                  job.ChunkSize, job.OutputFolder, job.Options.Prune ? std::vector<std::int32_t>() : stale};
+    done.LoaderName = job.LoaderName;
+    const TPackCost cost =
+        PackCost(done.Chunks, job.Images, WrittenDeflatedSizes(job.OutputFolder, summary.Chunks));
+    done.Cost = &cost;
+    CheckJarBudget(job, cost);
+    if (!job.Options.ManifestPath.empty())
         ReplaceFile(job.Options.ManifestPath, PackingJson("manifest", done));
-    }
     if (!job.Options.DepfilePath.empty()) {
         ReplaceFile(job.Options.DepfilePath,
                     DepfileText(DepfileTargets(job, summary.Chunks), DepfilePrerequisites(job)));
@@ -211,6 +281,7 @@ int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& ho
         std::cout << SummaryLine(summary, job.OutputFolder) << '\n';
         if (!stale.empty() && job.Options.Prune)
             std::cout << "removed " << ChunkRangeText(stale) << ", left from an earlier run\n";
+        std::cout << CostText(cost);
         std::cout << std::flush;
     }
     // Only a file that changed during the run can bring a warning this late.
@@ -221,10 +292,11 @@ int Run(TJob& job)
 {
     const std::vector<TFileRow>& rows = job.Sources.Rows;
     TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.size()));
+    host.SetNoticeSink(job.Warnings.Sink());
     CatchInterrupt();
     TRunSummary summary;
     try {
-        summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host);
+        summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host, job.Loader);
     } catch (const TRunAborted& e) {
         // The run gave up in the middle of a file at the second signal.
         PrintFailure(e);
@@ -232,14 +304,14 @@ int Run(TJob& job)
     }
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
-    const std::string notice =
-        EncodingNotice({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)});
+    const std::string notice = EncodingNotice(
+        {rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)}, job.LoaderName);
     if (!notice.empty())
         job.Warnings.Add(notice);
     if (Interrupted()) {
         PrintError("interrupted by " + std::string(SignalName(InterruptSignal())) + " after " +
                    Counted(summary.Files, "file", "files") + " of " + std::to_string(rows.size()) +
-                   "; " + TextFileName + " covers the files packed");
+                   "; " + job.LoaderName + " covers the files packed");
         if (!job.Options.Quiet)
             std::cout << SummaryLine(summary, job.OutputFolder) << std::endl;
         return SignalStatus();
@@ -251,7 +323,10 @@ int Pack(const TPackOptions& options, const char*& step)
 {
     step = "listing the sources";
     const std::string currentFolder = CurrentFolder();
-    TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict)};
+    TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict), {options.JavaClass, options.ResourceFolder},
+             {}, {}};
+    const std::unique_ptr<TLoaderTemplate> loader = MakeLoaderTemplate(job.Loader);
+    job.LoaderName = loader->FileName();
     job.Sources = GatherSources(options.Sources, options.Type, currentFolder, job.Warnings.Sink());
     if (job.Sources.Rows.empty()) {
         PrintError(EmptyListWarning);
@@ -266,8 +341,10 @@ int Pack(const TPackOptions& options, const char*& step)
     // The sources' sizes now, read once: for the Java warnings and the plan.
     const std::vector<TFileRow>& rows = job.Sources.Rows;
     TChunkPlan plan = PlanChunks(SourceSizes(rows), ChunkLimit(job.ChunkSize));
-    for (const std::string& warning : JavaWarnings(rows, plan))
+    for (const std::string& warning : JavaWarnings(rows, plan, job.LoaderName, loader->Layout()))
         job.Warnings.Add(warning);
+    step = "reading the images' headers";
+    CheckImages(job, plan);
     if (!options.DepfilePath.empty()) {
         CheckDepfilePaths(job);
         WarnOfDepfileAmongSources(job, currentFolder);

@@ -2,6 +2,7 @@
 
 #include "ImageType.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct TPackOptions {
     std::string DepfilePath;  // empty: no depfile
     bool Prune = false;
     bool Strict = false;
+    std::string JavaClass;            // empty: the fragment MixImageText.txt
+    std::string ResourceFolder = "/"; // the chunks' folder in the JAR
+    std::int64_t JarBudgetKb = 0;     // 0: no JAR budget
     std::vector<std::string> Sources;
 };
 

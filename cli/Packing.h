@@ -2,6 +2,8 @@
 
 #include "ChunkPlan.h"
 #include "FileRow.h"
+#include "OutputNames.h"
+#include "PackCost.h"
 
 #include <cstdint>
 #include <string>
@@ -16,4 +18,6 @@ struct TPacking {
     std::string OutputFolder;
     // Chunk files of an earlier, longer run that stay beside this one.
     std::vector<std::int32_t> StaleChunks;
+    std::string LoaderName = TextFileName; // the loader source beside the chunks
+    const TPackCost* Cost = nullptr;       // what it costs on the phone, when measured
 };

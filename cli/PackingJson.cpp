@@ -48,9 +48,39 @@ ordered_json Image(const TFileRow& row, const TPlacement& placed)
     return image;
 }
 
+// The image's size from its header and what it takes decoded; null when the
+// header does not tell.
+void PutImageCost(ordered_json& image, const std::optional<TImageHeader>& header)
+{
+    if (!header) {
+        for (const char* key : {"width", "height", "decoded_bytes_16bpp", "decoded_bytes_32bpp"})
+            image[key] = nullptr;
+        return;
+    }
+    image["width"] = header->Width;
+    image["height"] = header->Height;
+    image["decoded_bytes_16bpp"] = TPackCost::DecodedSize(*header, 16);
+    image["decoded_bytes_32bpp"] = TPackCost::DecodedSize(*header, 32);
+}
+
 ordered_json Chunk(std::int32_t number, std::int64_t length)
 {
     return ordered_json{{"number", number}, {"name", ChunkName(number)}, {"length", length}};
+}
+
+ordered_json CostObject(const TPackCost& cost)
+{
+    ordered_json object;
+    object["peak_heap_bytes"] = cost.PeakHeap;
+    object["peak_heap_chunk"] = ChunkName(cost.PeakChunk);
+    object["decoded_bytes_16bpp"] = cost.Decoded16;
+    object["decoded_bytes_32bpp"] = cost.Decoded32;
+    object["images_of_unknown_size"] = cost.UnknownImages;
+    if (cost.Deflated.empty())
+        object["deflated_bytes"] = nullptr;
+    else
+        object["deflated_bytes"] = cost.DeflatedTotal;
+    return object;
 }
 
 // A list written one element to a line, each element made and written on
@@ -77,22 +107,32 @@ std::string PackingJson(const std::string& kind, const TPacking& packing)
     head["chunk_size_kb"] = packing.ChunkSize;
     head["chunk_limit_bytes"] = ChunkLimit(packing.ChunkSize);
     PutText(head, "output_folder", packing.OutputFolder);
-    head["loader_text"] = TextFileName;
+    head["loader_text"] = packing.LoaderName;
     std::int64_t bytes = 0;
     for (const std::int64_t length : packing.Chunks.ChunkLengths)
         bytes += length;
     head["files"] = packing.Chunks.Files.size();
     head["bytes"] = bytes;
+    if (packing.Cost != nullptr)
+        head["cost"] = CostObject(*packing.Cost);
 
     std::string text = "{\n";
     for (const auto& [key, value] : head.items())
         text += "  " + ordered_json(key).dump() + ": " + value.dump() + ",\n";
     const TChunkPlan& plan = packing.Chunks;
     AppendList(text, "images", plan.Files.size(),
-               [&](std::size_t i) { return Image(packing.Rows[i], plan.Files[i]); });
+               [&](std::size_t i) {
+                   ordered_json image = Image(packing.Rows[i], plan.Files[i]);
+                   if (packing.Cost != nullptr)
+                       PutImageCost(image, packing.Cost->Images[i]);
+                   return image;
+               });
     text += ",\n";
     AppendList(text, "chunks", plan.ChunkLengths.size(), [&](std::size_t i) {
-        return Chunk(static_cast<std::int32_t>(i + 1), plan.ChunkLengths[i]);
+        ordered_json chunk = Chunk(static_cast<std::int32_t>(i + 1), plan.ChunkLengths[i]);
+        if (packing.Cost != nullptr && !packing.Cost->Deflated.empty())
+            chunk["deflated"] = packing.Cost->Deflated[i];
+        return chunk;
     });
     text += ",\n";
     AppendList(text, "stale_chunks", packing.StaleChunks.size(),

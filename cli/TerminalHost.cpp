@@ -87,6 +87,12 @@ void TTerminalHost::FilePacked(std::int64_t length)
     FBytes += length;
 }
 
+void TTerminalHost::FileNoticed(const std::string& path, const TFinding& finding)
+{
+    if (FNoticeSink)
+        FNoticeSink(path + ": " + finding.Text);
+}
+
 void TTerminalHost::ReportProgress(int percent)
 {
     if (FProgress)

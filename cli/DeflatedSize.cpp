@@ -1,0 +1,86 @@
+#include "DeflatedSize.h"
+
+#include "Error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+struct TDeflatedSize::TStream {
+    z_stream Z{};
+    unsigned char Out[64 * 1024];
+};
+
+TDeflatedSize::TDeflatedSize() : FStream(std::make_unique<TStream>())
+{
+    if (deflateInit2(&FStream->Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::bad_alloc();
+}
+
+TDeflatedSize::~TDeflatedSize()
+{
+    deflateEnd(&FStream->Z);
+}
+
+void TDeflatedSize::Run(bool finish)
+{
+    z_stream& z = FStream->Z;
+    for (;;) {
+        z.next_out = FStream->Out;
+        z.avail_out = sizeof FStream->Out;
+        const int result = deflate(&z, finish ? Z_FINISH : Z_NO_FLUSH);
+        FDeflated += static_cast<std::int64_t>(sizeof FStream->Out - z.avail_out);
+        if (finish ? result == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0)
+            return;
+    }
+}
+
+void TDeflatedSize::Add(const char* bytes, std::size_t size)
+{
+    z_stream& z = FStream->Z;
+    while (size > 0) {
+        const auto part = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+        z.avail_in = part;
+        Run(false);
+        bytes += part;
+        size -= part;
+    }
+}
+
+std::int64_t TDeflatedSize::Finish()
+{
+    FStream->Z.avail_in = 0;
+    Run(true);
+    return FDeflated;
+}
+
+std::int64_t DeflatedFileSize(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw TGlimpakError("Cannot read file " + path, std::strerror(errno));
+    TDeflatedSize deflated;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            close(fd);
+            throw TGlimpakError("Cannot read file " + path, std::strerror(error));
+        }
+        if (got == 0)
+            break;
+        deflated.Add(buffer.data(), static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return deflated.Finish();
+}
