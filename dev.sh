@@ -20,8 +20,7 @@ PACKAGES=(
 
 # What the tests add: GoogleTest, the test locales, a display server, the
 # image and Java tools of the product checks (ProGuard for the MIDP build),
-# the packaging checks, and the
-# sanitizers, fuzzers and valgrind of CI.
+# the packaging checks, and the sanitizers, fuzzers and valgrind of CI.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales xvfb xauth imagemagick
