@@ -1,15 +1,7 @@
 #include "DeflatedSize.h"
 
-#include "Error.h"
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <string>
-#include <unistd.h>
-#include <vector>
 #include <zlib.h>
 
 struct TDeflatedSize::TStream {
@@ -61,26 +53,3 @@ std::int64_t TDeflatedSize::Finish()
     return FDeflated;
 }
 
-std::int64_t DeflatedFileSize(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw TGlimpakError("Cannot read file " + path, std::strerror(errno));
-    TDeflatedSize deflated;
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t got = read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            close(fd);
-            throw TGlimpakError("Cannot read file " + path, std::strerror(error));
-        }
-        if (got == 0)
-            break;
-        deflated.Add(buffer.data(), static_cast<std::size_t>(got));
-    }
-    close(fd);
-    return deflated.Finish();
-}

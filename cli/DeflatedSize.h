@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 // The size of bytes once deflated as the jar tool stores a JAR entry: raw
 // deflate (no zlib header), zlib's default level, window and memory level,
@@ -27,7 +26,3 @@ private:
     std::unique_ptr<TStream> FStream;
     std::int64_t FDeflated = 0;
 };
-
-// The deflated size of a whole file. Throws TGlimpakError "Cannot read file
-// PATH" with the system's reason.
-std::int64_t DeflatedFileSize(const std::string& path);

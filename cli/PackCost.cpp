@@ -4,33 +4,25 @@
 #include "Error.h"
 #include "OutputNames.h"
 #include "Path.h"
+#include "SourceFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
 
 // Feeds a whole file to the chunk's deflater.
-void AddFile(const std::string& path, TDeflatedSize& deflated, std::vector<char>& buffer)
+void AddFile(TSourceFolders& folders, const TFileRow& row, TDeflatedSize& deflated, std::vector<char>& buffer)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw TGlimpakError("Cannot open file " + path, std::strerror(errno));
+    const std::string path = JoinPath(row.Folder, row.Name);
+    Disk::TEntry entry;
+    const Disk::THandle file = folders.Open(row, path, entry);
     for (;;) {
-        const ssize_t got = read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            const int error = errno;
-            close(fd);
-            if (got < 0)
-                throw TGlimpakError("Cannot read file " + path, std::strerror(error));
+        std::size_t got = 0;
+        if (const Disk::TStatus read = Disk::Read(file, buffer.data(), buffer.size(), got); !read.Ok())
+            throw TGlimpakError("Cannot read file " + path, read.Reason());
+        if (got == 0)
             return;
-        }
-        deflated.Add(buffer.data(), static_cast<std::size_t>(got));
+        deflated.Add(buffer.data(), got);
     }
 }
 
@@ -69,11 +61,12 @@ std::vector<std::int64_t> PlannedDeflatedSizes(const std::vector<TFileRow>& rows
 {
     std::vector<std::int64_t> sizes;
     std::vector<char> buffer(1 << 20);
+    TSourceFolders folders;
     std::size_t i = 0;
     for (std::size_t k = 0; k < plan.ChunkLengths.size(); ++k) {
         TDeflatedSize deflated;
         for (; i < rows.size() && plan.Files[i].Chunk == static_cast<std::int32_t>(k + 1); ++i)
-            AddFile(JoinPath(rows[i].Folder, rows[i].Name), deflated, buffer);
+            AddFile(folders, rows[i], deflated, buffer);
         sizes.push_back(deflated.Finish());
     }
     return sizes;
@@ -82,8 +75,13 @@ std::vector<std::int64_t> PlannedDeflatedSizes(const std::vector<TFileRow>& rows
 std::vector<std::int64_t> WrittenDeflatedSizes(const std::string& outputFolder, std::int32_t chunks)
 {
     std::vector<std::int64_t> sizes;
-    for (std::int32_t n = 1; n <= chunks; ++n)
-        sizes.push_back(DeflatedFileSize(JoinPath(outputFolder, ChunkName(n))));
+    std::vector<char> buffer(1 << 20);
+    TSourceFolders folders;
+    for (std::int32_t n = 1; n <= chunks; ++n) {
+        TDeflatedSize deflated;
+        AddFile(folders, TFileRow{ChunkName(n), "", "", outputFolder}, deflated, buffer);
+        sizes.push_back(deflated.Finish());
+    }
     return sizes;
 }
 
