@@ -245,6 +245,17 @@ int ShowPlan(TJob& job, TChunkPlan plan)
     return job.Options.Strict && job.Warnings.Count() > 0 ? esStrict : esDone;
 }
 
+// The chunks' deflated sizes from the sources, read again after the run; none
+// when a source has gone meanwhile: the figures are not worth failing a run.
+std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, const TChunkPlan& packed)
+{
+    try {
+        return PlannedDeflatedSizes(job.Sources.Rows, packed);
+    } catch (const TGlimpakError&) {
+        return {};
+    }
+}
+
 // After a whole run: stale chunks, the manifest and the depfile.
 int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& host)
 {
@@ -258,8 +269,7 @@ int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& ho
     TPacking done{job.Sources.Rows, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)),
                   job.ChunkSize, job.OutputFolder, job.Options.Prune ? std::vector<std::int32_t>() : stale};
     done.LoaderName = job.LoaderName;
-    const TPackCost cost =
-        PackCost(done.Chunks, job.Images, WrittenDeflatedSizes(job.OutputFolder, summary.Chunks));
+    const TPackCost cost = PackCost(done.Chunks, job.Images, PackedDeflatedSizes(job, done.Chunks));
     done.Cost = &cost;
     CheckJarBudget(job, cost);
     if (!job.Options.ManifestPath.empty())

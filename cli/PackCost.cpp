@@ -65,21 +65,8 @@ std::vector<std::int64_t> PlannedDeflatedSizes(const std::vector<TFileRow>& rows
     std::size_t i = 0;
     for (std::size_t k = 0; k < plan.ChunkLengths.size(); ++k) {
         TDeflatedSize deflated;
-        for (; i < rows.size() && plan.Files[i].Chunk == static_cast<std::int32_t>(k + 1); ++i)
+        for (; i < plan.Files.size() && plan.Files[i].Chunk == static_cast<std::int32_t>(k + 1); ++i)
             AddFile(folders, rows[i], deflated, buffer);
-        sizes.push_back(deflated.Finish());
-    }
-    return sizes;
-}
-
-std::vector<std::int64_t> WrittenDeflatedSizes(const std::string& outputFolder, std::int32_t chunks)
-{
-    std::vector<std::int64_t> sizes;
-    std::vector<char> buffer(1 << 20);
-    TSourceFolders folders;
-    for (std::int32_t n = 1; n <= chunks; ++n) {
-        TDeflatedSize deflated;
-        AddFile(folders, TFileRow{ChunkName(n), "", "", outputFolder}, deflated, buffer);
         sizes.push_back(deflated.Finish());
     }
     return sizes;

@@ -34,10 +34,10 @@ struct TPackCost {
 TPackCost PackCost(const TChunkPlan& plan, std::vector<std::optional<TImageHeader>> images,
                    std::vector<std::int64_t> deflated);
 
-// Each chunk's deflated size as the sources would make it, read now.
+// Each chunk's deflated size as the sources make it, read now: the rows in
+// plan.Files go into their chunks in order. The chunk files themselves are
+// not read, since another run may replace them as soon as this one is done.
 std::vector<std::int64_t> PlannedDeflatedSizes(const std::vector<TFileRow>& rows, const TChunkPlan& plan);
-// Each chunk file's deflated size, read from the output folder.
-std::vector<std::int64_t> WrittenDeflatedSizes(const std::string& outputFolder, std::int32_t chunks);
 
 // The line after a plan or a run: heap, decoded size and JAR size.
 std::string CostText(const TPackCost& cost);
