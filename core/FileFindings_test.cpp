@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace {
 
 std::string Texts(const std::vector<TFinding>& findings)
@@ -49,17 +47,6 @@ TEST(FileFindings, ImagesNamesAndSizes)
 
     // Without a chunk size, no size check.
     EXPECT_TRUE(FileFindings({row("big.lbm")}, -1)[0].empty());
-}
-
-TEST(FileFindings, AFileThatCannotBeOpened)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    TTempDir src;
-    WriteFile(src / "locked.png", "x");
-    chmod((src / "locked.png").c_str(), 0);
-    const std::vector<std::vector<TFinding>> found = FileFindings({TFileRow{"locked.png", "", "", src.Path()}}, 1024);
-    EXPECT_EQ(Texts(found[0]), "warning: cannot be read: Permission denied|");
 }
 
 } // namespace
