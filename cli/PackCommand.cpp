@@ -269,7 +269,10 @@ int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& ho
     TPacking done{job.Sources.Rows, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)),
                   job.ChunkSize, job.OutputFolder, job.Options.Prune ? std::vector<std::int32_t>() : stale};
     done.LoaderName = job.LoaderName;
-    const TPackCost cost = PackCost(done.Chunks, job.Images, PackedDeflatedSizes(job, done.Chunks));
+    // The sources are read again only for someone who sees the figures.
+    const bool measure = !job.Options.Quiet || !job.Options.ManifestPath.empty() || job.Options.JarBudgetKb > 0;
+    const TPackCost cost = PackCost(done.Chunks, job.Images,
+                                    measure ? PackedDeflatedSizes(job, done.Chunks) : std::vector<std::int64_t>());
     done.Cost = &cost;
     CheckJarBudget(job, cost);
     if (!job.Options.ManifestPath.empty())
