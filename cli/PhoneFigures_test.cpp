@@ -67,6 +67,10 @@ TEST_F(PhoneFiguresTest, JavaClassTakesThePlaceOfTheFragment)
     EXPECT_NE(text.find("package com.example;\r\n"), std::string::npos) << "CR LF, as the fragment";
     EXPECT_NE(text.find("read(owner, \"/img/MixImage_1.dat\", 37);"), std::string::npos);
     EXPECT_EQ(ReadFile(work / "pack.d").rfind("out/Sprites.java out/MixImage_1.dat:", 0), 0u);
+
+    const TProgramResult plan =
+        RunPack({"--plan", "--format=json", "--java-class=Sprites", "-o", "out", "-t", "png", "src"}, work.Path());
+    EXPECT_EQ(json::parse(plan.Out)["loader_text"], "Sprites.java");
 }
 
 // Sizes from the images' headers, the largest chunk, each chunk's deflated
