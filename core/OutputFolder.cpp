@@ -39,7 +39,8 @@ bool TOutputFolder::Is(const Disk::TFileId& id) const
     return Disk::StatOpen(FFolder, entry).Ok() && entry.Id == id;
 }
 
-std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(std::int32_t chunkCount) const
+std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(std::int32_t chunkCount,
+                                                                         const std::string& textName) const
 {
     std::map<Disk::TFileId, TReplaceable> files;
     const auto add = [&](const std::string& name, std::int32_t chunkNo) {
@@ -48,7 +49,7 @@ std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(
             files.emplace(entry.Id, TReplaceable{PathOf(name), chunkNo});
     };
     add(ChunkName(1), 1);
-    add(TextFileName, 0);
+    add(textName, 0);
     for (auto chunk = FFound.Chunks.lower_bound(2); chunk != FFound.Chunks.end() && chunk->first <= chunkCount;
          ++chunk)
         add(ChunkName(chunk->first), chunk->first);

@@ -36,9 +36,9 @@ public:
         std::int32_t ChunkNo = 0;
     };
     // The files a run with this many chunks may replace, by identity (links
-    // followed): the first chunk, the loader text and every existing chunk
+    // followed): the first chunk, the loader text of that name and every existing chunk
     // up to that number.
-    std::map<Disk::TFileId, TReplaceable> Replaceable(std::int32_t chunkCount) const;
+    std::map<Disk::TFileId, TReplaceable> Replaceable(std::int32_t chunkCount, const std::string& textName) const;
 
     // A chunk of an earlier, longer run; Source is the row whose file it is
     // (the same file, or the one a source links to), which keeps it.

@@ -7,6 +7,11 @@ std::string ChunkName(std::int32_t chunkNo)
     return "MixImage_" + std::to_string(chunkNo) + ".dat";
 }
 
+std::string PartName(const std::string& textName)
+{
+    return "." + textName + ".part";
+}
+
 std::int32_t ChunkNumber(std::string_view name)
 {
     constexpr std::string_view prefix = "MixImage_";

@@ -13,10 +13,10 @@ std::string ChunkName(std::int32_t chunkNo);
 std::int32_t ChunkNumber(std::string_view name);
 
 inline constexpr const char* TextFileName = "MixImageText.txt";
-// The loader text is first written under this name and renamed when
-// complete, so that a failed or stopped run never leaves a partial text
-// under the final name.
-inline constexpr const char* TextPartName = ".MixImageText.txt.part";
+// The loader text is first written under this name beside its own
+// (".MixImageText.txt.part") and renamed when complete, so that a failed or
+// stopped run never leaves a partial text under the final name.
+std::string PartName(const std::string& textName);
 
 // Old files a run replaces are first renamed to this prefix and a number,
 // and removed while the run goes on; a name with it that a run finds when it

@@ -4,8 +4,9 @@
 #include "CrLfWriter.h"
 #include "EngineTexts.h"
 #include "FileCopy.h"
+#include "ImageFindings.h"
 #include "IntegerText.h"
-#include "LoaderText.h"
+#include "LoaderOptions.h"
 #include "OutputFolder.h"
 #include "OutputNames.h"
 #include "Path.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -39,11 +41,12 @@ std::optional<std::int64_t> LimitOf(const std::string& chunkSizeText)
 // run came to it). The sources are opened here only when the folder holds
 // earlier output at all.
 void CheckSourcesBeforeReplacing(const std::vector<TFileRow>& rows, const TOutputFolder& output,
-                            const std::string& chunkSizeText, TSourceFolders& sources)
+                                 const std::string& chunkSizeText, const std::string& textName,
+                                 TSourceFolders& sources)
 {
     // A run never has more chunks than files and one.
     const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.size() + 1, INT32_MAX));
-    const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most);
+    const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most, textName);
     if (replaceable.empty())
         return;
     std::vector<std::pair<Disk::TFileId, const TFileRow*>> found;
@@ -74,16 +77,17 @@ bool MayReplace(TOutputFolder& output, const std::string& name, TRunHost& host)
     return true;
 }
 
-void WriteLoaderText(const TLoaderText& loader, const TOutputFolder& output)
+void WriteLoaderText(const TLoaderTemplate& loader, const TOutputFolder& output)
 {
-    TReplacedFile text(output.Handle(), output.Create(TextPartName, TextFileName), TextPartName, TextFileName,
-                       output.PathOf(TextFileName));
+    const std::string name = loader.FileName();
+    const std::string partName = PartName(name);
+    TReplacedFile text(output.Handle(), output.Create(partName, name), partName, name, output.PathOf(name));
     try {
         TCrLfWriter writer(text.File());
         loader.WriteTo([&writer](const char* data, std::size_t length) { writer.Put(data, length); });
         writer.Flush();
     } catch (const std::bad_alloc&) {
-        throw TGlimpakError("Out of memory while writing " + output.PathOf(TextFileName));
+        throw TGlimpakError("Out of memory while writing " + output.PathOf(name));
     }
     text.PutInPlace();
 }
@@ -92,8 +96,9 @@ void WriteLoaderText(const TLoaderText& loader, const TOutputFolder& output)
 class TRun {
 public:
     TRun(const std::vector<TFileRow>& rows, const std::string& outputFolder, const std::string& chunkSizeText,
-         TRunHost& host)
-        : FRows(rows), FChunkSizeText(chunkSizeText), FHost(host), FOutput(outputFolder)
+         TRunHost& host, const TLoaderOptions& loader)
+        : FRows(rows), FChunkSizeText(chunkSizeText), FHost(host), FOutput(outputFolder),
+          FLoader(MakeLoaderTemplate(loader))
     {
     }
 
@@ -101,16 +106,17 @@ public:
     // an overwrite was refused.
     bool Prepare()
     {
-        CheckSourcesBeforeReplacing(FRows, FOutput, FChunkSizeText, FSources);
+        const std::string textName = FLoader->FileName();
+        CheckSourcesBeforeReplacing(FRows, FOutput, FChunkSizeText, textName, FSources);
         // A text part left by a killed run goes; anything else under its name
         // fails the run now, before anything is asked or replaced.
-        FOutput.ClearLeftover(TextPartName);
-        FOutput.RequireFree(TextPartName);
-        if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, TextFileName, FHost))
+        FOutput.ClearLeftover(PartName(textName));
+        FOutput.RequireFree(PartName(textName));
+        if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, textName, FHost))
             return false;
-        FOutput.RequireFree(TextFileName);
+        FOutput.RequireFree(textName);
         FOutput.BeginRemovals();
-        FLoader.Begin();
+        FLoader->Begin();
         FChunk = FOutput.Create(ChunkName(1));
         return true;
     }
@@ -127,17 +133,19 @@ public:
             // disabled meanwhile, so the value cannot change between files.
             const std::int64_t limit = ChunkLimit(StrToInt(FChunkSizeText));
             const TPlacement placed = FChunker.Place(entry.Size, limit);
+            if (const std::optional<TFinding> oversize = OversizeFinding(entry.Size, limit))
+                FHost.FileNoticed(sourcePath, *oversize);
             if (FChunker.OpenedChunk()) {
                 FChunk->Close();
-                FLoader.AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
+                FLoader->AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
                 FChunk = FOutput.Replace(ChunkName(placed.Chunk));
-                FLoader.AppendChunkStart(placed.Chunk);
+                FLoader->AppendChunkStart(placed.Chunk);
             }
             FCopier.Copy(source, entry, sourcePath, *FChunk, [this] {
                 if (FHost.AbortRequested())
                     throw TRunAborted(FOutput.Path());
             });
-            FLoader.AppendImage(row.Name, placed.Chunk, placed.Offset, placed.Length);
+            FLoader->AppendImage(row.Name, placed.Chunk, placed.Offset, placed.Length);
             FHost.FilePacked(entry.Size);
             FSummary.Bytes += entry.Size;
             ++FSummary.Files;
@@ -149,9 +157,9 @@ public:
     TRunSummary Finish(const TPackRun::TWhileHeld& whileHeld)
     {
         FSummary.Chunks = FChunker.ChunkNo();
-        FLoader.Finish(FSummary.Chunks, FChunker.ChunkLength());
+        FLoader->Finish(FSummary.Chunks, FChunker.ChunkLength());
         FChunk->Close();
-        WriteLoaderText(FLoader, FOutput);
+        WriteLoaderText(*FLoader, FOutput);
         FOutput.FinishRemovals();
         if (whileHeld)
             whileHeld(FOutput, FSummary);
@@ -164,7 +172,7 @@ private:
     TRunHost& FHost;
     TOutputFolder FOutput;
     TSourceFolders FSources;
-    TLoaderText FLoader;
+    std::unique_ptr<TLoaderTemplate> FLoader;
     TChunker FChunker;
     std::optional<TOutputFile> FChunk;
     TFileCopier FCopier;
@@ -172,7 +180,8 @@ private:
 };
 
 TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                const std::string& chunkSizeText, TRunHost& host, const TPackRun::TWhileHeld& whileHeld)
+                const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader,
+                const TPackRun::TWhileHeld& whileHeld)
 {
     const bool listWasFilled = !rows.empty();
     if (!listWasFilled)
@@ -183,7 +192,7 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
     {
         // Let go of the folder before the host announces the end: another
         // run may start while the completion message is shown.
-        TRun run(rows, outputFolder, chunkSizeText, host);
+        TRun run(rows, outputFolder, chunkSizeText, host, loader);
         if (!run.Prepare())
             return TRunSummary{.Refused = true};
         const auto rowCount = static_cast<std::int64_t>(rows.size());
@@ -201,10 +210,11 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
 } // namespace
 
 TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                              const std::string& chunkSizeText, TRunHost& host, const TWhileHeld& whileHeld)
+                              const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader,
+                              const TWhileHeld& whileHeld)
 {
     try {
-        return Run(rows, outputFolder, chunkSizeText, host, whileHeld);
+        return Run(rows, outputFolder, chunkSizeText, host, loader, whileHeld);
     } catch (const std::bad_alloc&) {
         host.RunFailed();
         throw TGlimpakError("Out of memory while packing into " + outputFolder);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileRow.h"
+#include "LoaderOptions.h"
 #include "RunHost.h"
 
 #include <cstdint>
@@ -35,5 +36,6 @@ public:
     using TWhileHeld = std::function<void(TOutputFolder& output, const TRunSummary& summary)>;
 
     TRunSummary Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                        const std::string& chunkSizeText, TRunHost& host, const TWhileHeld& whileHeld = {});
+                        const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader = {},
+                        const TWhileHeld& whileHeld = {});
 };
