@@ -9,8 +9,11 @@ namespace {
 
 // Enough to keep the kernel busy freeing blocks; more only wait on each other.
 constexpr std::size_t MostRemovers = 8;
-// A removal that takes longer has kept the run waiting on the disk.
-constexpr auto SlowRemoval = std::chrono::microseconds(200);
+// Removals that take this long on average keep the run waiting on the disk;
+// a few are timed first, so that one that waited on something else does not
+// decide.
+constexpr auto SlowRemoval = std::chrono::microseconds(100);
+constexpr std::size_t TimedRemovals = 4;
 
 } // namespace
 
@@ -69,7 +72,9 @@ Disk::TStatus TAsideFiles::Remove(const std::string& name)
         return SetAside(name);
     const auto start = std::chrono::steady_clock::now();
     const Disk::TStatus removed = Disk::RemoveAt(FFolder, name);
-    FSlow = std::chrono::steady_clock::now() - start > SlowRemoval;
+    FRemovalTime += std::chrono::steady_clock::now() - start;
+    ++FRemoved;
+    FSlow = FRemoved >= TimedRemovals && FRemovalTime > SlowRemoval * FRemoved;
     return removed;
 }
 

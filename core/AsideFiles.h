@@ -2,6 +2,7 @@
 
 #include "Disk.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -32,9 +33,9 @@ public:
     // it cannot be moved.
     Disk::TStatus SetAside(const std::string& name);
     // Removes the file at once while removals are quick, as they are while
-    // the old files are still in memory (moving one aside costs more than
-    // removing it then); from the first removal that kept the run waiting
-    // on, sets the files aside instead.
+    // the old files' blocks are still only in memory (moving one aside costs
+    // more than removing it then); once they take long on average, sets the
+    // files aside instead.
     Disk::TStatus Remove(const std::string& name);
     void Begin();
     // Waits until everything set aside is removed, and the folder it was in.
@@ -53,6 +54,9 @@ private:
     const std::string FAsideName;
     Disk::THandle FAside;
     std::size_t FMoved = 0;
+    // The removals done at once so far, and the time they took.
+    std::size_t FRemoved = 0;
+    std::chrono::steady_clock::duration FRemovalTime{};
     bool FSlow = false;
     std::mutex FMutex;
     std::condition_variable FWake;

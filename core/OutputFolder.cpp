@@ -33,12 +33,6 @@ std::string TOutputFolder::PathOf(const std::string& name) const
     return JoinPath(FPath, name);
 }
 
-bool TOutputFolder::Is(const Disk::TFileId& id) const
-{
-    Disk::TEntry entry;
-    return Disk::StatOpen(FFolder, entry).Ok() && entry.Id == id;
-}
-
 std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(std::int32_t chunkCount,
                                                                          const std::string& textName) const
 {

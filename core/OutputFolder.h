@@ -26,8 +26,6 @@ public:
     const std::string& Path() const { return FPath; }
     std::string PathOf(const std::string& name) const;
     const Disk::THandle& Handle() const { return FFolder; }
-    // Whether the folder is the one the entry was taken of.
-    bool Is(const Disk::TFileId& id) const;
 
     // An existing file a run may replace: its path, and its chunk number (0
     // for the loader text).
