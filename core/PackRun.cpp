@@ -26,22 +26,19 @@ namespace {
 // under the final name.
 constexpr const char* TextPartName = ".MixImageText.txt.part";
 
-// The limit of the chunk size text, or nothing when it is not a number (the
-// run then fails at its first file, having written only the first chunk).
-std::optional<std::int64_t> LimitOf(const std::string& chunkSizeText)
+// The limit of the chunk size text, converted once before anything else, so
+// that a text that is not a number fails before any question or change. An
+// empty list reads no size at all.
+std::int64_t LimitOf(const std::vector<TFileRow>& rows, const std::string& chunkSizeText)
 {
-    try {
-        return ChunkLimit(StrToInt(chunkSizeText));
-    } catch (const TGlimpakError&) {
-        return std::nullopt;
-    }
+    return rows.empty() ? 0 : ChunkLimit(StrToInt(chunkSizeText));
 }
 
 // Refuses the run, before anything is changed, when a source is one of the
 // files the run may replace: it would be destroyed before it is read. The
 // sources are looked at only when the folder holds earlier output at all.
 void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFolder& output,
-                            const std::string& chunkSizeText, TSourceFolders& sources)
+                            std::int64_t limit, TSourceFolders& sources)
 {
     // A run never has more chunks than files and one.
     const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.size() + 1, INT32_MAX));
@@ -49,15 +46,13 @@ void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFold
     if (replaceable.empty())
         return;
     std::vector<std::pair<Disk::TFileId, const TFileRow*>> found;
-    const std::optional<std::int64_t> limit = LimitOf(chunkSizeText);
     TChunker chunker;
     for (const TFileRow& row : rows) {
         Disk::TEntry entry;
         if (!sources.Look(row, entry))
             continue;
         found.emplace_back(entry.Id, &row);
-        if (limit)
-            chunker.Place(entry.Size, *limit);
+        chunker.Place(entry.Size, limit);
     }
     for (const auto& [id, row] : found)
         if (const auto match = replaceable.find(id);
@@ -66,15 +61,10 @@ void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFold
                                 ": it is the same file as the output " + match->second.Path);
 }
 
-// Asks before replacing an existing file and deletes it on yes.
+// Asks before replacing an existing file; true when it is absent or may go.
 bool MayReplace(const TOutputFolder& output, const std::string& name, TRunHost& host)
 {
-    if (!output.ExistsForUpdate(name))
-        return true;
-    if (!host.ConfirmOverwrite(OverwriteQuestion(output.PathOf(name))))
-        return false;
-    output.Remove(name);
-    return true;
+    return !output.ExistsForUpdate(name) || host.ConfirmOverwrite(OverwriteQuestion(output.PathOf(name)));
 }
 
 void WriteLoaderText(const TLoaderText& loader, const TOutputFolder& output)
@@ -100,7 +90,7 @@ class TRun {
 public:
     TRun(const std::vector<TFileRow>& rows, const std::string& outputFolder, const std::string& chunkSizeText,
          TRunHost& host)
-        : FRows(rows), FChunkSizeText(chunkSizeText), FHost(host), FOutput(outputFolder)
+        : FRows(rows), FLimit(LimitOf(rows, chunkSizeText)), FHost(host), FOutput(outputFolder)
     {
     }
 
@@ -108,9 +98,14 @@ public:
     // an overwrite was refused.
     bool Prepare()
     {
-        RefuseOutputsAsSources(FRows, FOutput, FChunkSizeText, FSources);
+        RefuseOutputsAsSources(FRows, FOutput, FLimit, FSources);
+        // Both questions are answered before either file goes: a no to the
+        // second keeps the first file too.
         if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, TextFileName, FHost))
             return false;
+        for (const std::string& name : {ChunkName(1), std::string(TextFileName)})
+            if (FOutput.ExistsForUpdate(name))
+                FOutput.Remove(name);
         FOutput.RequireFree(TextFileName);
         FLoader.Begin();
         FChunk = FOutput.Create(ChunkName(1));
@@ -124,11 +119,7 @@ public:
             FHost.BeginFile();
             Disk::TEntry entry;
             const Disk::THandle source = FSources.Open(row, sourcePath, entry);
-            // Converted again for every file, as the run always has: an
-            // invalid text fails at the first file, and the window is
-            // disabled meanwhile, so the value cannot change between files.
-            const std::int64_t limit = ChunkLimit(StrToInt(FChunkSizeText));
-            const TPlacement placed = FChunker.Place(entry.Size, limit);
+            const TPlacement placed = FChunker.Place(entry.Size, FLimit);
             if (FChunker.OpenedChunk()) {
                 FChunk->Close();
                 FLoader.AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
@@ -159,7 +150,7 @@ public:
 
 private:
     const std::vector<TFileRow>& FRows;
-    const std::string& FChunkSizeText;
+    const std::int64_t FLimit;
     TRunHost& FHost;
     const TOutputFolder FOutput;
     TSourceFolders FSources;

@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "Bytes.h"
+#include "ChunkSizeCheck.h"
 #include "DateColumn.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
@@ -16,8 +17,9 @@
 #include "Unit2.h"
 #include "WaitCursor.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QScreen>
@@ -489,6 +491,9 @@ void TVantrel_Form::MixingImageMouseUp()
     // there must not start a second run inside the first.
     if (FRunActive)
         return;
+    // Before any question or change.
+    if (!FLists.Mix.Empty())
+        CheckChunkSize(ToBytes(Tag_Edit->text()));
     {
         const TFlagScope running(FRunActive);
         TPackRun().Execute(FLists.Mix.Rows(), Mix_DirectoryListBox->Directory(),
@@ -499,19 +504,38 @@ void TVantrel_Form::MixingImageMouseUp()
 
 void TVantrel_Form::QuitIfAsked()
 {
-    if (FQuitStatus != 0)
-        QCoreApplication::exit(FQuitStatus);
+    if (FQuitStatus)
+        QCoreApplication::exit(*FQuitStatus);
 }
 
 void TVantrel_Form::QuitOnSignal(int signal)
 {
-    FQuitStatus = 128 + signal;
-    if (FRunActive) {
-        // As Cancel: the file in hand is finished and the loader text written.
-        FKeepRunning = 0;
+    if (FRunActive && FQuitStatus) {
+        FAbortRun = true;
         return;
     }
-    QuitIfAsked();
+    FQuitStatus = 128 + signal;
+    if (!FRunActive) {
+        QuitIfAsked();
+        return;
+    }
+    // As Cancel: the file in hand is finished and the loader text written.
+    FKeepRunning = 0;
+    // A question closed unanswered is a No; the completion box needs no one.
+    if (QWidget* box = QApplication::activeModalWidget())
+        box->close();
+}
+
+void TVantrel_Form::closeEvent(QCloseEvent* event)
+{
+    if (!FRunActive) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    FKeepRunning = 0;
+    if (!FQuitStatus)
+        FQuitStatus = 0;
 }
 
 // ---- Drag and drop between the lists ---------------------------------------

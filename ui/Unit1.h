@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -93,12 +94,21 @@ public:
     void Mix_ListViewData();
     void Tag_EditChange();
 
-    // SIGTERM, SIGINT or SIGHUP: a run is cancelled and the program quits
-    // once it has ended; an idle program quits at once.
+    // SIGTERM, SIGINT or SIGHUP: a run is cancelled, a question up is
+    // answered No, and the program quits once the run has ended; an idle
+    // program quits at once. A second signal stops the run in the middle of
+    // its file.
     void QuitOnSignal(int signal);
-    // After a run: quits with the status a signal during the run asked for.
+    // After a run: quits with the status a signal or a close during the run
+    // asked for.
     void QuitIfAsked();
-    bool QuitPending() const { return FQuitStatus != 0; }
+    bool QuitPending() const { return FQuitStatus.has_value(); }
+    bool AbortPending() const { return FAbortRun; }
+
+protected:
+    // During a run, closing the window cancels it and quits once the file in
+    // hand is done.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
@@ -129,6 +139,7 @@ private:
     // Set while the constructor makes the window.
     bool FCreating = false;
     bool FRunActive = false;
-    // The exit status asked for by a signal; 0 while none came.
-    int FQuitStatus = 0;
+    // The exit status the program is to quit with once the run in hand ends.
+    std::optional<int> FQuitStatus;
+    bool FAbortRun = false;
 };
