@@ -8,6 +8,7 @@
 #include "DriveComboBox.h"
 #include "FileListView.h"
 #include "FlagScope.h"
+#include "FormAccessible.h"
 #include "FolderScan.h"
 #include "Fonts.h"
 #include "ItemDelegate.h"
@@ -17,10 +18,13 @@
 #include "Unit2.h"
 #include "WaitCursor.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QShortcut>
@@ -63,9 +67,12 @@ TVantrel_Form::TVantrel_Form(QWidget* parent)
     setFont(SansSerifFont(13));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    InstallAccessibleFactory();
     CreateControls();
     SetTabOrder();
     SetToolTips();
+    SetAccessibleNames();
+    ShowKeyboardFocus();
     ConnectHandlers();
     ConnectShortcuts();
     if (const QScreen* display = screen())
@@ -151,20 +158,68 @@ void TVantrel_Form::CreateControls()
 
 void TVantrel_Form::SetTabOrder()
 {
-    QWidget* const order[] = {Current_DriveComboBox, Tag_Edit, High_ComboBox,
-                              Current_DirectoryListBox, Current_ListView, Mix_ListView,
-                              Mix_DirectoryListBox, Mix_DriveComboBox};
+    // The picture buttons beside the controls they work on; a hidden one is
+    // passed over, as the mouse cannot reach it either.
+    QWidget* const order[] = {Current_DriveComboBox, Tag_Edit, High_ComboBox, MixingImage,
+                              Current_DirectoryListBox, Current_ListView, AddFile, AddAll,
+                              Remove, RemoveAll, Mix_ListView, Mix_DirectoryListBox,
+                              Mix_DriveComboBox};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 }
 
 void TVantrel_Form::SetToolTips()
 {
-    AddFile->setToolTip("추가 (Enter, Insert)");
-    AddAll->setToolTip("모두 추가 (Ctrl+A, Enter)");
-    Remove->setToolTip("제거 (Delete)");
-    RemoveAll->setToolTip("모두 제거 (Ctrl+A, Delete)");
-    MixingImage->setToolTip("믹싱 시작 (Ctrl+Enter)");
+    AddFile->setToolTip("추가 (Add): Enter, Insert");
+    AddAll->setToolTip("모두 추가 (Add All): Ctrl+A, Enter");
+    Remove->setToolTip("제거 (Remove): Delete");
+    RemoveAll->setToolTip("모두 제거 (Remove All): Ctrl+A, Delete");
+    MixingImage->setToolTip("믹싱 시작 (Start mixing): Ctrl+Enter");
+    Tag_Edit->setToolTip("용량(kb): chunk size in kilobytes, at least 1");
+    High_ComboBox->setToolTip("이미지타입: image type");
+    Mix_DirectoryListBox->setToolTip("출력 폴더: output folder, where the chunks and MixImageText.txt go");
+}
+
+void TVantrel_Form::SetAccessibleNames()
+{
+    const std::pair<QWidget*, const char*> names[] = {
+        {MixingImage, "믹싱 (Mixing)"},
+        {AddFile, "추가 (Add)"},
+        {AddAll, "모두 추가 (Add All)"},
+        {Remove, "제거 (Remove)"},
+        {RemoveAll, "모두 제거 (Remove All)"},
+        {Current_DriveComboBox, "원본 드라이브 (Source drive)"},
+        {Tag_Edit, "용량(kb) (Chunk size in kilobytes)"},
+        {High_ComboBox, "이미지타입 (Image type)"},
+        {Current_DirectoryListBox, "원본 폴더 (Source folder)"},
+        {Current_ListView, "원본 파일 (Source files)"},
+        {Mix_ListView, "믹싱할 파일 (Files to mix)"},
+        {Mix_DirectoryListBox, "출력 폴더 (Output folder)"},
+        {Mix_DriveComboBox, "출력 드라이브 (Output drive)"},
+    };
+    for (const auto& [control, name] : names)
+        control->setAccessibleName(QString::fromUtf8(name));
+    // A selector is read by its label, its own name being the item shown;
+    // the captions are painted into the banners, so the labels stay hidden.
+    for (QComboBox* selector : {static_cast<QComboBox*>(Current_DriveComboBox), High_ComboBox,
+                                static_cast<QComboBox*>(Mix_DriveComboBox)}) {
+        auto* label = new QLabel(selector->accessibleName(), this);
+        label->setBuddy(selector);
+        label->hide();
+    }
+}
+
+void TVantrel_Form::ShowKeyboardFocus()
+{
+    // The lists, folder lists and selectors show no focus of their own in
+    // this style: a frame follows the keyboard onto them.
+    auto* frame = new QFocusFrame(this);
+    connect(qApp, &QApplication::focusChanged, frame, [this, frame](QWidget*, QWidget* now) {
+        const bool framed = now != nullptr && now->window() == this &&
+                            (qobject_cast<QAbstractItemView*>(now) != nullptr ||
+                             qobject_cast<QComboBox*>(now) != nullptr);
+        frame->setWidget(framed ? now : nullptr);
+    });
 }
 
 void TVantrel_Form::ConnectShortcuts()

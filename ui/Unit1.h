@@ -115,6 +115,8 @@ private:
     void ConnectHandlers();
     void SetTabOrder();
     void SetToolTips();
+    void SetAccessibleNames();
+    void ShowKeyboardFocus();
     void ConnectShortcuts();
     // A key runs a picture's command as a click would, and only while the
     // picture is offered.

@@ -575,6 +575,33 @@ case_signal_during_run() {
         fail "the loader text does not match the $chunks chunks"
 }
 
+# The accessibility bus of this test's own session bus, as a desktop starts
+# it for a screen reader.
+start_accessibility_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$ARTEFACTS/at-spi.log" 2>&1 &
+    A11Y_PID=$!
+    wait_for "the accessibility bus" dbus-send --session --dest=org.a11y.Bus --print-reply \
+        /org/a11y/bus org.a11y.Bus.GetAddress
+    export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# A screen reader finds every control by its role and name and presses the
+# picture buttons by their action: Add All, then Mixing, then the OK of the
+# completion box.
+case_screen_reader() {
+    make_sprites
+    start_accessibility_bus
+    start_glimpak "$WORK/src"
+    /usr/bin/python3 "$HERE/screen_reader.py" a.lbm || fail "the window cannot be driven through AT-SPI"
+    shot "pressed"
+    SIZE=1 expect_output_of "$WORK/src" a.lbm b.lbm c.lbm
+}
+
+# A screen reader's test runs on a session bus of its own.
+if [ "$CASE" = screen_reader ] && [ -z "${GLIMPAK_X11_OWN_BUS:-}" ]; then
+    GLIMPAK_X11_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+
 # The long runs keep their files on tmpfs.
 case "$CASE" in
 cancel | signal_during_run | close_during_run) X11_WORK_ROOT=/dev/shm ;;
