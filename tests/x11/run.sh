@@ -554,6 +554,26 @@ case_keyboard_only() {
     SIZE=1 expect_output_of "$WORK/src" a.lbm b.lbm c.lbm
 }
 
+# The keyboard's place is drawn on the folder list, the file list and the
+# selectors: a dark frame around the control with the focus.
+case_focus_visible() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    # Above the source folder list, beside the left edge of the source list and
+    # below the type selector.
+    local before=("$(pixel 100 61)" "$(pixel 222 150)" "$(pixel 300 56)")
+    keys Tab Tab
+    shot "type-selector"
+    [ "$(pixel 300 56)" != "${before[2]}" ] || fail "the type selector shows no focus"
+    keys Tab
+    shot "folder-list"
+    [ "$(pixel 100 61)" != "${before[0]}" ] || fail "the folder list shows no focus"
+    keys Tab
+    shot "source-list"
+    [ "$(pixel 222 150)" != "${before[1]}" ] || fail "the source list shows no focus"
+    [ "$(pixel 100 61)" = "${before[0]}" ] || fail "the folder list kept its focus frame"
+}
+
 case_signal_idle() {
     make_sprites
     start_glimpak "$WORK/src"
