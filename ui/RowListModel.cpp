@@ -17,6 +17,8 @@
 namespace {
 
 const char* const Headers[TRowListModel::ColumnCount] = {"이 름", "크 기", "날 짜", "폴 더"};
+const char* const HeaderTips[TRowListModel::ColumnCount] = {"이름: name", "크기: size in kilobytes",
+                                                            "날짜: date modified", "폴더: folder"};
 
 // The mix list's rows become declarations in the loader text; the source
 // list's do not. The view names itself after the control it is.
@@ -151,6 +153,8 @@ QVariant TRowListModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     if (role == Qt::DisplayRole)
         return QString::fromUtf8(Headers[section]);
+    if (role == Qt::ToolTipRole)
+        return QString::fromUtf8(HeaderTips[section]);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (section == Size ? Qt::AlignRight : Qt::AlignLeft));

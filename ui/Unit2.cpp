@@ -41,6 +41,10 @@ TProgress_Form::TProgress_Form(TVantrel_Form& mainForm)
     Cancel_Button->setGeometry(96, 64, 81, 25);
     Cancel_Button->setFont(GulimFont(13));
     connect(Cancel_Button, &QPushButton::clicked, this, &TProgress_Form::Cancel_ButtonClick);
+    All_ProgressBar->setToolTip("전체 진행 상태: overall progress, all files");
+    All_Label->setToolTip("전체 진행 상태: overall progress, all files");
+    Cancel_Button->setToolTip("취소: cancel after the file in hand");
+    Cancel_Button->setAccessibleName(QString::fromUtf8("취소 (Cancel)"));
     Reset();
 }
 

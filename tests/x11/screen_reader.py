@@ -150,6 +150,11 @@ def main():
     box = wait_for("the completion message", completion)
     ok = wait_for("the OK button", lambda: next(
         (node for node in walk(box) if node.getRoleName() == "push button"), None))
+    # In the user's language, Korean here, with the English meaning beneath.
+    if ok.name != "확인":
+        fail(f"the completion box's button reads '{ok.name}'")
+    if not any(node.name == "Mixing is all done." for node in walk(box)):
+        fail("the completion box gives no English meaning")
     press(ok)
     wait_for("the completion message to close", lambda: completion() is None)
     wait_for("Mixing to be withdrawn", lambda: find(frame, "push button", "믹싱 (Mixing)") is None)
