@@ -61,8 +61,11 @@ private slots:
         QVERIFY(Tip(mix, "x.lbm", TRowListModel::Size).endsWith("\n" + SameVariable.arg("x.png", "x")));
         for (const char* fine : {"b.png", "하늘.png"}) {
             QCOMPARE(Tip(mix, fine), QString(fine));
-            QCOMPARE(Tip(mix, fine, TRowListModel::Date),
-                     mix->model()->index(ShownNames(mix).indexOf(fine), TRowListModel::Date).data().toString());
+            // The date's tooltip is the date with its time, and no more.
+            const QString date = Tip(mix, fine, TRowListModel::Date);
+            QVERIFY(date.startsWith(
+                mix->model()->index(ShownNames(mix).indexOf(fine), TRowListModel::Date).data().toString() + " "));
+            QVERIFY(!date.contains('\n'));
         }
         // The source list's rows are no declarations yet.
         QCOMPARE(Tip(form.Current_ListView, "sky-1.png"), QString("sky-1.png"));

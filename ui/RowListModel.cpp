@@ -1,6 +1,7 @@
 #include "RowListModel.h"
 
 #include "Bytes.h"
+#include "DateColumn.h"
 #include "FlagScope.h"
 #include "ImageType.h"
 #include "JavaNames.h"
@@ -230,8 +231,10 @@ void TRowListModel::WriteViewSelection(const QItemSelection& selected,
 // for.
 QVariant TRowListModel::ToolTip(const TSharedRow& row, int column, const QString& why) const
 {
-    const QString text = Text(row, column).toString();
     const std::string name(row.Name());
+    // The date column has no room for the time, which the tooltip gives.
+    const QString text = column == Date ? DateToolTip(JoinPath(row.Folder(), name), Text(row, column).toString())
+                                        : Text(row, column).toString();
     const QString picture =
         ExtensionKey(name) == "png" ? ThumbnailHtml(JoinPath(row.Folder(), name)) : QString();
     if (picture.isEmpty())
