@@ -59,11 +59,13 @@ void Light(TPicture* normal, TPicture* lit, bool on)
 TVantrel_Form::TVantrel_Form(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("Vantrel_Form");
     setWindowTitle("GLIMPAK");
-    setFixedSize(640, 480);
+    // Laid out for 640 x 480; larger, the lists show more.
+    setMinimumSize(BaseSize);
+    resize(BaseSize);
     setFont(SansSerifFont(13));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -75,8 +77,7 @@ TVantrel_Form::TVantrel_Form(QWidget* parent)
     ShowKeyboardFocus();
     ConnectHandlers();
     ConnectShortcuts();
-    if (const QScreen* display = screen())
-        move(display->availableGeometry().center() - rect().center());
+    PlaceOnScreen();
     {
         const TFlagScope creating(FCreating);
         FormCreate();
@@ -89,6 +90,33 @@ TVantrel_Form::~TVantrel_Form()
     // base class takes its children down.
     delete Current_ListView;
     delete Mix_ListView;
+}
+
+void TVantrel_Form::PlaceOnScreen()
+{
+    const QScreen* display = screen();
+    if (display == nullptr)
+        return;
+    // Centred, and never off the available area: on a screen too small for
+    // 640 x 480 (or at a large scale) the window starts as large as the area
+    // allows, the lists shorter, with its top left in sight.
+    const QRect area = display->availableGeometry();
+    const QSize fitting = BaseSize.boundedTo(area.size());
+    setMinimumSize(fitting);
+    resize(fitting);
+    QRect place(QPoint(0, 0), size());
+    place.moveCenter(area.center());
+    place.moveRight(std::min(place.right(), area.right()));
+    place.moveBottom(std::min(place.bottom(), area.bottom()));
+    place.moveLeft(std::max(place.left(), area.left()));
+    place.moveTop(std::max(place.top(), area.top()));
+    move(place.topLeft());
+}
+
+void TVantrel_Form::resizeEvent(QResizeEvent* event)
+{
+    FPaneLayout.Apply(size() - BaseSize);
+    QWidget::resizeEvent(event);
 }
 
 void TVantrel_Form::UseRunHost(TWindowRunHost& host)
@@ -154,6 +182,16 @@ void TVantrel_Form::CreateControls()
 
     Mix_DriveComboBox = new TDriveComboBox("Mix_DriveComboBox", {27, 263, 193, 23}, this);
     Mix_DriveComboBox->setFont(GulimFont(17));
+
+    using L = TPaneLayout;
+    FPaneLayout.Add(Current_DirectoryListBox, L::SourcePane);
+    FPaneLayout.Add(Current_ListView, L::SourcePane, true);
+    for (QWidget* between : std::initializer_list<QWidget*>{Middle_Bar, AddFile, AddFile_On, AddAll, AddAll_On,
+                                                            Remove, Remove_On, RemoveAll, RemoveAll_On,
+                                                            Mix_DriveComboBox})
+        FPaneLayout.Add(between, L::Between);
+    FPaneLayout.Add(Mix_ListView, L::OutputPane, true);
+    FPaneLayout.Add(Mix_DirectoryListBox, L::OutputPane);
 }
 
 void TVantrel_Form::SetTabOrder()

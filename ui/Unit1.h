@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileLists.h"
+#include "PaneLayout.h"
 
 #include <QElapsedTimer>
 #include <QIcon>
@@ -109,9 +110,13 @@ protected:
     // During a run, closing the window cancels it and quits once the file in
     // hand is done.
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr QSize BaseSize{640, 480};
+
     void CreateControls();
+    void PlaceOnScreen();
     void ConnectHandlers();
     void SetTabOrder();
     void SetToolTips();
@@ -130,6 +135,7 @@ private:
     void OfferRemovePair();
 
     TWindowRunHost* FRunHost = nullptr;
+    TPaneLayout FPaneLayout;
     // Each rescan takes a new number; a scan whose number is no longer the
     // newest was overtaken by a rescan from within its own event handling.
     std::uint64_t FScanGeneration = 0;

@@ -574,6 +574,51 @@ case_focus_visible() {
     [ "$(pixel 100 61)" = "${before[0]}" ] || fail "the folder list kept its focus frame"
 }
 
+window_size() {
+    xwininfo -id "$MAIN" | sed -n 's/.*Width: *//p;s/.*Height: *//p' | paste -sd x
+}
+
+is_white() {
+    [ "$(pixel "$1" "$2")" = "255,255,255" ]
+}
+
+not_white() {
+    ! is_white "$@"
+}
+
+# Maximised, the lists grow and the middle banner moves down with the
+# source pane; back at 640 x 480 every control is where it was.
+case_fits_the_screen() {
+    mkdir -p "$WORK/src"
+    local i
+    for i in $(seq -w 1 30); do make_file "$WORK/src/s$i.lbm" 10; done
+    start_glimpak "$WORK/src"
+    [ "$(window_size)" = 640x480 ] || fail "the window starts at $(window_size)"
+    # The middle banner, right of the picture buttons.
+    not_white 600 260 || fail "the middle banner is not where it belongs"
+    wmctrl -i -r "$MAIN" -b add,maximized_vert,maximized_horz
+    wait_for "the window to grow" test "$(xwininfo -id "$MAIN" | sed -n 's/.*Height: *//p')" -gt 600
+    wait_for "the source list to grow over the old banner" is_white 600 260
+    shot "maximised"
+    wmctrl -i -r "$MAIN" -b remove,maximized_vert,maximized_horz
+    wait_for "the window to come back to 640 x 480" test "$(window_size)" = 640x480
+    wait_for "the middle banner to come back" not_white 600 260
+    shot "restored"
+}
+
+# At scale 1.75 the screen is smaller than 640 x 480: the window starts as
+# large as the screen allows, its top left in sight.
+case_scaled_on_a_small_screen() {
+    make_sprites
+    QT_SCALE_FACTOR=1.75 start_glimpak "$WORK/src"
+    local x y width
+    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    width=$(xwininfo -id "$MAIN" | sed -n 's/.*Width: *//p')
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] || fail "the window starts at $x,$y, off the screen"
+    [ "$width" -le 1024 ] || fail "the window is $width pixels wide, wider than the screen"
+}
+
 case_signal_idle() {
     make_sprites
     start_glimpak "$WORK/src"
