@@ -8,6 +8,7 @@
 #include "DriveComboBox.h"
 #include "FileListView.h"
 #include "FlagScope.h"
+#include "FolderWatch.h"
 #include "FormAccessible.h"
 #include "FolderScan.h"
 #include "Fonts.h"
@@ -283,6 +284,7 @@ void TVantrel_Form::ConnectShortcuts()
     };
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter})
         bind(this, QKeySequence(key), mixing);
+    bind(this, QKeySequence(Qt::Key_F5), &F::RefreshSource);
 }
 
 void TVantrel_Form::RunOffered(TPicture* normal, void (TVantrel_Form::*press)(),
@@ -315,6 +317,9 @@ void TVantrel_Form::ConnectHandlers()
     connect(Mix_DriveComboBox, &TDriveComboBox::Change, this, &F::Mix_DriveComboBoxChange);
     connect(Current_DirectoryListBox, &TDirectoryListBox::Change, this,
             &F::Current_DirectoryListBoxChange);
+    connect(Current_DirectoryListBox, &TDirectoryListBox::Reopened, this, &F::RefreshSource);
+    FSourceWatch = new TFolderWatch(this);
+    connect(FSourceWatch, &TFolderWatch::Changed, this, &F::SourceFolderChanged);
     connect(Mix_DirectoryListBox, &TDirectoryListBox::Change, this, &F::Mix_DirectoryListBoxChange);
     connect(High_ComboBox, &QComboBox::currentIndexChanged, this, &F::High_ComboBoxChange);
     connect(Current_ListView, &TFileListView::SelectItem, this, &F::Current_ListViewSelectItem);
@@ -406,6 +411,8 @@ void TVantrel_Form::RescanSource()
 
 void TVantrel_Form::ScanSource(std::uint64_t generation)
 {
+    const TFlagScope scanning(FScanning);
+    FSourceWatch->Watch(Current_DirectoryListBox->Directory());
     const TWaitCursor hourglass;
     const TUpdatesHeld rowsShownByThePump(*Current_ListView->Model());
     FLists.Current.Clear();
@@ -449,6 +456,21 @@ bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
     }
     FPumpClock.start();
     return generation == FScanGeneration;
+}
+
+void TVantrel_Form::RefreshSource()
+{
+    // The run lists the folder afresh when it ends.
+    if (!FRunActive)
+        RescanSource();
+}
+
+void TVantrel_Form::SourceFolderChanged()
+{
+    if (FRunActive || FScanning)
+        FSourceWatch->Later();
+    else
+        RescanSource();
 }
 
 void TVantrel_Form::ClearMixList()

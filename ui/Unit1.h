@@ -15,6 +15,7 @@ class QLineEdit;
 class TDirectoryListBox;
 class TDriveComboBox;
 class TFileListView;
+class TFolderWatch;
 class TPicture;
 class TRowList;
 class TWindowRunHost;
@@ -131,6 +132,10 @@ private:
     TRowList* ListOf(const QObject* source);
     void ScanSource(std::uint64_t generation);
     bool PumpScanEvents(std::uint64_t generation);
+    // F5, and the source folder changed: listed afresh, unless a run or a
+    // listing is under way.
+    void RefreshSource();
+    void SourceFolderChanged();
     void OfferAddPair();
     void OfferRemovePair();
 
@@ -147,6 +152,8 @@ private:
     // Set while the constructor makes the window.
     bool FCreating = false;
     bool FRunActive = false;
+    bool FScanning = false;
+    TFolderWatch* FSourceWatch = nullptr;
     // The exit status the program is to quit with once the run in hand ends.
     std::optional<int> FQuitStatus;
     bool FAbortRun = false;

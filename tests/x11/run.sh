@@ -606,6 +606,39 @@ case_fits_the_screen() {
     shot "restored"
 }
 
+# A row shows its star where the list has a row.
+has_row() {
+    not_white 234 "$(source_row "$1")"
+}
+
+no_row() {
+    is_white 234 "$(source_row "$1")"
+}
+
+# New files show: by F5, and by themselves as the folder changes; the mix
+# list keeps its rows meanwhile.
+case_refresh() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    click_at "$LIST_X" "$(source_row 1)"
+    click_at "${ADD_FILE[@]}"
+    wait_for "the Mixing button" mixing_offered
+    no_row 3 || fail "a fourth row before the fourth file"
+    make_file "$WORK/src/d.lbm" 10
+    keys F5
+    wait_for "the new file's row" has_row 3
+    shot "refreshed"
+    make_file "$WORK/src/e.lbm" 10
+    wait_for "the folder's change to show by itself" has_row 4
+    rm "$WORK/src/a.lbm"
+    wait_for "the removed file's row to go" no_row 4
+    shot "followed"
+    mixing_offered || fail "the mix list lost its rows"
+    click_at "${MIXING[@]}"
+    expect_completion
+    SIZE=50 expect_output_of "$WORK/src" b.lbm
+}
+
 # At scale 1.75 the screen is smaller than 640 x 480: the window starts as
 # large as the screen allows, its top left in sight.
 case_scaled_on_a_small_screen() {
