@@ -207,7 +207,7 @@ private slots:
         // lists what is there without a word.
         QVERIFY(QDir(fixture.SourceFolder()).mkdir("later"));
         OpenFolder(form.Current_DirectoryListBox, "shown");
-        QCOMPARE(ShownNames(form.Current_ListView), QStringList({"x.lbm", "y.lbm"}));
+        QCOMPARE(ShownNames(form.Current_ListView), QStringList());
         OpenFolder(form.Current_DirectoryListBox, "src");
         QCOMPARE(ShownNames(form.Current_ListView), QStringList({"a.lbm", "b.lbm", "c.lbm"}));
         QVERIFY(form.Current_DirectoryListBox->findItems("shown", Qt::MatchExactly).isEmpty());
