@@ -15,7 +15,7 @@ PACKAGES=(
     build-essential cmake g++ pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
     nlohmann-json3-dev
-    fonts-nanum fonts-noto-cjk
+    fonts-nanum fonts-noto-cjk fonts-dejavu-core
 )
 
 # What the tests add: GoogleTest, the test locales, a display server, the

@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 struct TColumnLayout {
@@ -18,6 +20,9 @@ struct TColumnLayout {
 
 constexpr TColumnLayout Columns[TRowListModel::ColumnCount] = {
     {250, true}, {67, true}, {96, true}, {0, false}};
+
+// Narrower than this, a window too small for the layout scrolls instead.
+constexpr int MinimumNameWidth = 120;
 
 } // namespace
 
@@ -45,6 +50,23 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     SetUpColumns();
+    FBaseWidth = geometry.width();
+}
+
+bool TFileListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        FitNameColumn();
+    return QTreeView::viewportEvent(event);
+}
+
+void TFileListView::FitNameColumn()
+{
+    // The name column gives up the room a vertical scroll bar takes, so that
+    // no horizontal one follows, and takes the room a larger window gives.
+    const int baseViewport = FBaseWidth - 2 * frameWidth();
+    const int width = Columns[TRowListModel::Name].Width + viewport()->width() - baseViewport;
+    header()->resizeSection(TRowListModel::Name, std::max(MinimumNameWidth, width));
 }
 
 void TFileListView::SetUpColumns()

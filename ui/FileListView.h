@@ -35,10 +35,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void SetUpColumns();
+    void FitNameColumn();
     void Offer(QDragMoveEvent* event);
 
     TRowListModel* FModel;
+    int FBaseWidth = 0;
 };

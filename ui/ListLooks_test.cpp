@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QUrl>
@@ -166,6 +167,8 @@ private slots:
         QTest::newRow("wide, scaled down") << QSize(512, 256) << QSize(128, 64);
         QTest::newRow("tall, scaled down") << QSize(100, 400) << QSize(32, 128);
         QTest::newRow("small, as it is") << QSize(16, 24) << QSize(16, 24);
+        QTest::newRow("a strip one pixel wide") << QSize(1, 300) << QSize(1, 128);
+        QTest::newRow("a strip one pixel high") << QSize(500, 1) << QSize(128, 1);
     }
 
     void APngRowsTooltipShowsThePictureWithin128Pixels()
@@ -194,6 +197,27 @@ private slots:
 
         // An .lbm row keeps its text, whatever its bytes are.
         QCOMPARE(model->index(1, TRowListModel::Name).data(Qt::ToolTipRole).toString(), QString("t.lbm"));
+    }
+
+    // The name column makes room for a vertical scroll bar, so that no
+    // horizontal one comes with it; in a larger window it is wider.
+    void TheColumnsFitBesideTheVerticalScrollBar()
+    {
+        TWindowFixture::TFiles many;
+        for (int i = 0; i < 40; ++i)
+            many.emplace_back(QString("f%1.lbm").arg(i, 2, 10, QChar('0')), Pattern(1, i));
+        TWindowFixture fixture(many);
+        TVantrel_Form& form = fixture.Form();
+        const TFileListView* empty = form.Mix_ListView;
+        const TFileListView* full = form.Current_ListView;
+        QTRY_VERIFY(full->verticalScrollBar()->isVisible());
+        QVERIFY(!full->horizontalScrollBar()->isVisible());
+        QCOMPARE(empty->header()->sectionSize(TRowListModel::Name), 250);
+        QCOMPARE(full->header()->sectionSize(TRowListModel::Name), 250 - full->verticalScrollBar()->width());
+
+        form.resize(840, 480);
+        QTRY_COMPARE(empty->header()->sectionSize(TRowListModel::Name), 450);
+        QVERIFY(!full->horizontalScrollBar()->isVisible());
     }
 
     void APngWithoutAPictureToShowKeepsTheTextTooltip()

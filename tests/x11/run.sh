@@ -639,6 +639,34 @@ case_refresh() {
     SIZE=50 expect_output_of "$WORK/src" b.lbm
 }
 
+# The top banner as the window shows it, as a checksum.
+top_banner_look() {
+    local x y
+    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    import -window root -crop "640x59+$x+$y" -depth 8 rgb:- 2>/dev/null | md5sum
+}
+
+# The banners' captions keep their fonts, bold too, in every locale.
+case_captions_in_every_locale() {
+    mkdir -p "$WORK/src"
+    local locale looks=()
+    for locale in C.UTF-8 ko_KR.UTF-8 en_US.UTF-8; do
+        (cd "$WORK/src" && exec env LOCPATH="$LOCALE_DIR" LC_ALL="$locale" TZ=UTC "$GLIMPAK") \
+            >"$ARTEFACTS/glimpak-$locale.log" 2>&1 &
+        APP_PID=$!
+        wait_for "the main window" find_window GLIMPAK
+        MAIN=$(find_window GLIMPAK)
+        wait_for "the main window to be active" is_active "$MAIN"
+        shot "$locale"
+        looks+=("$(top_banner_look)")
+        kill "$APP_PID"
+        wait_for_exit
+    done
+    [ "${looks[0]}" = "${looks[1]}" ] && [ "${looks[0]}" = "${looks[2]}" ] ||
+        fail "the top banner looks different from locale to locale"
+}
+
 # At scale 1.75 the screen is smaller than 640 x 480: the window starts as
 # large as the screen allows, its top left in sight.
 case_scaled_on_a_small_screen() {
