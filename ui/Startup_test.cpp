@@ -126,6 +126,7 @@ private slots:
         QTest::newRow("Current_ListView") << "Current_ListView" << QRect(223, 62, 417, 183) << QRect(223, 62, 777, 293);
         QTest::newRow("Mix_ListView") << "Mix_ListView" << QRect(223, 294, 417, 186) << QRect(223, 404, 777, 296);
         QTest::newRow("Mix_DirectoryListBox") << "Mix_DirectoryListBox" << QRect(0, 294, 219, 186) << QRect(0, 404, 219, 296);
+        QTest::newRow("Output_Label") << "Output_Label" << QRect(228, 255, 62, 32) << QRect(228, 365, 62, 32);
         QTest::newRow("Mix_DriveComboBox") << "Mix_DriveComboBox" << QRect(27, 263, 193, 23) << QRect(27, 373, 193, 23);
     }
 

@@ -64,6 +64,7 @@ TVantrel_Form::TVantrel_Form(QWidget* parent)
 {
     setObjectName("Vantrel_Form");
     setWindowTitle("GLIMPAK");
+    setWindowIconText("GLIMPAK");
     // Laid out for 640 x 480; larger, the lists show more.
     setMinimumSize(BaseSize);
     resize(BaseSize);
@@ -184,12 +185,23 @@ void TVantrel_Form::CreateControls()
     Mix_DriveComboBox = new TDriveComboBox("Mix_DriveComboBox", {27, 263, 193, 23}, this);
     Mix_DriveComboBox->setFont(GulimFont(17));
 
+    // The lower pane is where the output goes; the banner says so beside
+    // its drive selector, as the top banner names the source.
+    Output_Label = new QLabel(QString::fromUtf8("출력 폴더\nOutput"), this);
+    Output_Label->setObjectName("Output_Label");
+    Output_Label->setGeometry(228, 255, 62, 32);
+    QFont captionFont = GulimFont(11);
+    captionFont.setBold(true);
+    Output_Label->setFont(captionFont);
+    Output_Label->setStyleSheet("color: #eaf2fb");
+    Output_Label->setBuddy(Mix_DirectoryListBox);
+
     using L = TPaneLayout;
     FPaneLayout.Add(Current_DirectoryListBox, L::SourcePane);
     FPaneLayout.Add(Current_ListView, L::SourcePane, true);
     for (QWidget* between : std::initializer_list<QWidget*>{Middle_Bar, AddFile, AddFile_On, AddAll, AddAll_On,
                                                             Remove, Remove_On, RemoveAll, RemoveAll_On,
-                                                            Mix_DriveComboBox})
+                                                            Mix_DriveComboBox, Output_Label})
         FPaneLayout.Add(between, L::Between);
     FPaneLayout.Add(Mix_ListView, L::OutputPane, true);
     FPaneLayout.Add(Mix_DirectoryListBox, L::OutputPane);
@@ -216,7 +228,8 @@ void TVantrel_Form::SetToolTips()
     MixingImage->setToolTip("믹싱 시작 (Start mixing): Ctrl+Enter");
     Tag_Edit->setToolTip("용량(kb): chunk size in kilobytes, at least 1");
     High_ComboBox->setToolTip("이미지타입: image type");
-    Mix_DirectoryListBox->setToolTip("출력 폴더: output folder, where the chunks and MixImageText.txt go");
+    for (QWidget* output : std::initializer_list<QWidget*>{Mix_DirectoryListBox, Output_Label})
+        output->setToolTip("출력 폴더: output folder, where the chunks and MixImageText.txt go");
 }
 
 void TVantrel_Form::SetAccessibleNames()

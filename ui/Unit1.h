@@ -11,6 +11,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class TDirectoryListBox;
 class TDriveComboBox;
@@ -55,6 +56,7 @@ public:
     TFileListView* Mix_ListView;
     TDirectoryListBox* Mix_DirectoryListBox;
     TDriveComboBox* Mix_DriveComboBox;
+    QLabel* Output_Label;
     QIcon Star_ImageList;
 
     // Flags hold 0 or 1.

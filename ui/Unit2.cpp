@@ -22,6 +22,8 @@ TProgress_Form::TProgress_Form(TVantrel_Form& mainForm)
     // and a disabled parent would disable its Cancel button too.
     setObjectName("Progress_Form");
     setWindowTitle("진행 상태");
+    // What a taskbar that cannot show the title shows.
+    setWindowIconText("GLIMPAK");
     setFixedSize(281, 103);
     setFont(SansSerifFont(11));
 

@@ -667,6 +667,22 @@ case_captions_in_every_locale() {
         fail "the top banner looks different from locale to locale"
 }
 
+# A taskbar that cannot show the Korean title still knows both windows as
+# GLIMPAK's: by their class, their icon name and their icon.
+case_windows_name_the_program() {
+    make_long_run
+    start_long_run
+    local window
+    for window in "$MAIN" "$PROGRESS"; do
+        xprop -id "$window" WM_CLASS _NET_WM_ICON_NAME WM_ICON_NAME >"$ARTEFACTS/props-$window"
+        xprop -id "$window" WM_CLASS | grep -q '"glimpak", "GLIMPAK"' || fail "window $window has the class $(xprop -id "$window" WM_CLASS)"
+        xprop -id "$window" _NET_WM_ICON_NAME | grep -q '"GLIMPAK"' || fail "window $window has no icon name GLIMPAK"
+        xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' || fail "window $window has no icon"
+    done
+    xdotool mousemove --window "$PROGRESS" "${CANCEL[@]}" click 1
+    expect_completion
+}
+
 # At scale 1.75 the screen is smaller than 640 x 480: the window starts as
 # large as the screen allows, its top left in sight.
 case_scaled_on_a_small_screen() {
@@ -730,7 +746,7 @@ fi
 
 # The long runs keep their files on tmpfs.
 case "$CASE" in
-cancel | signal_during_run | close_during_run) X11_WORK_ROOT=/dev/shm ;;
+cancel | signal_during_run | close_during_run | windows_name_the_program) X11_WORK_ROOT=/dev/shm ;;
 esac
 start_x
 "case_$CASE"
