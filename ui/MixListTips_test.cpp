@@ -35,6 +35,13 @@ QString Tip(const TFileListView* view, const QString& name, int column = TRowLis
     return view->model()->index(row, column).data(Qt::ToolTipRole).toString();
 }
 
+// The icon a list shows before the row's name.
+qint64 Mark(const TFileListView* view, const QString& name)
+{
+    const int row = static_cast<int>(ShownNames(view).indexOf(name));
+    return view->model()->index(row, TRowListModel::Name).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+}
+
 } // namespace
 
 class TMixListTipsTest : public QObject {
@@ -67,9 +74,22 @@ private slots:
                 mix->model()->index(ShownNames(mix).indexOf(fine), TRowListModel::Date).data().toString() + " "));
             QVERIFY(!date.contains('\n'));
         }
+        // The rows in trouble are marked: another icon than the star.
+        const qint64 star = form.Star_ImageList.cacheKey();
+        for (const QString& troubled : {QString("sky-1.png"), QString("x.lbm"), QString("x.png"), QString("a.png"), ZeroWidth})
+            QVERIFY2(Mark(mix, troubled) != star, qPrintable(troubled));
+        for (const char* fine : {"b.png", "하늘.png"})
+            QCOMPARE(Mark(mix, fine), star);
+        // Removing one of a colliding pair clears the other's mark.
+        ClickRow(form.Mix_ListView, static_cast<int>(ShownNames(mix).indexOf("x.png")));
+        QVERIFY(ClickPicture(form.Remove));
+        Settle();
+        QCOMPARE(Mark(mix, "x.lbm"), star);
+
         // The source list's rows are no declarations yet.
         QCOMPARE(Tip(form.Current_ListView, "sky-1.png"), QString("sky-1.png"));
         QCOMPARE(Tip(form.Current_ListView, "x.lbm"), QString("x.lbm"));
+        QCOMPARE(Mark(form.Current_ListView, "sky-1.png"), star);
     }
 
     void ATipFollowsTheRowsOfTheList()

@@ -9,7 +9,9 @@
 #include "Path.h"
 #include "Thumbnail.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QStringList>
 
 #include <string>
@@ -58,7 +60,9 @@ QString DeclarationTip(const TRowList& list, std::size_t position)
 } // namespace
 
 TRowListModel::TRowListModel(TRowList& list, QObject* parent)
-    : QAbstractTableModel(parent), FList(list), FShownRows(static_cast<int>(list.Count()))
+    : QAbstractTableModel(parent), FList(list),
+      FTroubleIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)),
+      FShownRows(static_cast<int>(list.Count()))
 {
     FList.SetListener([this](TRowList::TChange change) { ListChanged(change); });
 }
@@ -132,7 +136,9 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
         return ToolTip(FList.SettledRow(position), index.column(), why);
     }
     case Qt::DecorationRole:
-        return index.column() == Name ? QVariant(FIcon) : QVariant();
+        if (index.column() != Name)
+            return {};
+        return Troubled(static_cast<std::size_t>(index.row())) ? FTroubleIcon : FIcon;
     case Qt::TextAlignmentRole:
         return headerData(index.column(), Qt::Horizontal, role);
     default:
@@ -162,10 +168,30 @@ QVariant TRowListModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
+bool TRowListModel::Troubled(std::size_t position) const
+{
+    if (!ShowsMixList(this))
+        return false;
+    if (FTroubledStale) {
+        std::vector<std::string> names;
+        names.reserve(FList.SettledCount());
+        for (std::size_t i = 0; i < FList.SettledCount(); ++i)
+            names.emplace_back(FList.SettledRow(i).Name());
+        const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(names);
+        FTroubled.assign(troubles.size(), false);
+        for (std::size_t i = 0; i < troubles.size(); ++i)
+            FTroubled[i] = troubles[i].Any();
+        FTroubledStale = false;
+    }
+    return position < FTroubled.size() && FTroubled[position];
+}
+
 void TRowListModel::ListChanged(TRowList::TChange change)
 {
-    if (change == TRowList::TChange::Rows)
+    if (change == TRowList::TChange::Rows) {
         FRowsStale = true;
+        FTroubledStale = true;
+    }
     else if (!FSyncingSelection)
         FSelectionStale = true;
     else

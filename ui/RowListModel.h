@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QItemSelection>
 
+#include <vector>
 
 // Shows a TRowList to a Qt view and keeps the view's selection and the list's
 // selection the same.
@@ -56,9 +57,15 @@ private:
     // The cell's text, a PNG row's picture above it, and why the row's declaration
     // will not compile when it will not.
     QVariant ToolTip(const TSharedRow& row, int column, const QString& why) const;
+    // A mix row whose declaration will not compile, marked in the list; the
+    // marks are worked out again only after the rows changed.
+    bool Troubled(std::size_t position) const;
 
     TRowList& FList;
     QIcon FIcon;
+    QIcon FTroubleIcon;
+    mutable std::vector<bool> FTroubled;
+    mutable bool FTroubledStale = true;
     QItemSelectionModel* FSelection = nullptr;
     int FShownRows = 0;
     bool FRowsStale = false;
