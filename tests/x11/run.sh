@@ -675,9 +675,11 @@ case_windows_name_the_program() {
     local window
     for window in "$MAIN" "$PROGRESS"; do
         xprop -id "$window" WM_CLASS _NET_WM_ICON_NAME WM_ICON_NAME >"$ARTEFACTS/props-$window"
-        xprop -id "$window" WM_CLASS | grep -q '"glimpak", "GLIMPAK"' || fail "window $window has the class $(xprop -id "$window" WM_CLASS)"
-        xprop -id "$window" _NET_WM_ICON_NAME | grep -q '"GLIMPAK"' || fail "window $window has no icon name GLIMPAK"
-        xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' || fail "window $window has no icon"
+        grep -q '"glimpak", "GLIMPAK"' "$ARTEFACTS/props-$window" || fail "window $window has another class"
+        grep -q '_NET_WM_ICON_NAME(UTF8_STRING) = "GLIMPAK"' "$ARTEFACTS/props-$window" ||
+            fail "window $window has no icon name GLIMPAK"
+        # Read whole: a reader that stops at the first match would cut xprop off.
+        [ "$(xprop -id "$window" _NET_WM_ICON | grep -c 'Icon (')" -gt 0 ] || fail "window $window has no icon"
     done
     xdotool mousemove --window "$PROGRESS" "${CANCEL[@]}" click 1
     expect_completion
