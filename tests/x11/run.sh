@@ -578,6 +578,14 @@ window_size() {
     xwininfo -id "$MAIN" | sed -n 's/.*Width: *//p;s/.*Height: *//p' | paste -sd x
 }
 
+sized() {
+    [ "$(window_size)" = "$1" ]
+}
+
+taller_than() {
+    [ "$(xwininfo -id "$MAIN" | sed -n 's/.*Height: *//p')" -gt "$1" ]
+}
+
 is_white() {
     [ "$(pixel "$1" "$2")" = "255,255,255" ]
 }
@@ -597,11 +605,11 @@ case_fits_the_screen() {
     # The middle banner, right of the picture buttons.
     not_white 600 260 || fail "the middle banner is not where it belongs"
     wmctrl -i -r "$MAIN" -b add,maximized_vert,maximized_horz
-    wait_for "the window to grow" test "$(xwininfo -id "$MAIN" | sed -n 's/.*Height: *//p')" -gt 600
+    wait_for "the window to grow" taller_than 600
     wait_for "the source list to grow over the old banner" is_white 600 260
     shot "maximised"
     wmctrl -i -r "$MAIN" -b remove,maximized_vert,maximized_horz
-    wait_for "the window to come back to 640 x 480" test "$(window_size)" = 640x480
+    wait_for "the window to come back to 640 x 480" sized 640x480
     wait_for "the middle banner to come back" not_white 600 260
     shot "restored"
 }
