@@ -14,18 +14,18 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(
     build-essential cmake g++ pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
-    nlohmann-json3-dev
+    nlohmann-json3-dev zlib1g-dev
     fonts-nanum fonts-noto-cjk fonts-dejavu-core
 )
 
 # What the tests add: GoogleTest, the test locales, a display server, the
-# image and Java tools of the product checks, the packaging checks, and the
-# sanitizers, fuzzers and valgrind of CI, and the accessibility bus a screen
-# reader talks to the window through.
+# image and Java tools of the product checks (ProGuard for the MIDP build),
+# the packaging checks, the sanitizers, fuzzers and valgrind of CI, and the
+# accessibility bus a screen reader talks to the window through.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales xvfb xauth imagemagick
-    default-jdk-headless netpbm
+    default-jdk-headless netpbm proguard-cli
     clang-14 libclang-rt-14-dev valgrind
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream

@@ -2,6 +2,8 @@
 
 #include "ChunkPlan.h"
 #include "FileRow.h"
+#include "OutputNames.h"
+#include "PackCost.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,4 +24,6 @@ struct TPacking {
     std::string GivenOutputFolder = ".";
     std::function<std::string(const std::string& name)> GivenOutputPath;
     std::function<std::string(const TFileRow& row)> GivenSource;
+    std::string LoaderName = TextFileName; // the loader source beside the chunks
+    const TPackCost* Cost = nullptr;       // what it costs on the phone, when measured
 };

@@ -4,8 +4,9 @@
 #include "CrLfWriter.h"
 #include "EngineTexts.h"
 #include "FileCopy.h"
+#include "ImageFindings.h"
 #include "IntegerText.h"
-#include "LoaderText.h"
+#include "LoaderOptions.h"
 #include "OutputFolder.h"
 #include "OutputNames.h"
 #include "Path.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -24,7 +26,10 @@ namespace {
 // The loader text is first written under this name and renamed when
 // complete, so that a failed or stopped run never leaves a partial text
 // under the final name.
-constexpr const char* TextPartName = ".MixImageText.txt.part";
+std::string PartName(const std::string& name)
+{
+    return "." + name + ".part";
+}
 
 // The limit of the chunk size text, converted once before anything else, so
 // that a text that is not a number fails before any question or change. An
@@ -38,11 +43,12 @@ std::int64_t LimitOf(const std::vector<TFileRow>& rows, const std::string& chunk
 // files the run may replace: it would be destroyed before it is read. The
 // sources are looked at only when the folder holds earlier output at all.
 void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFolder& output,
-                            std::int64_t limit, TSourceFolders& sources)
+                            std::int64_t limit, const std::string& textName,
+                            TSourceFolders& sources)
 {
     // A run never has more chunks than files and one.
     const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.size() + 1, INT32_MAX));
-    const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most);
+    const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most, textName);
     if (replaceable.empty())
         return;
     std::vector<std::pair<Disk::TFileId, const TFileRow*>> found;
@@ -67,20 +73,22 @@ bool MayReplace(const TOutputFolder& output, const std::string& name, TRunHost& 
     return !output.ExistsForUpdate(name) || host.ConfirmOverwrite(OverwriteQuestion(output.PathOf(name)));
 }
 
-void WriteLoaderText(const TLoaderText& loader, const TOutputFolder& output)
+void WriteLoaderText(const TLoaderTemplate& loader, const TOutputFolder& output)
 {
-    TOutputFile part = output.Replace(TextPartName, TextFileName);
+    const std::string name = loader.FileName();
+    const std::string partName = PartName(name);
+    TOutputFile part = output.Replace(partName, name);
     try {
         TCrLfWriter writer(part);
         loader.WriteTo([&writer](const char* data, std::size_t length) { writer.Put(data, length); });
         writer.Flush();
         part.Close();
-        output.Rename(TextPartName, TextFileName);
+        output.Rename(partName, name);
     } catch (const std::bad_alloc&) {
-        output.Remove(TextPartName);
-        throw TGlimpakError("Out of memory while writing " + output.PathOf(TextFileName));
+        output.Remove(partName);
+        throw TGlimpakError("Out of memory while writing " + output.PathOf(name));
     } catch (...) {
-        output.Remove(TextPartName);
+        output.Remove(partName);
         throw;
     }
 }
@@ -89,8 +97,9 @@ void WriteLoaderText(const TLoaderText& loader, const TOutputFolder& output)
 class TRun {
 public:
     TRun(const std::vector<TFileRow>& rows, const std::string& outputFolder, const std::string& chunkSizeText,
-         TRunHost& host)
-        : FRows(rows), FLimit(LimitOf(rows, chunkSizeText)), FHost(host), FOutput(outputFolder)
+         TRunHost& host, const TLoaderOptions& loader)
+        : FRows(rows), FLimit(LimitOf(rows, chunkSizeText)), FHost(host), FOutput(outputFolder),
+          FLoader(MakeLoaderTemplate(loader))
     {
     }
 
@@ -98,16 +107,17 @@ public:
     // an overwrite was refused.
     bool Prepare()
     {
-        RefuseOutputsAsSources(FRows, FOutput, FLimit, FSources);
+        const std::string textName = FLoader->FileName();
+        RefuseOutputsAsSources(FRows, FOutput, FLimit, textName, FSources);
         // Both questions are answered before either file goes: a no to the
         // second keeps the first file too.
-        if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, TextFileName, FHost))
+        if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, textName, FHost))
             return false;
-        for (const std::string& name : {ChunkName(1), std::string(TextFileName)})
+        for (const std::string& name : {ChunkName(1), textName})
             if (FOutput.ExistsForUpdate(name))
                 FOutput.Remove(name);
-        FOutput.RequireFree(TextFileName);
-        FLoader.Begin();
+        FOutput.RequireFree(textName);
+        FLoader->Begin();
         FChunk = FOutput.Create(ChunkName(1));
         return true;
     }
@@ -120,17 +130,19 @@ public:
             Disk::TEntry entry;
             const Disk::THandle source = FSources.Open(row, sourcePath, entry);
             const TPlacement placed = FChunker.Place(entry.Size, FLimit);
+            if (const std::optional<TFinding> oversize = OversizeFinding(entry.Size, FLimit))
+                FHost.FileNoticed(sourcePath, *oversize);
             if (FChunker.OpenedChunk()) {
                 FChunk->Close();
-                FLoader.AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
+                FLoader->AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
                 FChunk = FOutput.Replace(ChunkName(placed.Chunk));
-                FLoader.AppendChunkStart(placed.Chunk);
+                FLoader->AppendChunkStart(placed.Chunk);
             }
             FCopier.Copy(source, entry, sourcePath, *FChunk, [this] {
                 if (FHost.AbortRequested())
                     throw TRunAborted(FOutput.Path());
             });
-            FLoader.AppendImage(row.Name, placed.Chunk, placed.Offset, placed.Length);
+            FLoader->AppendImage(row.Name, placed.Chunk, placed.Offset, placed.Length);
             FHost.FilePacked(entry.Size);
             FSummary.Bytes += entry.Size;
             ++FSummary.Files;
@@ -142,9 +154,9 @@ public:
     TRunSummary Finish()
     {
         FSummary.Chunks = FChunker.ChunkNo();
-        FLoader.Finish(FSummary.Chunks, FChunker.ChunkLength());
+        FLoader->Finish(FSummary.Chunks, FChunker.ChunkLength());
         FChunk->Close();
-        WriteLoaderText(FLoader, FOutput);
+        WriteLoaderText(*FLoader, FOutput);
         return FSummary;
     }
 
@@ -154,7 +166,7 @@ private:
     TRunHost& FHost;
     const TOutputFolder FOutput;
     TSourceFolders FSources;
-    TLoaderText FLoader;
+    std::unique_ptr<TLoaderTemplate> FLoader;
     TChunker FChunker;
     std::optional<TOutputFile> FChunk;
     TFileCopier FCopier;
@@ -162,7 +174,7 @@ private:
 };
 
 TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                const std::string& chunkSizeText, TRunHost& host)
+                const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader)
 {
     const bool listWasFilled = !rows.empty();
     if (!listWasFilled)
@@ -173,7 +185,7 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
     {
         // Let go of the folder before the host announces the end: another
         // run may start while the completion message is shown.
-        TRun run(rows, outputFolder, chunkSizeText, host);
+        TRun run(rows, outputFolder, chunkSizeText, host, loader);
         if (!run.Prepare())
             return TRunSummary{.Refused = true};
         const auto rowCount = static_cast<std::int64_t>(rows.size());
@@ -191,10 +203,10 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
 } // namespace
 
 TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                              const std::string& chunkSizeText, TRunHost& host)
+                              const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader)
 {
     try {
-        return Run(rows, outputFolder, chunkSizeText, host);
+        return Run(rows, outputFolder, chunkSizeText, host, loader);
     } catch (const std::bad_alloc&) {
         host.RunFailed();
         throw TGlimpakError("Out of memory while packing into " + outputFolder);
