@@ -1,6 +1,9 @@
 #include "RowListModel.h"
 
 #include "Bytes.h"
+#include "Error.h"
+#include "ImageFindings.h"
+#include "ImageHeads.h"
 #include "DateColumn.h"
 #include "FlagScope.h"
 #include "ImageType.h"
@@ -10,6 +13,7 @@
 #include "Thumbnail.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QStyle>
 #include <QStringList>
@@ -132,7 +136,15 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
         return Text(FList.SettledRow(static_cast<std::size_t>(index.row())), index.column());
     case Qt::ToolTipRole: { // the fixed columns cut long dates short
         const auto position = static_cast<std::size_t>(index.row());
-        const QString why = ShowsMixList(this) ? DeclarationTip(FList, position) : QString();
+        QString why;
+        if (ShowsMixList(this)) {
+            bool warned = false;
+            QStringList lines = ImageFindingsOf(position, warned);
+            const QString declaration = DeclarationTip(FList, position);
+            if (!declaration.isEmpty())
+                lines.prepend(declaration);
+            why = lines.join('\n');
+        }
         return ToolTip(FList.SettledRow(position), index.column(), why);
     }
     case Qt::DecorationRole:
@@ -183,7 +195,35 @@ bool TRowListModel::Troubled(std::size_t position) const
             FTroubled[i] = troubles[i].Any();
         FTroubledStale = false;
     }
-    return position < FTroubled.size() && FTroubled[position];
+    if (position < FTroubled.size() && FTroubled[position])
+        return true;
+    bool warned = false;
+    ImageFindingsOf(position, warned);
+    return warned;
+}
+
+const QStringList& TRowListModel::ImageFindingsOf(std::size_t position, bool& warned) const
+{
+    auto found = FImageFindings.find(position);
+    if (found == FImageFindings.end()) {
+        TImageFindings findings;
+        const TFileRow row = FList.SettledRow(position).ToFileRow();
+        const QString name = QFile::decodeName(QByteArray::fromStdString(row.Name));
+        try {
+            const TImageHead head = TImageHeads().Read(row);
+            for (const TFinding& finding : ImageFindings(row.Name, head.Size, head.Bytes)) {
+                findings.Lines << name + ": " + FromBytes(finding.Text);
+                findings.Warned = findings.Warned || finding.Level == TFinding::TLevel::Warning;
+            }
+        } catch (const TGlimpakError& failure) {
+            findings.Lines << name + ": cannot be read" +
+                                  (failure.Reason().empty() ? QString() : ": " + FromBytes(failure.Reason()));
+            findings.Warned = true;
+        }
+        found = FImageFindings.emplace(position, std::move(findings)).first;
+    }
+    warned = found->second.Warned;
+    return found->second.Lines;
 }
 
 void TRowListModel::ListChanged(TRowList::TChange change)
@@ -191,6 +231,7 @@ void TRowListModel::ListChanged(TRowList::TChange change)
     if (change == TRowList::TChange::Rows) {
         FRowsStale = true;
         FTroubledStale = true;
+        FImageFindings.clear();
     }
     else if (!FSyncingSelection)
         FSelectionStale = true;

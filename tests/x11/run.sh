@@ -701,25 +701,27 @@ row_icon_look() {
     import -window root -crop "16x16+$((x + 226))+$((y + $1 - 8))" -depth 8 rgb:- 2>/dev/null | md5sum
 }
 
-# A mix row whose declaration will not compile is marked with another icon
-# than the star; the source list shows stars only.
+# A mix row whose declaration will not compile, or whose file the image
+# checks warn about (here an empty one), is marked with another icon than
+# the star; the source list shows stars only.
 case_trouble_marks() {
     mkdir -p "$WORK/src"
+    : >"$WORK/src/empty.lbm"
     make_file "$WORK/src/ok.lbm" 10
     make_file "$WORK/src/ok2.lbm" 10
     make_file "$WORK/src/sky-1.lbm" 10
     start_glimpak "$WORK/src"
-    local before
-    before=$(row_icon_look "$(source_row 2)")
-    [ "$before" = "$(row_icon_look "$(source_row 0)")" ] || fail "the source list marks a row"
-    click_at "$LIST_X" "$(source_row 0)"
+    [ "$(row_icon_look "$(source_row 0)")" = "$(row_icon_look "$(source_row 2)")" ] ||
+        fail "the source list marks a row"
+    click_at "$LIST_X" "$(source_row 1)"
     click_at "${ADD_ALL[@]}"
     wait_for "the Mixing button" mixing_offered
     shot "marked"
-    [ "$(row_icon_look "$(mix_row 0)")" = "$(row_icon_look "$(mix_row 1)")" ] ||
-        fail "the fine mix rows look different"
-    [ "$(row_icon_look "$(mix_row 2)")" != "$(row_icon_look "$(mix_row 0)")" ] ||
-        fail "sky-1.lbm is not marked in the mix list"
+    local star
+    star=$(row_icon_look "$(mix_row 1)")
+    [ "$(row_icon_look "$(mix_row 2)")" = "$star" ] || fail "the fine mix rows look different"
+    [ "$(row_icon_look "$(mix_row 0)")" != "$star" ] || fail "the empty file is not marked in the mix list"
+    [ "$(row_icon_look "$(mix_row 3)")" != "$star" ] || fail "sky-1.lbm is not marked in the mix list"
 }
 
 # At scale 1.75 the screen is smaller than 640 x 480: the window starts as
