@@ -59,6 +59,8 @@ private slots:
         // At once, before the folder's own watch could have told of it.
         QCOMPARE(ShownNames(form.Current_ListView), QStringList({"a.lbm", "b.lbm", "c.lbm"}));
         QCOMPARE(ListedNames(form.FLists.Mix), QStringList({"a.lbm", "b.lbm"}));
+        // Add All selected the whole list; the files still there stay selected.
+        QCOMPARE(form.FLists.Current.SelectedPositions(), (std::vector<std::size_t>{0, 1}));
         if (!byKey)
             QVERIFY(!form.Current_DirectoryListBox->findItems("new", Qt::MatchExactly).isEmpty());
     }
@@ -72,6 +74,7 @@ private slots:
         QVERIFY(QFile::remove(fixture.SourceFolder() + "/a.lbm"));
         QTRY_COMPARE_WITH_TIMEOUT(ShownNames(form.Current_ListView), QStringList({"b.lbm", "c.lbm"}), 5000);
         QCOMPARE(ListedNames(form.FLists.Mix), QStringList({"a.lbm", "b.lbm"}));
+        QCOMPARE(form.FLists.Current.SelectedPositions(), (std::vector<std::size_t>{0}));
     }
 
     // Files written one after another for two seconds are told of about

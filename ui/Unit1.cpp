@@ -31,6 +31,8 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -475,7 +477,7 @@ void TVantrel_Form::RefreshSource()
 {
     // The run lists the folder afresh when it ends.
     if (!FRunActive)
-        RescanSource();
+        RescanKeepingSelection();
 }
 
 void TVantrel_Form::SourceFolderChanged()
@@ -483,7 +485,24 @@ void TVantrel_Form::SourceFolderChanged()
     if (FRunActive || FScanning)
         FSourceWatch->Later();
     else
-        RescanSource();
+        RescanKeepingSelection();
+}
+
+void TVantrel_Form::RescanKeepingSelection()
+{
+    // The same folder listed again: the files the user had selected stay
+    // selected, those still there.
+    std::unordered_set<std::string> selected;
+    for (const std::size_t position : FLists.Current.SelectedPositions())
+        selected.emplace(FLists.Current.SettledRow(position).Name());
+    const std::uint64_t generation = FScanGeneration + 1;
+    RescanSource();
+    if (generation != FScanGeneration || selected.empty())
+        return;
+    FLists.Current.Settle();
+    for (std::size_t position = 0; position < FLists.Current.SettledCount(); ++position)
+        if (selected.contains(std::string(FLists.Current.SettledRow(position).Name())))
+            FLists.Current.SetSelected(position, true);
 }
 
 void TVantrel_Form::ClearMixList()

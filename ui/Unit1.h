@@ -138,6 +138,7 @@ private:
     // listing is under way.
     void RefreshSource();
     void SourceFolderChanged();
+    void RescanKeepingSelection();
     void OfferAddPair();
     void OfferRemovePair();
 
