@@ -469,14 +469,14 @@ TEST_F(RunSafetyTest, NothingSetAsideOutlivesARunThatEndsFailsOrIsStopped)
 TEST_F(RunSafetyTest, WhatARunKilledWithSigkillSetAsideGoesWithTheNextRun)
 {
     EarlierOutput();
-    std::vector<std::string> asideAtTheKill;
-    const TProgramResult killed = RunPackOnTerminal(
-        {"--out", "out", "images"}, work.Path(),
-        {{"(y/n) ", "y"},
-         {.Prompt = "(y/n) ", .Answer = "", .Interrupt = false, .Signal = SIGKILL, .Meanwhile = [&] { asideAtTheKill = AsideNames(out); }}});
+    // Held on its first progress line, after the first file: the old chunk
+    // 1 and text are aside, their removal not begun before the second chunk.
+    const TProgramResult killed =
+        RunPackWithSignalAtFirstProgress({"--yes", "--size", "1", "--out", "out", "images"}, work.Path(), SIGKILL);
     EXPECT_EQ(killed.Status, 128 + SIGKILL);
-    ASSERT_EQ(asideAtTheKill.size(), 1u) << "the old chunk 1 is aside while the text is asked about";
-    EXPECT_EQ(AsideNames(out), asideAtTheKill) << "a killed run cannot remove what it set aside";
+    const std::vector<std::string> left = AsideNames(out);
+    ASSERT_EQ(left.size(), 1u) << "a killed run cannot remove what it set aside";
+    EXPECT_EQ(Listing(out + "/" + left[0]).size(), 2u) << "the old chunk 1 and text";
 
     const TProgramResult next = RunPack({"--yes", "--size", "1", "--out", "out", "images"}, work.Path());
     EXPECT_EQ(next.Status, 0) << next.Err;

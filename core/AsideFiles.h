@@ -17,8 +17,8 @@
 // kernel may take far longer to free them than the run takes to write a new
 // chunk, and it frees several files at a time only when asked from several
 // threads; in a folder of their own, the removals do not wait on the new
-// chunks' creation for the output folder. The removals begin with Begin,
-// once the run is past its questions. Everything set aside, and the folder,
+// chunks' creation for the output folder. The removals begin with Begin
+// (or at the end). Everything set aside, and the folder,
 // is removed before the object is gone, whether the run ends, fails or is
 // stopped; what a killed run left is removed with RemoveLeftover by the next.
 class TAsideFiles {

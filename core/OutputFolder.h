@@ -71,7 +71,8 @@ public:
     // else under the name (a link, a pipe, a folder) refuses.
     TOutputFile Replace(const std::string& name);
     // The files set aside are removed from now on, alongside the packing;
-    // while the run may still wait on a question, they wait too.
+    // the run begins them with its second chunk, and a run of one chunk
+    // removes its old first chunk and text at its end.
     void BeginRemovals() { FAside.Begin(); }
     // Waits until every file set aside is removed, so that the folder
     // changes no more.
