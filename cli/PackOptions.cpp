@@ -1,6 +1,7 @@
 #include "PackOptions.h"
 
 #include "UsageError.h"
+#include "Version.h"
 
 #include <getopt.h>
 

@@ -36,9 +36,19 @@ TTempDir::~TTempDir()
     std::filesystem::remove_all(FPath, ignored);
 }
 
+std::filesystem::path FsPath(const std::string& path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+void MakeFolder(const std::string& path)
+{
+    std::filesystem::create_directory(FsPath(path));
+}
+
 void WriteFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
@@ -46,7 +56,7 @@ void WriteFile(const std::string& path, const std::string& bytes)
 
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);
     std::ostringstream content;
@@ -57,7 +67,7 @@ std::string ReadFile(const std::string& path)
 bool Exists(const std::string& path)
 {
     std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+    return std::filesystem::exists(std::filesystem::symlink_status(FsPath(path), ignored));
 }
 
 std::string Pattern(std::size_t length, unsigned seed)
