@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Disk {
 
@@ -167,8 +168,9 @@ public:
     TStatus Open(const std::string& path);
     // Lists a folder that is open already.
     TStatus Open(const THandle& folder);
-    // False at the end. "." and ".." are included. The name stays valid
-    // until the next call.
+    // False at the end. "." and ".." are among the names wherever the
+    // system lists them (not at a Windows drive's root). The name stays
+    // valid until the next call.
     bool Next(const char*& name, TKind& kind);
     // Looks a listed name up, links followed.
     TStatus Stat(const char* name, TEntry& entry) const;
@@ -176,6 +178,17 @@ public:
 private:
     std::unique_ptr<TListingState> FState;
 };
+
+// The program's arguments as UTF-8 (on Windows read again from the UTF-16
+// command line, since argv is in the ANSI code page there).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+// Standard output and error carry UTF-8 and their line ends as written, on a
+// console too.
+void PrepareStandardStreams();
+// The collation (the packing order) and the formats of numbers and times
+// follow the user's locale; LC_ALL, LC_COLLATE or LANG of C, POSIX or
+// C.UTF-8 mean byte order on every system.
+void UseUserLocale();
 
 // The console, and the signals that stop a program (Ctrl+C, Ctrl+Break,
 // SIGINT, SIGTERM, SIGHUP). Signals are named by their POSIX numbers on
