@@ -100,6 +100,8 @@ private:
     // Where the system looks names up by path rather than by folder handle,
     // the folder's path; the open handle keeps that folder from being moved.
     std::string FPath;
+    // Where a folder cannot be locked itself, the object that holds its lock.
+    mutable std::intptr_t FHeld = Closed;
 };
 
 // A folder to look names up in, to list and to lock.

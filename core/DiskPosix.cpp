@@ -190,7 +190,7 @@ THandle::~THandle()
         close(Fd(*this));
 }
 
-THandle::THandle(THandle&& other) noexcept : FNative(other.FNative)
+THandle::THandle(THandle&& other) noexcept : FNative(other.FNative), FPath(std::move(other.FPath))
 {
     other.FNative = Closed;
 }

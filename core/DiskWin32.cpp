@@ -25,6 +25,16 @@ namespace Disk {
 
 struct THandleAccess {
     static HANDLE Native(const THandle& handle) { return reinterpret_cast<HANDLE>(handle.FNative); }
+    static void Hold(const THandle& handle, HANDLE lock) { handle.FHeld = reinterpret_cast<std::intptr_t>(lock); }
+    static void LetGo(const THandle& handle)
+    {
+        if (handle.FHeld == THandle::Closed)
+            return;
+        const HANDLE lock = reinterpret_cast<HANDLE>(handle.FHeld);
+        ReleaseSemaphore(lock, 1, nullptr);
+        CloseHandle(lock);
+        handle.FHeld = THandle::Closed;
+    }
     static const std::string& Path(const THandle& handle) { return handle.FPath; }
     static THandle Made(HANDLE native, std::string path = {})
     {
@@ -274,29 +284,35 @@ std::string TStatus::Reason() const
 
 THandle::~THandle()
 {
+    THandleAccess::LetGo(*this);
     if (IsOpen())
         CloseHandle(Native(*this));
 }
 
-THandle::THandle(THandle&& other) noexcept : FNative(other.FNative), FPath(std::move(other.FPath))
+THandle::THandle(THandle&& other) noexcept : FNative(other.FNative), FPath(std::move(other.FPath)), FHeld(other.FHeld)
 {
     other.FNative = Closed;
+    other.FHeld = Closed;
 }
 
 THandle& THandle::operator=(THandle&& other) noexcept
 {
     if (this != &other) {
+        THandleAccess::LetGo(*this);
         if (IsOpen())
             CloseHandle(Native(*this));
         FNative = other.FNative;
         FPath = std::move(other.FPath);
+        FHeld = other.FHeld;
         other.FNative = Closed;
+        other.FHeld = Closed;
     }
     return *this;
 }
 
 TStatus THandle::Close()
 {
+    THandleAccess::LetGo(*this);
     const HANDLE native = Native(*this);
     FNative = Closed;
     return Result(CloseHandle(native) != 0);
@@ -323,14 +339,29 @@ TStatus OpenFolderForLookup(const std::string& path, THandle& folder)
     return Result(folder.IsOpen());
 }
 
+// LockFileEx takes no folder handle, so the lock is a semaphore of one,
+// named after the folder's identity (volume serial and file index): every
+// path to the folder (a drive letter, a share, the long form) leads to the
+// same name. It is not a thread's, so a second handle in the same process
+// is refused too, and if a run dies holding it the system lets it go with
+// the run's last handle.
 TStatus LockFolder(const THandle& folder)
 {
-    // One byte far beyond any real offset: a folder has no data of its own,
-    // so the lock is only a mark that other runs test.
-    OVERLAPPED at{};
-    at.Offset = 0xFFFFFFFE;
-    at.OffsetHigh = 0x7FFFFFFF;
-    return Result(LockFileEx(Native(folder), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(Native(folder), &info))
+        return LastError();
+    const std::wstring name = L"Local\\glimpak-folder-" + std::to_wstring(info.dwVolumeSerialNumber) + L"-" +
+                              std::to_wstring((static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+                                              info.nFileIndexLow);
+    const HANDLE held = CreateSemaphoreW(nullptr, 1, 1, name.c_str());
+    if (held == nullptr)
+        return LastError();
+    if (WaitForSingleObject(held, 0) != WAIT_OBJECT_0) {
+        CloseHandle(held);
+        return TStatus(ERROR_LOCK_VIOLATION);
+    }
+    THandleAccess::Hold(folder, held);
+    return TStatus();
 }
 
 TStatus StatAt(const THandle& folder, const std::string& name, bool followLinks, TEntry& entry)
@@ -494,6 +525,8 @@ TStatus CopyInKernel(const THandle& /*from*/, const THandle& /*to*/, std::size_t
     return TStatus(NoKernelCopyCode);
 }
 
+// Windows keeps a removed file's name until its last handle closes, and
+// marks it pending deletion meanwhile.
 TStatus StillNamed(const THandle& file)
 {
     FILE_STANDARD_INFO info{};

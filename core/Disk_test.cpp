@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -181,6 +185,10 @@ TEST_F(DiskTest, AFolderIsLockedByOneHandleAtATime)
 
 TEST_F(DiskTest, AnOpenFileKnowsWhenItLosesItsName)
 {
+#ifdef _WIN32
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr)
+        GTEST_SKIP() << "Wine does not mark a removed open file as pending deletion";
+#endif
     Create("gone.png", "x");
     Disk::THandle file;
     Disk::TEntry entry;

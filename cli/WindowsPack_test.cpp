@@ -1,0 +1,122 @@
+// glimpak-pack.exe driven as a Windows build script drives it: Korean names,
+// drive paths, forward slashes, the "\\?\" form and paths longer than 260
+// characters, and the same bytes as on Linux under byte order.
+#include "ProgramRun.h"
+
+#include "Path.h"
+#include "TestSupport.h"
+#include "Version.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Byte order, as on Linux under C.UTF-8: the chunks then hold the files in
+// the order of their names' UTF-8 bytes.
+const std::vector<std::string> ByteOrder{"LC_ALL=C.UTF-8"};
+
+class WindowsPackTest : public ::testing::Test {
+protected:
+    // Korean-named images in a folder, by name; the map's order is the
+    // names' byte order.
+    std::map<std::string, std::string> MakeImages(const std::string& folder)
+    {
+        const std::map<std::string, std::string> images{
+            {"가.png", Pattern(700, 1)},
+            {"사진_01.png", Pattern(600, 2)},
+            {"한글이름.png", Pattern(1500, 3)},
+            {"Z.png", Pattern(300, 4)},
+            {"a.png", Pattern(200, 5)},
+        };
+        std::filesystem::create_directories(FsPath(folder));
+        for (const auto& [name, bytes] : images)
+            WriteFile(JoinPath(folder, name), bytes);
+        return images;
+    }
+
+    static std::string Concatenated(const std::map<std::string, std::string>& images)
+    {
+        std::string all;
+        for (const auto& [name, bytes] : images)
+            all += bytes;
+        return all;
+    }
+
+    TTempDir work;
+};
+
+TEST_F(WindowsPackTest, EveryFormOfPathPacksTheSameBytesInByteOrder)
+{
+    const std::string images = JoinPath(work.Path(), "이미지");
+    const std::map<std::string, std::string> files = MakeImages(images);
+    std::string forward = images;
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    const std::pair<std::string, std::string> forms[] = {
+        {"drive", images},
+        {"forward slashes", forward},
+        {"\\\\?\\ form", "\\\\?\\" + images},
+        {"relative", "이미지"},
+    };
+    std::string firstText;
+    int outputs = 0;
+    for (const auto& [form, path] : forms) {
+        const std::string out = JoinPath(work.Path(), "out " + std::to_string(++outputs));
+        MakeFolder(out);
+        const TProgramResult run = RunPack({"-t", "png", "-s", "100", "-o", out, path}, work.Path(), ByteOrder);
+        ASSERT_EQ(run.Status, 0) << form << ": " << run.Err;
+        EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_1.dat")), Concatenated(files)) << form;
+        const std::string text = ReadFile(JoinPath(out, "MixImageText.txt"));
+        EXPECT_NE(text.find("\xEC\x82\xAC\xEC\xA7\x84_01"), std::string::npos) << "the name as UTF-8: " << form;
+        EXPECT_NE(text.find("\r\n"), std::string::npos);
+        if (firstText.empty())
+            firstText = text;
+        EXPECT_EQ(text, firstText) << form;
+    }
+}
+
+// Past MAX_PATH only the "\\?\" form reaches a file; the program takes the
+// path as given and uses that form itself.
+TEST_F(WindowsPackTest, FoldersDeeperThanMaxPathPack)
+{
+    std::string deep = work.Path();
+    while (deep.size() < 300)
+        deep = JoinPath(deep, std::string(40, 'd') + "폴더");
+    const std::map<std::string, std::string> files = MakeImages(deep);
+    const std::string out = JoinPath(deep, "out");
+    MakeFolder(out);
+    const TProgramResult run = RunPack({"-t", "png", "-s", "100", "-o", out, deep}, work.Path(), ByteOrder);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile("\\\\?\\" + JoinPath(out, "MixImage_1.dat")), Concatenated(files));
+    EXPECT_NE(run.Out.find("packed 5 files into 1 chunk"), std::string::npos) << run.Out;
+}
+
+// Standard output keeps its line ends as written, as a build script reading
+// it on Linux would see them; usage errors keep their status.
+TEST_F(WindowsPackTest, OutputsAndStatusesAsOnLinux)
+{
+    EXPECT_EQ(RunPack({"--version"}, work.Path()).Out, "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n");
+    const TProgramResult bad = RunPack({"--size"}, work.Path());
+    EXPECT_EQ(bad.Status, 2);
+    const TProgramResult missing = RunPack({"C:\\no such folder"}, work.Path());
+    EXPECT_EQ(missing.Status, 2);
+    EXPECT_NE(missing.Err.find("cannot access 'C:\\no such folder'"), std::string::npos) << missing.Err;
+}
+
+// Without a console nobody is asked: an existing output is kept unless -y.
+TEST_F(WindowsPackTest, ExistingOutputIsKeptWithoutAConsoleUnlessYes)
+{
+    const std::string images = JoinPath(work.Path(), "images");
+    const std::map<std::string, std::string> files = MakeImages(images);
+    WriteFile(JoinPath(work.Path(), "MixImage_1.dat"), "old");
+    const TProgramResult refused = RunPack({"-t", "png", "images"}, work.Path(), ByteOrder);
+    EXPECT_EQ(refused.Status, 3) << refused.Err;
+    EXPECT_EQ(ReadFile(JoinPath(work.Path(), "MixImage_1.dat")), "old");
+    const TProgramResult replaced = RunPack({"-y", "-t", "png", "images"}, work.Path(), ByteOrder);
+    EXPECT_EQ(replaced.Status, 0) << replaced.Err;
+    EXPECT_EQ(ReadFile(JoinPath(work.Path(), "MixImage_1.dat")), Concatenated(files));
+}
+
+} // namespace
