@@ -18,8 +18,16 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace {
+
+#ifdef _WIN32
+bool RunsUnderWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+#endif
 
 class DiskTest : public ::testing::Test {
 protected:
@@ -186,7 +194,7 @@ TEST_F(DiskTest, AFolderIsLockedByOneHandleAtATime)
 TEST_F(DiskTest, AnOpenFileKnowsWhenItLosesItsName)
 {
 #ifdef _WIN32
-    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr)
+    if (RunsUnderWine())
         GTEST_SKIP() << "Wine does not mark a removed open file as pending deletion";
 #endif
     Create("gone.png", "x");
@@ -249,6 +257,38 @@ TEST(DiskTime, LocalTimeBreaksAMomentDown)
     std::tm early{};
     ASSERT_TRUE(Disk::LocalTime({-2209107601, 0}, early)) << "1899 has a local time too";
     EXPECT_LE(early.tm_year, 0);
+}
+
+// Ctrl+C (SIGINT) and Ctrl+Break are counted and the program goes on; the
+// first one's number is kept, as the exit status needs it.
+TEST(DiskSignals, StoppingSignalsAreCountedNotFatal)
+{
+    Disk::CountInterrupts();
+    EXPECT_EQ(Disk::InterruptCount(), 0);
+    const auto counted = [](int count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Disk::InterruptCount() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return Disk::InterruptCount() == count;
+    };
+#ifdef _WIN32
+    // The console's handler runs on a thread of its own, so the count is
+    // waited for.
+    AllocConsole();
+    if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) {
+        if (RunsUnderWine())
+            GTEST_SKIP() << "Wine without a console window sends no console control events";
+        FAIL() << "no console control event: error " << GetLastError();
+    }
+    ASSERT_TRUE(counted(1));
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+#else
+    std::raise(SIGINT);
+    ASSERT_TRUE(counted(1));
+    std::raise(SIGTERM);
+#endif
+    ASSERT_TRUE(counted(2));
+    EXPECT_EQ(Disk::FirstInterrupt(), Disk::InterruptSignal);
 }
 
 #ifndef _WIN32
