@@ -266,11 +266,27 @@ bool TStatus::TooLong() const
     return FCode == ERROR_FILENAME_EXCED_RANGE || FCode == ERROR_BUFFER_OVERFLOW;
 }
 
+// The failures a user meets most are told in the words the Linux build
+// uses, so that a build log or an error box reads the same on both; the
+// rest in Windows's own.
 std::string TStatus::Reason() const
 {
     switch (FCode) {
     case 0:
         return std::string();
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+        return "Permission denied";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return "File exists";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "No space left on device";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "File name too long";
     case IsAFolderCode:
         return "Is a directory";
     case NotAFileCode:

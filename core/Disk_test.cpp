@@ -73,7 +73,7 @@ TEST_F(DiskTest, FilesAreCreatedOnceWrittenReadAndTold)
     Disk::THandle again;
     const Disk::TStatus taken = Disk::CreateAt(folder, "한글.png", again);
     EXPECT_FALSE(taken.Ok()) << "a name in use is never opened for writing";
-    EXPECT_FALSE(taken.Reason().empty());
+    EXPECT_EQ(taken.Reason(), "File exists");
     EXPECT_FALSE(again.IsOpen());
     EXPECT_FALSE(Disk::FreeAt(folder, "한글.png").Ok());
     EXPECT_TRUE(Disk::FreeAt(folder, "other.png").Ok());
@@ -105,7 +105,7 @@ TEST_F(DiskTest, MissingNamesAndFoldersSayNotFound)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_TRUE(cases[i].NotFound()) << i;
         EXPECT_FALSE(cases[i].Ok()) << i;
-        EXPECT_FALSE(cases[i].Reason().empty()) << i;
+        EXPECT_EQ(cases[i].Reason(), "No such file or directory") << "the same words on every system: " << i;
         EXPECT_FALSE(cases[i].Busy() || cases[i].Denied() || cases[i].TooLong()) << i;
     }
     EXPECT_TRUE(Disk::TStatus().Reason().empty());
@@ -134,7 +134,7 @@ TEST_F(DiskTest, FoldersAreToldApartAndRefusedAsFiles)
     Disk::TEntry entry;
     ASSERT_TRUE(Disk::StatAt(folder, "sub.png", true, entry).Ok());
     EXPECT_EQ(entry.Kind, Disk::TKind::Folder);
-    EXPECT_FALSE(Disk::FreeAt(folder, "sub.png").Ok());
+    EXPECT_EQ(Disk::FreeAt(folder, "sub.png").Reason(), "Is a directory");
     Disk::THandle file;
     EXPECT_FALSE(Disk::CreateAt(folder, "sub.png", file).Ok());
     EXPECT_FALSE(Disk::WhyNotAFile(Disk::TKind::Folder).empty());
