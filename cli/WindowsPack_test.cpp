@@ -8,6 +8,7 @@
 #include "Version.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <map>
@@ -117,6 +118,74 @@ TEST_F(WindowsPackTest, ExistingOutputIsKeptWithoutAConsoleUnlessYes)
     const TProgramResult replaced = RunPack({"-y", "-t", "png", "images"}, work.Path(), ByteOrder);
     EXPECT_EQ(replaced.Status, 0) << replaced.Err;
     EXPECT_EQ(ReadFile(JoinPath(work.Path(), "MixImage_1.dat")), Concatenated(files));
+}
+
+// The build-step outputs name Windows paths: the manifest in JSON's
+// escapes, the depfile as make and ninja on Windows read drive paths.
+TEST_F(WindowsPackTest, ManifestAndDepfileNameTheWindowsPaths)
+{
+    const std::string images = JoinPath(work.Path(), "images");
+    MakeImages(images);
+    const std::string out = JoinPath(work.Path(), "out");
+    MakeFolder(out);
+    const TProgramResult run =
+        RunPack({"-q", "-t", "png", "-o", "out", "--manifest", "m.json", "--depfile", "pack.d", "images"},
+                work.Path(), ByteOrder);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const nlohmann::json manifest = nlohmann::json::parse(ReadFile(JoinPath(work.Path(), "m.json")));
+    EXPECT_EQ(manifest["output_folder"], out);
+    EXPECT_EQ(manifest["images"][0]["name"], "Z.png");
+    EXPECT_EQ(manifest["images"][0]["source"], JoinPath(images, "Z.png"));
+    const std::string depfile = ReadFile(JoinPath(work.Path(), "pack.d"));
+    EXPECT_EQ(depfile.rfind(JoinPath("out", "MixImageText.txt") + " " + JoinPath("out", "MixImage_1.dat") +
+                                " m.json: \\\n images \\\n " + JoinPath("images", "Z.png"),
+                            0),
+              0u)
+        << depfile;
+}
+
+// Chunks of an earlier, longer run are found through the Windows listing
+// and removed only when asked.
+TEST_F(WindowsPackTest, StaleChunksAreNamedAndPrunedOnlyWhenAsked)
+{
+    MakeImages(JoinPath(work.Path(), "images"));
+    const std::string out = JoinPath(work.Path(), "out");
+    MakeFolder(out);
+    // Size 0: every file in a chunk of its own after an empty first one.
+    ASSERT_EQ(RunPack({"-q", "-t", "png", "-s", "0", "-o", "out", "images"}, work.Path(), ByteOrder).Status, 0);
+    ASSERT_TRUE(Exists(JoinPath(out, "MixImage_6.dat")));
+    WriteFile(JoinPath(out, "MixImage_07.dat"), "not ours");
+
+    const TProgramResult shorter = RunPack({"-y", "-t", "png", "-o", "out", "images"}, work.Path(), ByteOrder);
+    EXPECT_EQ(shorter.Status, 0);
+    EXPECT_NE(shorter.Err.find("MixImage_2.dat to MixImage_6.dat (5 files) in " + out +
+                               " are left from an earlier, longer run (--prune removes them)\n"),
+              std::string::npos)
+        << shorter.Err;
+    EXPECT_TRUE(Exists(JoinPath(out, "MixImage_6.dat")));
+
+    const TProgramResult pruned =
+        RunPack({"-y", "--prune", "-t", "png", "-o", "out", "images"}, work.Path(), ByteOrder);
+    EXPECT_EQ(pruned.Status, 0) << pruned.Err;
+    for (int n = 2; n <= 6; ++n)
+        EXPECT_FALSE(Exists(JoinPath(out, "MixImage_" + std::to_string(n) + ".dat"))) << n;
+    EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_07.dat")), "not ours");
+}
+
+// The plan asks and writes nothing; a folder without images is a failure.
+TEST_F(WindowsPackTest, PlanWritesNothingAndNoImagesFails)
+{
+    const std::string images = JoinPath(work.Path(), "images");
+    MakeImages(images);
+    const TProgramResult plan = RunPack({"--plan", "-t", "png", "images"}, work.Path(), ByteOrder);
+    EXPECT_EQ(plan.Status, 0) << plan.Err;
+    EXPECT_NE(plan.Out.find(JoinPath(images, "사진_01.png")), std::string::npos) << plan.Out;
+    EXPECT_FALSE(Exists(JoinPath(work.Path(), "MixImage_1.dat")));
+
+    MakeFolder(JoinPath(work.Path(), "empty"));
+    const TProgramResult none = RunPack({"-t", "png", "empty"}, work.Path(), ByteOrder);
+    EXPECT_EQ(none.Status, 1);
+    EXPECT_NE(none.Err.find("no files to pack"), std::string::npos) << none.Err;
 }
 
 } // namespace
