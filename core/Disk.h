@@ -174,7 +174,9 @@ public:
     // system lists them (not at a Windows drive's root). The name stays
     // valid until the next call.
     bool Next(const char*& name, TKind& kind);
-    // Looks a listed name up, links followed.
+    // Looks a listed name up, links followed. For the name Next gave last,
+    // where the listing itself told everything but the identity (Windows),
+    // that is used and Id is left 0: a scan then opens no file.
     TStatus Stat(const char* name, TEntry& entry) const;
 
 private:

@@ -51,6 +51,7 @@ struct TListingState {
     HANDLE Find = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAW Data{};
     bool HasData = false;
+    WIN32_FIND_DATAW Current{};
     std::string Folder;
     std::string Name;
 };
@@ -584,6 +585,7 @@ bool TListing::Next(const char*& name, TKind& kind)
 {
     if (!FState->HasData)
         return false;
+    FState->Current = FState->Data;
     FState->Name = Utf8Name(FState->Data.cFileName);
     kind = KindOfAttributes(FState->Data.dwFileAttributes, FState->Data.dwReserved0);
     name = FState->Name.c_str();
@@ -593,6 +595,16 @@ bool TListing::Next(const char*& name, TKind& kind)
 
 TStatus TListing::Stat(const char* name, TEntry& entry) const
 {
+    const WIN32_FIND_DATAW& listed = FState->Current;
+    if (name == FState->Name && (listed.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        entry = TEntry{KindOfAttributes(listed.dwFileAttributes, 0),
+                       static_cast<std::int64_t>((static_cast<std::uint64_t>(listed.nFileSizeHigh) << 32) |
+                                                 listed.nFileSizeLow),
+                       TimeOf(listed.ftLastAccessTime), TFileId{}};
+        if (entry.Kind == TKind::Folder)
+            entry.Size = 0;
+        return TStatus();
+    }
     return StatPath(FState->Folder + (FState->Folder.back() == '\\' ? "" : "\\") + name, true, entry);
 }
 

@@ -161,8 +161,17 @@ TEST_F(DiskTest, ListingsGiveEveryNameOnce)
         std::map<std::string, Disk::TKind> listed;
         const char* name = nullptr;
         Disk::TKind kind = Disk::TKind::Unknown;
-        while (listing.Next(name, kind))
+        while (listing.Next(name, kind)) {
             EXPECT_TRUE(listed.emplace(name, kind).second) << name;
+            // Looked up at once, as a scan does: the same as the folder's own look.
+            Disk::TEntry now;
+            Disk::TEntry atFolder;
+            ASSERT_TRUE(listing.Stat(name, now).Ok()) << name;
+            ASSERT_TRUE(Disk::StatAt(folder, name, true, atFolder).Ok()) << name;
+            EXPECT_EQ(now.Kind, atFolder.Kind) << name;
+            EXPECT_EQ(now.Size, atFolder.Size) << name;
+            EXPECT_EQ(now.Accessed.Seconds, atFolder.Accessed.Seconds) << name;
+        }
         ASSERT_EQ(listed.size(), 5u) << byHandle;
         for (const char* dot : {".", ".."})
             EXPECT_EQ(listed.count(dot), 1u) << dot;
