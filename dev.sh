@@ -32,7 +32,7 @@ TEST_PACKAGES=(
     lintian devscripts appstream
     xdotool openbox
     unzip
-    make ninja-build
+    make ninja-build python3-jsonschema bash-completion
     strace
     x11-utils wmctrl procps
 )

@@ -93,7 +93,7 @@ TEST_F(BuildStepTest, PlanAndRunAgreeOverRandomCases)
             contents[name] = Pattern(length, static_cast<unsigned>(i));
             WriteFile(src + "/" + name, contents[name]);
         }
-        const std::string size = std::to_string(std::uniform_int_distribution<int>(-1, 4)(random));
+        const std::string size = std::to_string(std::uniform_int_distribution<int>(1, 4)(random));
         SCOPED_TRACE("trial " + std::to_string(trial) + ", size " + size);
 
         const TProgramResult plan = RunPack({"--plan", "--format=json", "-s", size, "-o", "out", "src"}, work.Path());
@@ -181,13 +181,19 @@ TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
     EXPECT_EQ(manifest["tool"], "glimpak-pack");
     EXPECT_EQ(manifest["version"], GLIMPAK_VERSION);
     EXPECT_EQ(manifest["chunk_size_kb"], 50);
+    EXPECT_EQ(manifest["schema"], 1);
     EXPECT_EQ(Bytes(manifest, "output_folder"), odd);
     EXPECT_EQ(manifest["output_folder"], work / "odd\xef\xbf\xbd");
+    EXPECT_EQ(Bytes(manifest, "output_folder_absolute"), odd);
+    EXPECT_EQ(Bytes(manifest, "loader_text_path"), odd + "/MixImageText.txt");
     std::set<std::string> found;
     for (const json& image : manifest["images"]) {
         const std::string name = Bytes(image, "name");
         found.insert(name);
-        EXPECT_EQ(Bytes(image, "source"), src + "/" + name);
+        // As the command line spelled it, and in full.
+        EXPECT_EQ(Bytes(image, "source"), "src/" + name);
+        EXPECT_EQ(Bytes(image, "source_absolute"), src + "/" + name);
+        EXPECT_EQ(Bytes(image, "java_identifier"), "img" + name.substr(0, name.find('.')));
         // Only a name that is not UTF-8 carries its bytes apart.
         const bool utf8 = name != "latin\xe9\xff.lbm" && name != "cut\xed\x95.lbm";
         EXPECT_EQ(image.contains("name_base64"), !utf8) << name;
@@ -196,15 +202,20 @@ TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
         }
     }
     EXPECT_EQ(found, std::set<std::string>(names.begin(), names.end()));
-    EXPECT_EQ(manifest["chunks"], json::parse(R"([{"number": 1, "name": "MixImage_1.dat", "length": 60}])"));
+    ASSERT_EQ(manifest["chunks"].size(), 1u);
+    EXPECT_EQ(manifest["chunks"][0]["number"], 1);
+    EXPECT_EQ(manifest["chunks"][0]["name"], "MixImage_1.dat");
+    EXPECT_EQ(Bytes(manifest["chunks"][0], "path"), odd + "/MixImage_1.dat");
+    EXPECT_EQ(manifest["chunks"][0]["length"], 60);
 }
 
 TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
 {
     for (int i = 0; i < 5; ++i)
-        WriteFile(src + "/" + std::to_string(i) + ".lbm", Pattern(600, static_cast<unsigned>(i)));
-    // Size 0: every file in a chunk of its own after an empty first one.
-    ASSERT_EQ(RunPack({"-q", "-s", "0", "-o", "out", "src"}, work.Path()).Status, 0);
+        WriteFile(src + "/" + std::to_string(i) + ".lbm", Pattern(i == 0 ? 1100 : 600, static_cast<unsigned>(i)));
+    // Size 1: every file in a chunk of its own after an empty first one, as
+    // the first is larger than a chunk.
+    ASSERT_EQ(RunPack({"-q", "-s", "1", "-o", "out", "src"}, work.Path()).Status, 0);
     ASSERT_EQ(Listing(out).size(), 7u);
     // Names that are no chunk of ours, and a link, stay whatever happens.
     WriteFile(out + "/MixImage_07.dat", "not ours");
@@ -221,7 +232,7 @@ TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
     const TProgramResult pruned = RunPack({"-y", "--prune", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(pruned.Status, 0);
     EXPECT_EQ(pruned.Err, "");
-    EXPECT_EQ(pruned.Out, "packed 5 files into 1 chunk, 3000 bytes, in " + out +
+    EXPECT_EQ(pruned.Out, "packed 5 files into 1 chunk, 3500 bytes, in " + out +
                               "\nremoved MixImage_2.dat to MixImage_6.dat (5 files), left from an earlier run\n");
     TListing expected = {{"MixImage_07.dat", "file:not ours"},
                          {"MixImage_8.dat", "folder"},
@@ -345,7 +356,7 @@ TEST_F(BuildStepTest, ShortOptionsAreTheLongOnes)
     EXPECT_EQ(shortOutput.size(), 3u);
 
     EXPECT_EQ(RunPack({"-h"}, work.Path()).Out, RunPack({"--help"}, work.Path()).Out);
-    EXPECT_EQ(RunPack({"-V"}, work.Path()).Out, "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n");
+    EXPECT_EQ(RunPack({"-V"}, work.Path()).Out, RunPack({"--version"}, work.Path()).Out);
     // Bundled, as GNU tools take them.
     FreshFolder(out);
     EXPECT_EQ(RunPack({"-yqs1", "-oout", "-tpng", "src"}, work.Path()).Status, 0);
@@ -387,6 +398,89 @@ TEST_F(BuildStepTest, CollateCGivesTheSameBytesWhateverTheRestOfTheLocale)
         FreshFolder(out);
         ASSERT_EQ(RunPack({"-q", "-o", "out", "src"}, work.Path(), {lang}).Status, 0);
         EXPECT_NE(Listing(out), outputs.front()) << lang << " orders these names otherwise";
+    }
+
+    // --order=bytes is that order, whatever the locale; --order=locale the default.
+    for (const auto& locale : std::vector<std::vector<std::string>>{{"LANG=ko_KR.UTF-8"}, {"LC_ALL=en_US.UTF-8"}}) {
+        FreshFolder(out);
+        ASSERT_EQ(RunPack({"-q", "--order=bytes", "-o", "out", "src"}, work.Path(), locale).Status, 0);
+        EXPECT_EQ(Listing(out), outputs.front()) << locale.front();
+        FreshFolder(out);
+        ASSERT_EQ(RunPack({"-q", "--order=locale", "-o", "out", "src"}, work.Path(), locale).Status, 0);
+        const TListing byLocale = Listing(out);
+        FreshFolder(out);
+        ASSERT_EQ(RunPack({"-q", "-o", "out", "src"}, work.Path(), locale).Status, 0);
+        EXPECT_EQ(Listing(out), byLocale) << locale.front();
+        EXPECT_NE(byLocale, outputs.front()) << locale.front();
+    }
+}
+
+// What a build graph asks of the step: the files it writes, named before it
+// runs; one depfile target; sources from a list; an output folder it makes.
+TEST_F(BuildStepTest, ListOutputsNamesEveryFileTheRunWritesAndWritesNothing)
+{
+    for (const std::string name : {"a.lbm", "b.lbm", "c.lbm"})
+        WriteFile(src + "/" + name, Pattern(600, 1));
+    const std::vector<std::string> options = {"-y", "-s", "1", "-o", "new/res", "--manifest", "m.json",
+                                              "--depfile", "pack.d", "src"};
+    std::vector<std::string> listing = {"--list-outputs"};
+    listing.insert(listing.end(), options.begin(), options.end());
+    const TProgramResult listed = RunPack(listing, work.Path());
+    ASSERT_EQ(listed.Status, 0) << listed.Err;
+    EXPECT_EQ(listed.Out, "new/res/MixImage_1.dat\nnew/res/MixImage_2.dat\nnew/res/MixImage_3.dat\n"
+                          "new/res/MixImageText.txt\nm.json\npack.d\n");
+    EXPECT_FALSE(Exists(work / "new")) << "--list-outputs made the output folder";
+    EXPECT_FALSE(Exists(work / "m.json"));
+
+    // The run writes exactly those, making the folder and its parent.
+    ASSERT_EQ(RunPack(options, work.Path()).Status, 0);
+    std::istringstream lines(listed.Out);
+    std::set<std::string> named;
+    for (std::string line; std::getline(lines, line);) {
+        named.insert(line.substr(line.rfind('/') + 1));
+        EXPECT_TRUE(Exists(work / line)) << line;
+    }
+    for (const auto& [name, entry] : Listing(work / "new/res"))
+        EXPECT_EQ(named.count(name), 1u) << name << " was written but not listed";
+}
+
+TEST_F(BuildStepTest, TheDepfileNamesOneTargetTheLoaderTextOrTheOneGiven)
+{
+    WriteFile(src + "/a b.lbm", Pattern(70000, 1)); // two chunks: a chunk is no target
+    WriteFile(src + "/c.lbm", "c");
+    ASSERT_EQ(RunPack({"-q", "-o", "out", "--depfile", "pack.d", "--manifest", "m.json", "src"}, work.Path()).Status, 0);
+    EXPECT_EQ(ReadFile(work / "pack.d"),
+              "out/MixImageText.txt: \\\n src \\\n src/a\\ b.lbm \\\n src/c.lbm\n"
+              "\nsrc:\n\nsrc/a\\ b.lbm:\n\nsrc/c.lbm:\n");
+    ASSERT_EQ(RunPack({"-y", "-q", "-o", "out", "--depfile", "pack.d", "--depfile-target=res stamp", "src"},
+                      work.Path()).Status, 0);
+    EXPECT_EQ(ReadFile(work / "pack.d").substr(0, ReadFile(work / "pack.d").find('\n')), "res\\ stamp: \\");
+}
+
+TEST_F(BuildStepTest, FilesFromTakesSourcesOneALineOrEndedByNul)
+{
+    for (const std::string name : {"a.lbm", "b.lbm", "new\nline.lbm", "skipped.lbm"})
+        WriteFile(src + "/" + name, name);
+    WriteFile(work / "lines", "src/b.lbm\n\nsrc/a.lbm\n");
+    WriteFile(work / "nul", std::string("src/new\nline.lbm\0src/a.lbm", 27));
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"--files-from=lines"}, {"src/a.lbm", "src/b.lbm"}},
+        {{"--files-from", "lines", "src/new\nline.lbm"}, {"src/new\nline.lbm", "src/a.lbm", "src/b.lbm"}},
+        {{"-0", "--files-from=nul"}, {"src/new\nline.lbm", "src/a.lbm"}},
+    };
+    for (const auto& [listed, given] : cases) {
+        SCOPED_TRACE(given.front());
+        std::vector<std::string> fromList = {"-y", "-q", "-o", "out"};
+        fromList.insert(fromList.end(), listed.begin(), listed.end());
+        FreshFolder(out);
+        const TProgramResult run = RunPack(fromList, work.Path());
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const TListing packed = Listing(out);
+        std::vector<std::string> asOperands = {"-y", "-q", "-o", "out"};
+        asOperands.insert(asOperands.end(), given.begin(), given.end());
+        FreshFolder(out);
+        ASSERT_EQ(RunPack(asOperands, work.Path()).Status, 0);
+        EXPECT_EQ(packed, Listing(out));
     }
 }
 

@@ -1,12 +1,14 @@
 #include "PackCommand.h"
 
 #include "ChunkPlan.h"
+#include "Collation.h"
 #include "Depfile.h"
 #include "Diagnostics.h"
 #include "Disk.h"
 #include "EngineTexts.h"
 #include "Error.h"
 #include "ExitStatus.h"
+#include "FilesFrom.h"
 #include "IntegerText.h"
 #include "Interrupt.h"
 #include "JavaWarnings.h"
@@ -102,14 +104,13 @@ struct TJob {
     }
 };
 
-std::vector<std::string> DepfileTargets(const TJob& job, std::int32_t chunks)
+// One target, as the build declares it: ninja, and CMake under it, fail on a
+// depfile that names an output the build file does not declare, and the
+// chunks' number is only known once the run is done.
+std::string DepfileTarget(const TJob& job)
 {
-    std::vector<std::string> targets{job.GivenOutputPath(TextFileName)};
-    for (std::int32_t n = 1; n <= chunks; ++n)
-        targets.push_back(job.GivenOutputPath(ChunkName(n)));
-    if (!job.Options.ManifestPath.empty())
-        targets.push_back(job.Options.ManifestPath);
-    return targets;
+    const std::string& given = job.Options.DepfileTarget;
+    return given.empty() ? job.GivenOutputPath(TextFileName) : given;
 }
 
 // The folders first: a file added to one, or removed, changes its time.
@@ -124,8 +125,7 @@ std::vector<std::string> DepfilePrerequisites(const TJob& job)
 // Refuses before anything is written rather than after the run.
 void CheckDepfilePaths(const TJob& job)
 {
-    CheckDepfilePath(job.Options.OutputFolder);
-    CheckDepfilePath(job.Options.ManifestPath);
+    CheckDepfilePath(DepfileTarget(job));
     for (const std::string& path : DepfilePrerequisites(job))
         CheckDepfilePath(path);
 }
@@ -161,9 +161,19 @@ void StampOutputs(const TJob& job)
         Disk::TouchNow(job.Options.ManifestPath);
 }
 
+TPacking Packing(const TJob& job, TChunkPlan chunks)
+{
+    TPacking packing{job.Sources.Rows, std::move(chunks), job.ChunkSize, job.OutputFolder, {}};
+    if (!job.Options.OutputFolder.empty())
+        packing.GivenOutputFolder = job.Options.OutputFolder;
+    packing.GivenOutputPath = [&job](const std::string& name) { return job.GivenOutputPath(name); };
+    packing.GivenSource = [&job](const TFileRow& row) { return job.Sources.GivenPath(row); };
+    return packing;
+}
+
 int ShowPlan(TJob& job, TChunkPlan plan)
 {
-    TPacking packing{job.Sources.Rows, std::move(plan), job.ChunkSize, job.OutputFolder, {}};
+    TPacking packing = Packing(job, std::move(plan));
     packing.StaleChunks =
         StaleChunks(job.OutputFolder, static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
     if (!packing.StaleChunks.empty() && !job.Options.Prune)
@@ -188,15 +198,14 @@ int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& ho
         job.Warnings.Add(StaleWarning(stale, job.OutputFolder));
 
     if (!job.Options.ManifestPath.empty()) {
-        const TPacking done{job.Sources.Rows,
-                            PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)),
-                            job.ChunkSize, job.OutputFolder,
-                            job.Options.Prune ? std::vector<std::int32_t>() : stale};
+        TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
+        if (!job.Options.Prune)
+            done.StaleChunks = stale;
         ReplaceFile(job.Options.ManifestPath, PackingJson("manifest", done));
     }
     if (!job.Options.DepfilePath.empty()) {
         ReplaceFile(job.Options.DepfilePath,
-                    DepfileText(DepfileTargets(job, summary.Chunks), DepfilePrerequisites(job)));
+                    DepfileText(DepfileTarget(job), DepfilePrerequisites(job)));
         StampOutputs(job);
     }
     if (!job.Options.Quiet) {
@@ -209,6 +218,27 @@ int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& ho
     return job.Options.Strict && job.Warnings.Count() > warningsBefore ? esStrict : esDone;
 }
 
+// A build must not take a stopped or failed run for a finished one: without
+// its loader text the step is out of date to make and ninja, whatever depfile
+// an earlier run left. A run that stopped before its first file changed
+// nothing and leaves the text alone.
+void LeaveOutOfDate(const TJob& job, const TTerminalHost& host)
+{
+    if (job.Options.DepfilePath.empty() || host.PackedLengths().empty())
+        return;
+    Disk::THandle folder;
+    if (Disk::OpenFolderForLookup(job.OutputFolder, folder).Ok())
+        Disk::RemoveAt(folder, TextFileName);
+}
+
+// Makes the folder, as "mkdir -p" would: a fresh checkout has none.
+void CreateOutputFolder(const std::string& folder)
+{
+    const Disk::TStatus created = Disk::CreateFolders(folder);
+    if (!created.Ok())
+        throw TGlimpakError("Cannot create folder " + folder, created.Reason());
+}
+
 int Run(TJob& job)
 {
     const std::vector<TFileRow>& rows = job.Sources.Rows;
@@ -219,8 +249,12 @@ int Run(TJob& job)
         summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host);
     } catch (const TRunAborted& e) {
         // The run gave up in the middle of a file at the second signal.
+        LeaveOutOfDate(job, host);
         PrintFailure(e);
         return SignalStatus();
+    } catch (...) {
+        LeaveOutOfDate(job, host);
+        throw;
     }
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
@@ -229,14 +263,47 @@ int Run(TJob& job)
     if (!notice.empty())
         job.Warnings.Add(notice);
     if (Interrupted()) {
+        LeaveOutOfDate(job, host);
         PrintError("interrupted by " + std::string(SignalName(InterruptSignal())) + " after " +
                    Counted(summary.Files, "file", "files") + " of " + std::to_string(rows.size()) +
-                   "; " + TextFileName + " covers the files packed");
+                   "; " + TextFileName +
+                   (job.Options.DepfilePath.empty() ? " covers the files packed"
+                                                    : " is removed, so that the build packs again"));
         if (!job.Options.Quiet)
             std::cout << SummaryLine(summary, job.OutputFolder) << std::endl;
         return SignalStatus();
     }
-    return FinishOutputs(job, summary, host);
+    try {
+        return FinishOutputs(job, summary, host);
+    } catch (...) {
+        LeaveOutOfDate(job, host);
+        throw;
+    }
+}
+
+// The SOURCE operands, then the names --files-from lists.
+std::vector<std::string> SourceArguments(const TPackOptions& options)
+{
+    std::vector<std::string> sources = options.Sources;
+    if (!options.FilesFrom.empty()) {
+        const std::vector<std::string> listed = ReadFilesFrom(options.FilesFrom, options.NullSeparated);
+        sources.insert(sources.end(), listed.begin(), listed.end());
+    }
+    if (sources.empty())
+        throw TUsageError("no SOURCE given (--files-from " + options.FilesFrom + " lists none)");
+    return sources;
+}
+
+// Every file a run would write, as the command line spells them, for a
+// build's byproducts and its clean rule.
+void ListOutputs(const TJob& job, const TChunkPlan& plan)
+{
+    for (std::size_t n = 1; n <= plan.ChunkLengths.size(); ++n)
+        std::cout << job.GivenOutputPath(ChunkName(static_cast<std::int32_t>(n))) << '\n';
+    std::cout << job.GivenOutputPath(TextFileName) << '\n';
+    for (const std::string* path : {&job.Options.ManifestPath, &job.Options.DepfilePath})
+        if (!path->empty())
+            std::cout << *path << '\n';
 }
 
 int Pack(const TPackOptions& options, const char*& step)
@@ -244,7 +311,10 @@ int Pack(const TPackOptions& options, const char*& step)
     step = "listing the sources";
     const std::string currentFolder = CurrentFolder();
     TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict)};
-    job.Sources = GatherSources(options.Sources, options.Type, currentFolder, job.Warnings.Sink());
+    if (options.Order == TPackOptions::TOrder::Bytes)
+        CollateByBytes();
+    job.Sources = GatherSources(SourceArguments(options), options.Type, currentFolder,
+                                job.Warnings.Sink());
     if (job.Sources.Rows.empty()) {
         PrintError(EmptyListWarning);
         PrintError(EmptyListExplanation);
@@ -265,6 +335,10 @@ int Pack(const TPackOptions& options, const char*& step)
         WarnOfDepfileAmongSources(job, currentFolder);
     }
 
+    if (options.ListOutputs) {
+        ListOutputs(job, plan);
+        return esDone;
+    }
     if (options.Plan || options.Strict) {
         step = "planning the chunks";
         const int planned = ShowPlan(job, std::move(plan));
@@ -277,6 +351,7 @@ int Pack(const TPackOptions& options, const char*& step)
         return esStrict;
     }
     step = "packing";
+    CreateOutputFolder(job.OutputFolder);
     return Run(job);
 }
 

@@ -140,8 +140,10 @@ TEST_F(PackCommandTest, QuietPrintsNothingButErrors)
     EXPECT_EQ(packed.Out + packed.Err, "");
 
     const TProgramResult failed = RunPack({"--quiet", "--size", "big", "src"}, work.Path());
-    EXPECT_EQ(failed.Status, 1);
-    EXPECT_EQ(failed.Err, "glimpak-pack: 'big' is not a valid integer value\n");
+    EXPECT_EQ(failed.Status, 2);
+    EXPECT_EQ(failed.Err.substr(0, failed.Err.find('\n')),
+              "glimpak-pack: invalid chunk size 'big' for option '--size' (a whole number of "
+              "kilobytes, at least 1)");
 }
 
 TEST_F(PackCommandTest, NoRowsIsAFailureThatWritesNothing)
@@ -165,12 +167,16 @@ TEST_F(PackCommandTest, NoRowsIsAFailureThatWritesNothing)
 TEST_F(PackCommandTest, BadSizeIsRefusedBeforeAnythingIsWritten)
 {
     MakeImages(work / "images");
-    for (const std::string size : {"", "5x", " 1 ", "0x", "99999999999", "1.5"}) {
+    for (const std::string size : {"", "5x", " 1 ", "0x", "99999999999", "1.5", "0", "-5"}) {
         SCOPED_TRACE("size [" + size + "]");
         MakeFolder(work / "out");
-        const TProgramResult run = RunPack({"--size", size, "--out", "out", "images"}, work.Path());
-        EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "glimpak-pack: '" + size + "' is not a valid integer value\n");
+        for (const std::string option : {"--size", "-s"}) {
+            const TProgramResult run = RunPack({option, size, "--out", "out", "images"}, work.Path());
+            EXPECT_EQ(run.Status, 2);
+            EXPECT_EQ(run.Err, "glimpak-pack: invalid chunk size '" + size +
+                                   "' for option '--size' (a whole number of kilobytes, at least 1)\n"
+                                   "Try 'glimpak-pack --help' for more information.\n");
+        }
         EXPECT_TRUE(Listing(work / "out").empty());
     }
     // The size field's other spellings are whole numbers.
@@ -209,7 +215,24 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         {{"--plan", "--manifest=m.json", "images"}, "'--plan' writes nothing; it does not go with '--manifest'"},
         {{"--plan", "--depfile=d", "images"}, "'--plan' writes nothing; it does not go with '--depfile'"},
         {{"--depfile=d", "images", "new\nline/a.lbm"},
-         "'new\\x0aline/a.lbm' holds a line end, which a depfile cannot name (--depfile)"},
+         "cannot name 'new\\x0aline/a.lbm' in a depfile: ninja cannot read a control character in "
+         "a name (--depfile)"},
+        {{"--depfile=d", "--depfile-target=x;y", "images"},
+         "cannot name 'x;y' in a depfile: ninja cannot read ';' in a name (--depfile)"},
+        {{"--depfile-target=t", "images"}, "option '--depfile-target' only goes with '--depfile'"},
+        {{"-0", "images"}, "option '-0' only goes with '--files-from'"},
+        {{"--plan", "--list-outputs", "images"}, "'--plan' and '--list-outputs' do not go together"},
+        {{"--order=random", "images"}, "invalid order 'random' (choose locale or bytes)"},
+        {{"--files-from=missing"}, "cannot read 'missing' (--files-from): " + std::string(std::strerror(ENOENT))},
+        {{"--files-from=/dev/null"}, "no SOURCE given (--files-from /dev/null lists none)"},
+        // Abbreviations: one that fits one option is that option, as in getopt.
+        {{"--s=5", "images"}, "option '--s' is ambiguous; possibilities: '--size' '--strict'"},
+        {{"images", "--depfile-t"}, "option '--depfile-target' requires an argument"},
+        {{"--de", "images"}, "option '--de' is ambiguous; possibilities: '--depfile' '--depfile-target'"},
+        {{"-s", "0", "images"},
+         "invalid chunk size '0' for option '--size' (a whole number of kilobytes, at least 1)"},
+        {{"--size=abc", "images"},
+         "invalid chunk size 'abc' for option '--size' (a whole number of kilobytes, at least 1)"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
@@ -231,7 +254,12 @@ TEST_F(PackCommandTest, HelpAndVersion)
 
     const TProgramResult version = RunPack({"--version"}, work.Path());
     EXPECT_EQ(version.Status, 0);
-    EXPECT_EQ(version.Out, "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n");
+    // The GNU form: name and version, copyright, licence, warranty.
+    EXPECT_EQ(version.Out, "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n"
+                           "Copyright (C) 2026 The GLIMPAK authors.\n"
+                           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 // Old output in the folder, and what a build script without a terminal gets.

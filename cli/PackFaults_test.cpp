@@ -77,8 +77,8 @@ TEST_F(PackFaultsTest, OutputFaultStopsTheRunWithTheFileNamed)
         TListing After; // what the output folder holds afterwards
     };
     const std::vector<TCase> cases = {
-        {"output folder missing", "out/missing", [] {},
-         "Cannot create file " + out + "/missing/MixImage_1.dat: " + std::strerror(ENOENT), {}},
+        {"a file where a folder on the way goes", "out/file/sub", [&] { WriteFile(out + "/file", "x"); },
+         "Cannot create folder " + out + "/file/sub: " + std::strerror(ENOTDIR), {{"file", "file:x"}}},
         {"chunk 1 is a folder", "out", [&] { std::filesystem::create_directory(out + "/MixImage_1.dat"); },
          "Cannot create file " + out + "/MixImage_1.dat: " + std::strerror(EISDIR),
          {{"MixImage_1.dat", "folder"}}},
@@ -138,7 +138,8 @@ TEST_F(PackFaultsTest, SizeTexts)
 {
     // Invalid: nothing written, and with --yes not even the old output removed.
     for (const std::string size : {"", "1 ", "$", "0x", "-", "+-1", "1e3", "2147483648", "-2147483649",
-                                   "$80000000", "\xef\xbc\x91" /* fullwidth 1 */}) {
+                                   "$80000000", "\xef\xbc\x91" /* fullwidth 1 */, "0", "-5", "-0",
+                                   "-2147483648", "$0"}) {
         SCOPED_TRACE("size [" + size + "]");
         FreshOutput();
         WriteFile(out + "/MixImage_1.dat", "old chunk");
@@ -146,15 +147,16 @@ TEST_F(PackFaultsTest, SizeTexts)
         AgeAll(out);
         const TListing before = StampedListing(out);
         const TProgramResult run = RunPack({"--yes", "--size", size, "--out", "out", "src"}, work.Path());
-        EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "glimpak-pack: '" + size + "' is not a valid integer value\n");
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err, "glimpak-pack: invalid chunk size '" + size +
+                               "' for option '--size' (a whole number of kilobytes, at least 1)\n"
+                               "Try 'glimpak-pack --help' for more information.\n");
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(StampedListing(out), before);
     }
-    // Valid, with the chunks they give for files of 600, 700 and 300 bytes. A
-    // limit below the first file leaves chunk 1 empty.
+    // Valid, with the chunks they give for files of 600, 700 and 300 bytes.
     const std::vector<std::pair<std::string, int>> valid = {
-        {" 1", 2}, {"0X1", 2}, {"2147483647", 1}, {"$7fffffff", 1}, {"0", 4}, {"-2147483648", 4}};
+        {" 1", 2}, {"0X1", 2}, {"2147483647", 1}, {"$7fffffff", 1}, {"+1", 2}, {"$1", 2}};
     for (const auto& [size, chunks] : valid) {
         SCOPED_TRACE("size [" + size + "]");
         FreshOutput();

@@ -4,6 +4,7 @@
 #include "FileRow.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,4 +17,9 @@ struct TPacking {
     std::string OutputFolder;
     // Chunk files of an earlier, longer run that stay beside this one.
     std::vector<std::int32_t> StaleChunks;
+    // As the command line spelled them: the output folder ("." for the
+    // current one), an output's path in it and a row's source.
+    std::string GivenOutputFolder = ".";
+    std::function<std::string(const std::string& name)> GivenOutputPath;
+    std::function<std::string(const TFileRow& row)> GivenSource;
 };

@@ -1,6 +1,7 @@
 #include "PackingJson.h"
 
 #include "Base64.h"
+#include "LoaderText.h"
 #include "OutputNames.h"
 #include "Path.h"
 #include "Utf8.h"
@@ -38,20 +39,25 @@ void PutText(ordered_json& object, const std::string& key, const std::string& by
     object[key + "_base64"] = Base64(bytes);
 }
 
-ordered_json Image(const TFileRow& row, const TPlacement& placed)
+ordered_json Image(const TPacking& packing, const TFileRow& row, const TPlacement& placed)
 {
     ordered_json image;
     PutText(image, "name", row.Name);
-    PutText(image, "source", JoinPath(row.Folder, row.Name));
+    PutText(image, "java_identifier", "img" + BaseName(row.Name));
+    PutText(image, "source", packing.GivenSource(row));
+    PutText(image, "source_absolute", JoinPath(row.Folder, row.Name));
     image["chunk"] = placed.Chunk;
     image["offset"] = placed.Offset;
     image["length"] = placed.Length;
     return image;
 }
 
-ordered_json Chunk(std::int32_t number, std::int64_t length)
+ordered_json Chunk(const TPacking& packing, std::int32_t number, std::int64_t length)
 {
-    return ordered_json{{"number", number}, {"name", ChunkName(number)}, {"length", length}};
+    ordered_json chunk{{"number", number}, {"name", ChunkName(number)}};
+    PutText(chunk, "path", packing.GivenOutputPath(ChunkName(number)));
+    chunk["length"] = length;
+    return chunk;
 }
 
 // A list written one element to a line, each element made and written on
@@ -72,13 +78,16 @@ void AppendList(std::string& text, const char* key, std::size_t count, const TMa
 std::string PackingJson(const std::string& kind, const TPacking& packing)
 {
     ordered_json head;
+    head["schema"] = JsonSchemaVersion;
     head["kind"] = kind;
     head["tool"] = "glimpak-pack";
     head["version"] = GLIMPAK_VERSION;
     head["chunk_size_kb"] = packing.ChunkSize;
     head["chunk_limit_bytes"] = ChunkLimit(packing.ChunkSize);
-    PutText(head, "output_folder", packing.OutputFolder);
+    PutText(head, "output_folder", packing.GivenOutputFolder);
+    PutText(head, "output_folder_absolute", packing.OutputFolder);
     head["loader_text"] = TextFileName;
+    PutText(head, "loader_text_path", packing.GivenOutputPath(TextFileName));
     std::int64_t bytes = 0;
     for (const std::int64_t length : packing.Chunks.ChunkLengths)
         bytes += length;
@@ -90,10 +99,10 @@ std::string PackingJson(const std::string& kind, const TPacking& packing)
         text += "  " + ordered_json(key).dump() + ": " + value.dump() + ",\n";
     const TChunkPlan& plan = packing.Chunks;
     AppendList(text, "images", plan.Files.size(),
-               [&](std::size_t i) { return Image(packing.Rows[i], plan.Files[i]); });
+               [&](std::size_t i) { return Image(packing, packing.Rows[i], plan.Files[i]); });
     text += ",\n";
     AppendList(text, "chunks", plan.ChunkLengths.size(), [&](std::size_t i) {
-        return Chunk(static_cast<std::int32_t>(i + 1), plan.ChunkLengths[i]);
+        return Chunk(packing, static_cast<std::int32_t>(i + 1), plan.ChunkLengths[i]);
     });
     text += ",\n";
     AppendList(text, "stale_chunks", packing.StaleChunks.size(),

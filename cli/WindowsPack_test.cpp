@@ -66,7 +66,9 @@ TEST_F(WindowsPackTest, EveryFormOfPathPacksTheSameBytesInByteOrder)
     for (const auto& [form, path] : forms) {
         const std::string out = JoinPath(work.Path(), "out " + std::to_string(++outputs));
         MakeFolder(out);
-        const TProgramResult run = RunPack({"-t", "png", "-s", "100", "-o", out, path}, work.Path(), ByteOrder);
+        // --order=bytes under the Korean locale gives the same order as C.UTF-8.
+        const TProgramResult run =
+            RunPack({"--order=bytes", "-t", "png", "-s", "100", "-o", out, path}, work.Path());
         ASSERT_EQ(run.Status, 0) << form << ": " << run.Err;
         EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_1.dat")), Concatenated(files)) << form;
         const std::string text = ReadFile(JoinPath(out, "MixImageText.txt"));
@@ -98,7 +100,9 @@ TEST_F(WindowsPackTest, FoldersDeeperThanMaxPathPack)
 // it on Linux would see them; usage errors keep their status.
 TEST_F(WindowsPackTest, OutputsAndStatusesAsOnLinux)
 {
-    EXPECT_EQ(RunPack({"--version"}, work.Path()).Out, "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n");
+    const std::string version = RunPack({"--version"}, work.Path()).Out;
+    EXPECT_EQ(version.rfind("glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n", 0), 0u) << version;
+    EXPECT_EQ(version.find('\r'), std::string::npos) << "line feeds only";
     const TProgramResult bad = RunPack({"--size"}, work.Path());
     EXPECT_EQ(bad.Status, 2);
     const TProgramResult missing = RunPack({"C:\\no such folder"}, work.Path());
@@ -133,12 +137,14 @@ TEST_F(WindowsPackTest, ManifestAndDepfileNameTheWindowsPaths)
                 work.Path(), ByteOrder);
     ASSERT_EQ(run.Status, 0) << run.Err;
     const nlohmann::json manifest = nlohmann::json::parse(ReadFile(JoinPath(work.Path(), "m.json")));
-    EXPECT_EQ(manifest["output_folder"], out);
+    EXPECT_EQ(manifest["output_folder"], "out");
+    EXPECT_EQ(manifest["output_folder_absolute"], out);
     EXPECT_EQ(manifest["images"][0]["name"], "Z.png");
-    EXPECT_EQ(manifest["images"][0]["source"], JoinPath(images, "Z.png"));
+    EXPECT_EQ(manifest["images"][0]["source"], JoinPath("images", "Z.png"));
+    EXPECT_EQ(manifest["images"][0]["source_absolute"], JoinPath(images, "Z.png"));
+    EXPECT_EQ(manifest["chunks"][0]["path"], JoinPath("out", "MixImage_1.dat"));
     const std::string depfile = ReadFile(JoinPath(work.Path(), "pack.d"));
-    EXPECT_EQ(depfile.rfind(JoinPath("out", "MixImageText.txt") + " " + JoinPath("out", "MixImage_1.dat") +
-                                " m.json: \\\n images \\\n " + JoinPath("images", "Z.png"),
+    EXPECT_EQ(depfile.rfind(JoinPath("out", "MixImageText.txt") + ": \\\n images \\\n " + JoinPath("images", "Z.png"),
                             0),
               0u)
         << depfile;
@@ -151,23 +157,27 @@ TEST_F(WindowsPackTest, StaleChunksAreNamedAndPrunedOnlyWhenAsked)
     MakeImages(JoinPath(work.Path(), "images"));
     const std::string out = JoinPath(work.Path(), "out");
     MakeFolder(out);
-    // Size 0: every file in a chunk of its own after an empty first one.
-    ASSERT_EQ(RunPack({"-q", "-t", "png", "-s", "0", "-o", "out", "images"}, work.Path(), ByteOrder).Status, 0);
-    ASSERT_TRUE(Exists(JoinPath(out, "MixImage_6.dat")));
+    // Chunks of 1 KB: the 3300 bytes take several.
+    ASSERT_EQ(RunPack({"-q", "-t", "png", "-s", "1", "-o", "out", "images"}, work.Path(), ByteOrder).Status, 0);
+    int chunks = 1;
+    while (Exists(JoinPath(out, "MixImage_" + std::to_string(chunks + 1) + ".dat")))
+        ++chunks;
+    ASSERT_GE(chunks, 3);
+    const std::string last = "MixImage_" + std::to_string(chunks) + ".dat";
     WriteFile(JoinPath(out, "MixImage_07.dat"), "not ours");
 
     const TProgramResult shorter = RunPack({"-y", "-t", "png", "-o", "out", "images"}, work.Path(), ByteOrder);
     EXPECT_EQ(shorter.Status, 0);
-    EXPECT_NE(shorter.Err.find("MixImage_2.dat to MixImage_6.dat (5 files) in " + out +
-                               " are left from an earlier, longer run (--prune removes them)\n"),
+    EXPECT_NE(shorter.Err.find("MixImage_2.dat to " + last + " (" + std::to_string(chunks - 1) + " files) in " +
+                               out + " are left from an earlier, longer run (--prune removes them)\n"),
               std::string::npos)
         << shorter.Err;
-    EXPECT_TRUE(Exists(JoinPath(out, "MixImage_6.dat")));
+    EXPECT_TRUE(Exists(JoinPath(out, last)));
 
     const TProgramResult pruned =
         RunPack({"-y", "--prune", "-t", "png", "-o", "out", "images"}, work.Path(), ByteOrder);
     EXPECT_EQ(pruned.Status, 0) << pruned.Err;
-    for (int n = 2; n <= 6; ++n)
+    for (int n = 2; n <= chunks; ++n)
         EXPECT_FALSE(Exists(JoinPath(out, "MixImage_" + std::to_string(n) + ".dat"))) << n;
     EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_07.dat")), "not ours");
 }

@@ -35,3 +35,9 @@ std::string CollationKey(const std::string& text)
         key.pop_back();
     return key;
 }
+
+void CollateByBytes()
+{
+    // The C locale's collation is the bytes' order, here as everywhere.
+    std::setlocale(LC_COLLATE, "C");
+}

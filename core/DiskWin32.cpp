@@ -6,6 +6,7 @@
 #include "Disk.h"
 
 #include "Error.h"
+#include "Path.h"
 #include "Utf16.h"
 
 #include <windows.h>
@@ -288,6 +289,8 @@ std::string TStatus::Reason() const
         return "No space left on device";
     case ERROR_FILENAME_EXCED_RANGE:
         return "File name too long";
+    case ERROR_DIRECTORY:
+        return "Not a directory";
     case IsAFolderCode:
         return "Is a directory";
     case NotAFileCode:
@@ -362,6 +365,26 @@ TStatus OpenFolderForLookup(const std::string& path, THandle& folder)
 // same name. It is not a thread's, so a second handle in the same process
 // is refused too, and if a run dies holding it the system lets it go with
 // the run's last handle.
+TStatus CreateFolders(const std::string& path)
+{
+    // Each folder after the root, from the top down.
+    const std::string full = FullPath(path);
+    for (std::size_t end = RootLength(full);; ++end) {
+        end = full.find('\\', end);
+        const std::string prefix = full.substr(0, end);
+        if (!CreateDirectoryW(SystemPath(prefix).c_str(), nullptr)) {
+            const DWORD error = GetLastError();
+            const DWORD attributes = GetFileAttributesW(SystemPath(prefix).c_str());
+            if (error != ERROR_ALREADY_EXISTS)
+                return TStatus(static_cast<int>(error));
+            if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                return TStatus(ERROR_DIRECTORY);
+        }
+        if (end == std::string::npos)
+            return TStatus();
+    }
+}
+
 TStatus LockFolder(const THandle& folder)
 {
     BY_HANDLE_FILE_INFORMATION info{};
@@ -747,6 +770,33 @@ bool ReadInputUnlessInterrupted(char& c)
     }
     DWORD got = 0;
     return ReadFile(input, &c, 1, &got, nullptr) && got == 1 && GInterruptCount == 0;
+}
+
+namespace {
+
+std::atomic<int> GShownColumns = 0;
+
+} // namespace
+
+int StandardErrorColumns()
+{
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info))
+        return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+// A console sends no signal when it is resized; its width is compared with
+// the one seen last instead.
+void WatchTerminalSize()
+{
+    GShownColumns = StandardErrorColumns();
+}
+
+bool TerminalResized()
+{
+    const int now = StandardErrorColumns();
+    return GShownColumns.exchange(now) != now;
 }
 
 struct TSignalThread::TState {

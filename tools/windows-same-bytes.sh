@@ -2,8 +2,8 @@
 # Packs one folder of Korean-named PNGs with the Linux glimpak-pack and with
 # glimpak-pack.exe under Wine, the folder given to Windows by a drive path,
 # by its "\\?\" form and as a path longer than 260 characters, and fails
-# unless every output is byte for byte the Linux one. Byte order on both:
-# C.UTF-8 is the order of the names' UTF-8 bytes.
+# unless every output is byte for byte the Linux one. --order=bytes on both;
+# Wine reads the Unix names as UTF-8 under C.UTF-8.
 #   tools/windows-same-bytes.sh LINUX-GLIMPAK-PACK WINDOWS-GLIMPAK-PACK.EXE
 set -euo pipefail
 linux=$(realpath "$1")
@@ -29,13 +29,13 @@ done
 cp "$work/이미지"/* "$deep"/
 
 mkdir "$work/linux"
-"$linux" -q -t png -s 4 -o "$work/linux" "$work/이미지"
+"$linux" -q --order=bytes -t png -s 4 -o "$work/linux" "$work/이미지"
 
 status=0
 check() {
     local form=$1 source=$2 out=$work/out-$3
     mkdir -p "$out"
-    /usr/lib/wine/wine64 "$windows" -q -t png -s 4 -o "$(as_windows "$out")" "$source"
+    /usr/lib/wine/wine64 "$windows" -q --order=bytes -t png -s 4 -o "$(as_windows "$out")" "$source"
     if diff -r "$work/linux" "$out" > /dev/null; then
         echo "same bytes: $form ($(ls "$out" | wc -l) files)"
     else
