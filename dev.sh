@@ -37,11 +37,11 @@ TEST_PACKAGES=(
     x11-utils wmctrl procps
 )
 
-# What the Windows build of glimpak-pack adds: the cross compiler (its posix
+# What the Windows build of glimpak-pack takes: the cross compiler (its posix
 # flavour, for std::thread), GoogleTest's sources to build with it, Wine to
-# run the tests, and zip for the package.
+# run the tests, and groff for the man page as text.
 WINDOWS_PACKAGES=(
-    g++-mingw-w64-x86-64-posix googletest nlohmann-json3-dev wine64 zip cmake ninja-build groff-base
+    g++-mingw-w64-x86-64-posix googletest nlohmann-json3-dev wine64 cmake ninja-build groff-base
 )
 
 # Installs what is missing of the packages named.
