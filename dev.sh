@@ -16,17 +16,17 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(
     build-essential cmake g++ pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
-    nlohmann-json3-dev
+    nlohmann-json3-dev zlib1g-dev
     fonts-nanum fonts-noto-cjk
 )
 
 # What the tests add: GoogleTest, the test locales, a display server, the
-# image and Java tools of the product checks, the packaging checks, and the
-# sanitizers, fuzzers and valgrind of CI.
+# image and Java tools of the product checks (ProGuard for the MIDP build),
+# the packaging checks, and the sanitizers, fuzzers and valgrind of CI.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales xvfb xauth imagemagick
-    default-jdk-headless netpbm
+    default-jdk-headless netpbm proguard-cli
     clang-14 libclang-rt-14-dev valgrind
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
@@ -38,10 +38,11 @@ TEST_PACKAGES=(
 )
 
 # What the Windows build of glimpak-pack takes: the cross compiler (its posix
-# flavour, for std::thread), GoogleTest's sources to build with it, Wine to
-# run the tests, and groff for the man page as text.
+# flavour, for std::thread) and its zlib, GoogleTest's sources to build with
+# it, Wine to run the tests, and groff for the man page as text.
 WINDOWS_PACKAGES=(
-    g++-mingw-w64-x86-64-posix googletest nlohmann-json3-dev wine64 cmake ninja-build groff-base
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest nlohmann-json3-dev wine64 cmake ninja-build
+    groff-base
 )
 
 # Installs what is missing of the packages named.

@@ -144,7 +144,7 @@ TEST_F(BuildStepTest, PlanShowsEveryFileAndWritesOrAsksNothing)
 
     EXPECT_EQ(plan.Status, 0) << plan.Err;
     EXPECT_EQ(StampedListing(out), before);
-    EXPECT_EQ(plan.Out, "        offset       length  file\n"
+    EXPECT_EQ(WithoutCostLine(plan.Out), "        offset       length  file\n"
                         "MixImage_1.dat: 600 of 1024 bytes (58%)\n"
                         "             0          600  " + src + "/A.lbm\n"
                         "MixImage_2.dat: 1000 of 1024 bytes (97%)\n"
@@ -154,12 +154,14 @@ TEST_F(BuildStepTest, PlanShowsEveryFileAndWritesOrAsksNothing)
                         "             0         1500  " + src + "/d.lbm\n"
                         "4 files in 3 chunks, 3100 bytes; chunk size 1 KB (1024 bytes); into " + out + "\n"
                         "MixImage_4.dat to MixImage_5.dat (2 files) from an earlier run would stay beside the output\n");
-    EXPECT_EQ(plan.Err, "glimpak-pack: warning: MixImage_4.dat to MixImage_5.dat (2 files) in " + out +
+    const std::string oversize = "glimpak-pack: warning: " + src + "/d.lbm: is 1500 bytes, more than the chunk size of "
+                                 "1024 bytes: it gets a chunk to itself, and the phone needs an array that large to load it\n";
+    EXPECT_EQ(plan.Err, oversize + "glimpak-pack: warning: MixImage_4.dat to MixImage_5.dat (2 files) in " + out +
                             " are left from an earlier, longer run (--prune removes them)\n");
 
     const TProgramResult pruned = RunPack({"--plan", "--prune", "-s", "1", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(pruned.Status, 0);
-    EXPECT_EQ(pruned.Err, "");
+    EXPECT_EQ(pruned.Err, oversize);
     EXPECT_NE(pruned.Out.find("\nMixImage_4.dat to MixImage_5.dat (2 files) from an earlier run would be removed (--prune)\n"),
               std::string::npos) << pruned.Out;
     EXPECT_EQ(StampedListing(out), before);
@@ -207,6 +209,8 @@ TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
     EXPECT_EQ(manifest["chunks"][0]["name"], "MixImage_1.dat");
     EXPECT_EQ(Bytes(manifest["chunks"][0], "path"), odd + "/MixImage_1.dat");
     EXPECT_EQ(manifest["chunks"][0]["length"], 60);
+    // The deflated size is held against the real jar's by the Java checks.
+    EXPECT_TRUE(manifest["chunks"][0]["deflated"].is_number_integer());
 }
 
 TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
@@ -232,7 +236,7 @@ TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
     const TProgramResult pruned = RunPack({"-y", "--prune", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(pruned.Status, 0);
     EXPECT_EQ(pruned.Err, "");
-    EXPECT_EQ(pruned.Out, "packed 5 files into 1 chunk, 3500 bytes, in " + out +
+    EXPECT_EQ(WithoutCostLine(pruned.Out), "packed 5 files into 1 chunk, 3500 bytes, in " + out +
                               "\nremoved MixImage_2.dat to MixImage_6.dat (5 files), left from an earlier run\n");
     TListing expected = {{"MixImage_07.dat", "file:not ours"},
                          {"MixImage_8.dat", "folder"},
@@ -261,8 +265,18 @@ TEST_F(BuildStepTest, StrictFailsOnAnyWarningBeforeAnythingIsWritten)
     const std::vector<TCase> cases = {
         {"no Java identifier", [&] { WriteFile(src + "/sky-1.lbm", "x"); }, {"src"},
          src + "/sky-1.lbm: 'imgsky-1' is not a valid Java identifier"},
-        {"two declarations", [&] { WriteFile(src + "/hero.lbm", "x"); WriteFile(src + "/hero.png", "y"); },
+        {"two declarations", [&] { WriteFile(src + "/hero.lbm", "x"); WriteFile(src + "/hero.png", PngHead(1, 1)); },
          {"--type", "both", "src"}, src + "/hero.png and " + src + "/hero.lbm both declare 'imghero'"},
+        {"an empty image", [&] { WriteFile(src + "/a.lbm", ""); }, {"src"},
+         src + "/a.lbm: is empty (0 bytes): Image.createImage throws on it, and the loader stops there, leaving "
+               "every later image null"},
+        {"a GIF named .png", [&] { WriteFile(src + "/a.png", "GIF89a\x01\0\x01\0"); }, {"-t", "png", "src"},
+         src + "/a.png: is a GIF file, not a PNG: MIDP phones only promise to decode PNG; Image.createImage "
+               "throws on it, and the loader stops there, leaving every later image null"},
+        {"a file larger than the chunk size", [&] { WriteFile(src + "/a.lbm", std::string(1025, 'x')); },
+         {"-s", "1", "src"},
+         src + "/a.lbm: is 1025 bytes, more than the chunk size of 1024 bytes: it gets a chunk to itself, and the "
+               "phone needs an array that large to load it"},
         {"a taken name",
          [&] { WriteFile(src + "/a.lbm", "x"); std::filesystem::create_directory(work / "more"); WriteFile(work / "more/a.lbm", "y"); },
          {"src", "more"}, "skipping " + work / "more/a.lbm" + ": the name is already taken by " + src + "/a.lbm"},

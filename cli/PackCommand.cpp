@@ -9,11 +9,15 @@
 #include "Error.h"
 #include "ExitStatus.h"
 #include "FilesFrom.h"
+#include "ImageFindings.h"
+#include "ImageHeads.h"
 #include "IntegerText.h"
 #include "Interrupt.h"
 #include "JavaWarnings.h"
+#include "LoaderOptions.h"
 #include "OutputNames.h"
 #include "PackOptions.h"
+#include "PackCost.h"
 #include "PackRun.h"
 #include "Packing.h"
 #include "PackingJson.h"
@@ -29,7 +33,9 @@
 #include "UsageError.h"
 
 #include <iostream>
+#include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -78,6 +84,12 @@ public:
         if (FShown)
             PrintWarning(message);
     }
+    // Not counted: a note is about what only some phones refuse.
+    void Note(const std::string& message) const
+    {
+        if (FShown)
+            PrintNote(message);
+    }
     TWarn Sink()
     {
         return [this](const std::string& message) { Add(message); };
@@ -96,6 +108,9 @@ struct TJob {
     std::int32_t ChunkSize = 0;
     std::string OutputFolder; // absolute
     TWarnings Warnings;
+    TLoaderOptions Loader;
+    std::string LoaderName; // the loader source's file name
+    std::vector<std::optional<TImageHeader>> Images; // what each row's head tells
 
     // An output's path as the build script named the folder.
     std::string GivenOutputPath(const std::string& name) const
@@ -110,7 +125,7 @@ struct TJob {
 std::string DepfileTarget(const TJob& job)
 {
     const std::string& given = job.Options.DepfileTarget;
-    return given.empty() ? job.GivenOutputPath(TextFileName) : given;
+    return given.empty() ? job.GivenOutputPath(job.LoaderName) : given;
 }
 
 // The folders first: a file added to one, or removed, changes its time.
@@ -156,7 +171,7 @@ void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
 // that make and ninja see the step as done.
 void StampOutputs(const TJob& job)
 {
-    Disk::TouchNow(JoinPath(job.OutputFolder, TextFileName));
+    Disk::TouchNow(JoinPath(job.OutputFolder, job.LoaderName));
     if (!job.Options.ManifestPath.empty())
         Disk::TouchNow(job.Options.ManifestPath);
 }
@@ -168,12 +183,65 @@ TPacking Packing(const TJob& job, TChunkPlan chunks)
         packing.GivenOutputFolder = job.Options.OutputFolder;
     packing.GivenOutputPath = [&job](const std::string& name) { return job.GivenOutputPath(name); };
     packing.GivenSource = [&job](const TFileRow& row) { return job.Sources.GivenPath(row); };
+    packing.LoaderName = job.LoaderName;
     return packing;
+}
+
+// A warning when the chunks deflate to more than the --jar-budget.
+void CheckJarBudget(TJob& job, const TPackCost& cost)
+{
+    const std::int64_t budget = job.Options.JarBudgetKb * 1024;
+    if (budget > 0 && cost.DeflatedTotal > budget)
+        job.Warnings.Add("the chunks deflate to " + std::to_string(cost.DeflatedTotal) +
+                         " bytes in the JAR, more than the --jar-budget of " +
+                         std::to_string(job.Options.JarBudgetKb) + " KB (" + std::to_string(budget) + " bytes)");
+}
+
+// The engine's image checks from each file's first bytes, and what they tell
+// of its size for the figures. A file larger than the chunk size is warned
+// of by the run as it packs it; only a plan, or --strict, which must refuse
+// before writing, warns of it here.
+void CheckImages(TJob& job, const TChunkPlan& plan)
+{
+    const std::vector<TFileRow>& rows = job.Sources.Rows;
+    const std::int64_t limit = ChunkLimit(job.ChunkSize);
+    const bool oversize = job.Options.Plan || job.Options.Strict;
+    TImageHeads heads;
+    job.Images.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string path = JoinPath(rows[i].Folder, rows[i].Name);
+        TImageHead head;
+        try {
+            head = heads.Read(rows[i]);
+        } catch (const TGlimpakError&) {
+            // The run fails on it in its turn, as the window's run does.
+            job.Images.emplace_back();
+            continue;
+        }
+        job.Images.push_back(ImageHeaderOf(head.Bytes));
+        for (const TFinding& finding : ImageFindings(rows[i].Name, head.Size, head.Bytes)) {
+            if (finding.Level == TFinding::TLevel::Note)
+                job.Warnings.Note(path + ": " + finding.Text);
+            else
+                job.Warnings.Add(path + ": " + finding.Text);
+        }
+        if (oversize)
+            if (const std::optional<TFinding> over = OversizeFinding(plan.Files[i].Length, limit))
+                job.Warnings.Add(path + ": " + over->Text);
+    }
 }
 
 int ShowPlan(TJob& job, TChunkPlan plan)
 {
     TPacking packing = Packing(job, std::move(plan));
+    // The JAR figures read every source whole: only for the plan, or for a
+    // budget that --strict must hold before anything is written.
+    const bool measure = job.Options.Plan || job.Options.JarBudgetKb > 0;
+    const TPackCost cost = PackCost(packing.Chunks, job.Images,
+                                    measure ? PlannedDeflatedSizes(job.Sources.Rows, packing.Chunks)
+                                            : std::vector<std::int64_t>());
+    packing.Cost = &cost;
+    CheckJarBudget(job, cost);
     packing.StaleChunks =
         StaleChunks(job.OutputFolder, static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
     if (!packing.StaleChunks.empty() && !job.Options.Prune)
@@ -183,8 +251,19 @@ int ShowPlan(TJob& job, TChunkPlan plan)
     if (job.Options.Format == TPackOptions::TFormat::Json)
         std::cout << PackingJson("plan", packing);
     else
-        std::cout << PlanText(packing, job.Options.Prune);
+        std::cout << PlanText(packing, job.Options.Prune) << CostText(cost);
     return job.Options.Strict && job.Warnings.Count() > 0 ? esStrict : esDone;
+}
+
+// The chunks' deflated sizes from the sources, read again after the run; none
+// when a source has gone meanwhile: the figures are not worth failing a run.
+std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, const TChunkPlan& packed)
+{
+    try {
+        return PlannedDeflatedSizes(job.Sources.Rows, packed);
+    } catch (const TGlimpakError&) {
+        return {};
+    }
 }
 
 // After a whole run: stale chunks, the manifest and the depfile.
@@ -197,12 +276,17 @@ int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& ho
     else if (!stale.empty())
         job.Warnings.Add(StaleWarning(stale, job.OutputFolder));
 
-    if (!job.Options.ManifestPath.empty()) {
-        TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
-        if (!job.Options.Prune)
-            done.StaleChunks = stale;
+    TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
+    if (!job.Options.Prune)
+        done.StaleChunks = stale;
+    // The sources are read again only for someone who sees the figures.
+    const bool measure = !job.Options.Quiet || !job.Options.ManifestPath.empty() || job.Options.JarBudgetKb > 0;
+    const TPackCost cost = PackCost(done.Chunks, job.Images,
+                                    measure ? PackedDeflatedSizes(job, done.Chunks) : std::vector<std::int64_t>());
+    done.Cost = &cost;
+    CheckJarBudget(job, cost);
+    if (!job.Options.ManifestPath.empty())
         ReplaceFile(job.Options.ManifestPath, PackingJson("manifest", done));
-    }
     if (!job.Options.DepfilePath.empty()) {
         ReplaceFile(job.Options.DepfilePath,
                     DepfileText(DepfileTarget(job), DepfilePrerequisites(job)));
@@ -212,6 +296,7 @@ int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& ho
         std::cout << SummaryLine(summary, job.OutputFolder) << '\n';
         if (!stale.empty() && job.Options.Prune)
             std::cout << "removed " << ChunkRangeText(stale) << ", left from an earlier run\n";
+        std::cout << CostText(cost);
         std::cout << std::flush;
     }
     // Only a file that changed during the run can bring a warning this late.
@@ -228,7 +313,7 @@ void LeaveOutOfDate(const TJob& job, const TTerminalHost& host)
         return;
     Disk::THandle folder;
     if (Disk::OpenFolderForLookup(job.OutputFolder, folder).Ok())
-        Disk::RemoveAt(folder, TextFileName);
+        Disk::RemoveAt(folder, job.LoaderName);
 }
 
 // Makes the folder, as "mkdir -p" would: a fresh checkout has none.
@@ -243,10 +328,11 @@ int Run(TJob& job)
 {
     const std::vector<TFileRow>& rows = job.Sources.Rows;
     TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.size()));
+    host.SetNoticeSink(job.Warnings.Sink());
     CatchInterrupt();
     TRunSummary summary;
     try {
-        summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host);
+        summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host, job.Loader);
     } catch (const TRunAborted& e) {
         // The run gave up in the middle of a file at the second signal.
         LeaveOutOfDate(job, host);
@@ -258,15 +344,15 @@ int Run(TJob& job)
     }
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
-    const std::string notice =
-        EncodingNotice({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)});
+    const std::string notice = EncodingNotice(
+        {rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)}, job.LoaderName);
     if (!notice.empty())
         job.Warnings.Add(notice);
     if (Interrupted()) {
         LeaveOutOfDate(job, host);
         PrintError("interrupted by " + std::string(SignalName(InterruptSignal())) + " after " +
                    Counted(summary.Files, "file", "files") + " of " + std::to_string(rows.size()) +
-                   "; " + TextFileName +
+                   "; " + job.LoaderName +
                    (job.Options.DepfilePath.empty() ? " covers the files packed"
                                                     : " is removed, so that the build packs again"));
         if (!job.Options.Quiet)
@@ -300,7 +386,7 @@ void ListOutputs(const TJob& job, const TChunkPlan& plan)
 {
     for (std::size_t n = 1; n <= plan.ChunkLengths.size(); ++n)
         std::cout << job.GivenOutputPath(ChunkName(static_cast<std::int32_t>(n))) << '\n';
-    std::cout << job.GivenOutputPath(TextFileName) << '\n';
+    std::cout << job.GivenOutputPath(job.LoaderName) << '\n';
     for (const std::string* path : {&job.Options.ManifestPath, &job.Options.DepfilePath})
         if (!path->empty())
             std::cout << *path << '\n';
@@ -310,7 +396,10 @@ int Pack(const TPackOptions& options, const char*& step)
 {
     step = "listing the sources";
     const std::string currentFolder = CurrentFolder();
-    TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict)};
+    TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict), {options.JavaClass, options.ResourceFolder},
+             {}, {}};
+    const std::unique_ptr<TLoaderTemplate> loader = MakeLoaderTemplate(job.Loader);
+    job.LoaderName = loader->FileName();
     if (options.Order == TPackOptions::TOrder::Bytes)
         CollateByBytes();
     job.Sources = GatherSources(SourceArguments(options), options.Type, currentFolder,
@@ -328,8 +417,10 @@ int Pack(const TPackOptions& options, const char*& step)
     // The sources' sizes now, read once: for the Java warnings and the plan.
     const std::vector<TFileRow>& rows = job.Sources.Rows;
     TChunkPlan plan = PlanChunks(SourceSizes(rows), ChunkLimit(job.ChunkSize));
-    for (const std::string& warning : JavaWarnings(rows, plan))
+    for (const std::string& warning : JavaWarnings(rows, plan, job.LoaderName, loader->Layout()))
         job.Warnings.Add(warning);
+    step = "reading the images' headers";
+    CheckImages(job, plan);
     if (!options.DepfilePath.empty()) {
         CheckDepfilePaths(job);
         WarnOfDepfileAmongSources(job, currentFolder);

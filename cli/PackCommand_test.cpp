@@ -83,13 +83,17 @@ TEST_F(PackCommandTest, PacksFoldersAndFilesAsTheWindowDoes)
 
     EXPECT_EQ(run.Status, 0) << run.Err;
     // 가.lbm gives the text a name that is not ASCII.
-    EXPECT_EQ(run.Err, "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
-                       "compile it with 'javac -encoding UTF-8'\n");
+    // 가.lbm, larger than the chunk size, is heard of as it is packed.
+    EXPECT_EQ(run.Err, "glimpak-pack: warning: " + work / "images/가.lbm" +
+                           ": is 1500 bytes, more than the chunk size of 1024 bytes: it gets a chunk to itself, "
+                           "and the phone needs an array that large to load it\n"
+                           "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
+                           "compile it with 'javac -encoding UTF-8'\n");
     const TListing window =
         WindowOutput({work / "images", work / "extra/logo.gif"}, itLbm, "1");
     EXPECT_EQ(Listing(work / "out"), window);
     EXPECT_EQ(window.size(), 5u) << "four chunks and the loader text";
-    EXPECT_EQ(run.Out, "packed 5 files into 4 chunks, 4000 bytes, in " + work / "out" + "\n");
+    EXPECT_EQ(WithoutCostLine(run.Out), "packed 5 files into 4 chunks, 4000 bytes, in " + work / "out" + "\n");
 }
 
 TEST_F(PackCommandTest, TakenNameIsSkippedWithAWarningNamingBothFiles)
@@ -115,7 +119,7 @@ TEST_F(PackCommandTest, JavaWarningsLeaveTheOutputAlone)
     MakeFolder(work / "src");
     MakeFolder(work / "out");
     for (const char* name : {"hero.lbm", "hero.png", "sky-1.png", "하늘.png", "bad\xff.lbm"})
-        WriteFile(work / (std::string("src/") + name), Pattern(50, 1));
+        WriteFile(work / (std::string("src/") + name), PngHead(4, 4) + Pattern(50, 1));
 
     const TProgramResult run = RunPack({"--type", "both", "--out", "out", "src"}, work.Path());
 

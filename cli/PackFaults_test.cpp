@@ -2,7 +2,9 @@
 // script meets them: standard input from /dev/null, no terminal. Every case
 // checks the exit status, the exact message, what the output folder holds
 // afterwards, and that the sources kept their bytes and times.
+#include "ChunkPlan.h"
 #include "FolderState.h"
+#include "IntegerText.h"
 #include "ProgramRun.h"
 
 #include "LoaderCuts.h"
@@ -162,9 +164,17 @@ TEST_F(PackFaultsTest, SizeTexts)
         FreshOutput();
         const TProgramResult run = RunPack({"--size", size, "--out", "out", "src"}, work.Path());
         EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(run.Err, "");
-        EXPECT_EQ(run.Out, "packed 3 files into " + Chunks(chunks) + ", 1600 bytes, in " +
-                               out + "\n");
+        // At a limit of 0 bytes or less every file is larger than the chunk size.
+        std::string oversize;
+        if (chunks == 4)
+            for (const auto& [name, length] : {std::pair{"a.lbm", 600}, {"b.lbm", 700}, {"c.lbm", 300}})
+                oversize += "glimpak-pack: warning: " + work / "src/" + name + ": is " + std::to_string(length) +
+                            " bytes, more than the chunk size of " +
+                            std::to_string(ChunkLimit(StrToInt(size))) +
+                            " bytes: it gets a chunk to itself, and the phone needs an array that large to load it\n";
+        EXPECT_EQ(run.Err, oversize);
+        EXPECT_EQ(WithoutCostLine(run.Out), "packed 3 files into " + Chunks(chunks) + ", 1600 bytes, in " +
+                                                out + "\n");
         EXPECT_EQ(Listing(out).size(), static_cast<std::size_t>(chunks) + 1);
     }
 }
@@ -275,6 +285,9 @@ TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
             }
         }
         EXPECT_EQ(found.size(), OddFiles.size()) << "a file was cut out twice";
+        // Then the image checks, before the run.
+        warnings += "glimpak-pack: warning: " + form.ShownFolder + "/empty.lbm: is empty (0 bytes): "
+                    "Image.createImage throws on it, and the loader stops there, leaving every later image null\n";
         // After the run, for 한글.
         warnings += "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
                     "compile it with 'javac -encoding UTF-8'\n";
@@ -285,7 +298,7 @@ TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
         std::size_t bytes = 0;
         for (const std::string& c : contents)
             bytes += c.size();
-        EXPECT_EQ(run.Out, "packed " + std::to_string(OddFiles.size()) + " files into " +
+        EXPECT_EQ(WithoutCostLine(run.Out), "packed " + std::to_string(OddFiles.size()) + " files into " +
                                Chunks(chunks) + ", " + std::to_string(bytes) +
                                " bytes, in " + out + "\n");
     }

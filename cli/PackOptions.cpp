@@ -2,9 +2,13 @@
 
 #include "Error.h"
 #include "IntegerText.h"
+#include "LoaderOptions.h"
 #include "UsageError.h"
 #include "Version.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <getopt.h>
 
@@ -23,7 +27,10 @@ enum TOptionId : int {
     oiOrder,
     oiFilesFrom,
     oiPrune,
-    oiStrict
+    oiStrict,
+    oiJavaClass,
+    oiResourcePath,
+    oiJarBudget
 };
 
 constexpr const char* ShortOptions = "-t:s:o:yq0hV";
@@ -42,6 +49,9 @@ constexpr option LongOptions[] = {
     {"files-from", required_argument, nullptr, oiFilesFrom},
     {"null", no_argument, nullptr, '0'},
     {"prune", no_argument, nullptr, oiPrune},     {"strict", no_argument, nullptr, oiStrict},
+    {"java-class", required_argument, nullptr, oiJavaClass},
+    {"resource-path", required_argument, nullptr, oiResourcePath},
+    {"jar-budget", required_argument, nullptr, oiJarBudget},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -94,6 +104,34 @@ std::string NonEmpty(const char* value, const std::string& option)
     if (text.empty())
         throw TUsageError("option '--" + option + "' needs a name, not an empty text");
     return text;
+}
+
+std::string ParseJavaClass(const std::string& text)
+{
+    const std::string trouble = ClassNameTrouble(text);
+    if (!trouble.empty())
+        throw TUsageError("invalid class name '" + text + "' for '--java-class': " + trouble);
+    return text;
+}
+
+std::string ParseResourcePath(const std::string& text)
+{
+    const std::string folder = ResourceFolderOf(text);
+    if (folder.empty())
+        throw TUsageError("invalid resource path '" + text +
+                          "' (a JAR folder from its root, such as /res/img, without quotes, backslashes or "
+                          "empty, . or .. parts)");
+    return folder;
+}
+
+std::int64_t ParseJarBudget(const std::string& text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long value = text.empty() || text[0] < '0' || text[0] > '9' ? 0 : std::strtoll(text.c_str(), &end, 10);
+    if (value <= 0 || errno != 0 || end == nullptr || *end != '\0' || value > (INT64_MAX >> 10))
+        throw TUsageError("invalid JAR budget '" + text + "' (a number of kilobytes above 0)");
+    return value;
 }
 
 // Puts the option getopt_long stopped at in our own words, so that every
@@ -230,6 +268,15 @@ TPackOptions ParseArguments(int argc, char* const argv[])
         case oiStrict:
             options.Strict = true;
             break;
+        case oiJavaClass:
+            options.JavaClass = ParseJavaClass(optarg);
+            break;
+        case oiResourcePath:
+            options.ResourceFolder = ParseResourcePath(optarg);
+            break;
+        case oiJarBudget:
+            options.JarBudgetKb = ParseJarBudget(optarg);
+            break;
         default:
             BadOption(optopt, argv[scanned]);
         }
@@ -275,6 +322,11 @@ std::string HelpText()
            "      --depfile-target=FILE  the depfile's target instead of the loader text\n"
            "      --prune          remove the chunk files an earlier, longer run left\n"
            "      --strict         treat every warning as an error: write nothing\n"
+           "      --java-class=NAME  write NAME.java, a complete class with a static\n"
+           "                       load(Object owner), instead of MixImageText.txt; NAME\n"
+           "                       may have a package before it (com.example.Sprites)\n"
+           "      --resource-path=/FOLDER  the chunks' folder in the JAR (default /)\n"
+           "      --jar-budget=KB  warn when the chunks deflate to more than KB in the JAR\n"
            "  -h, --help           display this help and exit\n"
            "  -V, --version        output version information and exit\n"
            "\n"

@@ -2,6 +2,7 @@
 
 #include "ImageType.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct TPackOptions {
     bool NullSeparated = false; // the FilesFrom list is separated by NUL bytes
     bool Prune = false;
     bool Strict = false;
+    std::string JavaClass;            // empty: the fragment MixImageText.txt
+    std::string ResourceFolder = "/"; // the chunks' folder in the JAR
+    std::int64_t JarBudgetKb = 0;     // 0: no JAR budget
     std::vector<std::string> Sources;
 };
 

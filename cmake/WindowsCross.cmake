@@ -1,7 +1,10 @@
 # What a cross-build for Windows takes from the Debian machine it runs on:
-# the header-only JSON library, copied so that the host's /usr/include stays
-# out of the Windows compiler's way, and GoogleTest built from Debian's
-# sources with the cross compiler.
+# Debian's mingw-w64 zlib, linked in so that the exe needs no DLL; the
+# header-only JSON library, copied so that the host's /usr/include stays out
+# of the Windows compiler's way; and GoogleTest built from Debian's sources
+# with the cross compiler.
+set(ZLIB_USE_STATIC_LIBS ON)
+
 set(GLIMPAK_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(COPY /usr/include/nlohmann DESTINATION ${GLIMPAK_HOST_HEADERS})
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)

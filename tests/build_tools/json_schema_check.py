@@ -78,11 +78,16 @@ with tempfile.TemporaryDirectory() as work:
     if documents["plan []"]["output_folder"] != ".":
         fail("the current folder is not '.': %s" % documents["plan []"]["output_folder"])
 
-    # Room for figures of cost, and none for a key the schema does not know.
-    valid(dict(manifest, cost={"heap_bytes": 1}), "a manifest with a cost object")
+    # The cost figures are described, so that a reader can rely on them.
+    if "cost" not in manifest or any("cost" not in image for image in manifest["images"]):
+        fail("the manifest carries no cost figures: %s" % manifest)
+    if any("deflated" not in chunk for chunk in manifest["chunks"]):
+        fail("a chunk has no deflated size: %s" % manifest["chunks"])
+    # No room for a key the schema does not know, nor for a figure left out.
     for broken, what in (({k: v for k, v in manifest.items() if k != "schema"}, "without schema"),
                          (dict(manifest, schema=2), "of schema 2"),
-                         (dict(manifest, surprise=1), "with an unknown key")):
+                         (dict(manifest, surprise=1), "with an unknown key"),
+                         (dict(manifest, cost={"heap_bytes": 1}), "with an unknown cost figure")):
         if validator.is_valid(broken):
             fail("the schema takes a manifest %s" % what)
 print("PASS: the plan and the manifest fit the schema")

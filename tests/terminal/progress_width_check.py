@@ -54,7 +54,8 @@ with tempfile.TemporaryDirectory() as work:
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(work)
-        os.execv(pack, [pack, "-y", "-o", "out", "images"])
+        # A chunk size above the big file, so that no warning comes between.
+        os.execv(pack, [pack, "-y", "-s", "300000", "-o", "out", "images"])
     set_width(fd, 40)
     shown = read_until(fd, b"", b"1/42 files")
     set_width(fd, 30)
