@@ -70,6 +70,7 @@ TEST_F(WindowsPackTest, EveryFormOfPathPacksTheSameBytesInByteOrder)
         const TProgramResult run =
             RunPack({"--order=bytes", "-t", "png", "-s", "100", "-o", out, path}, work.Path());
         ASSERT_EQ(run.Status, 0) << form << ": " << run.Err;
+        EXPECT_EQ(run.Err.find('\r'), std::string::npos) << "no progress line without a console: " << run.Err;
         EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_1.dat")), Concatenated(files)) << form;
         const std::string text = ReadFile(JoinPath(out, "MixImageText.txt"));
         EXPECT_NE(text.find("\xEC\x82\xAC\xEC\xA7\x84_01"), std::string::npos) << "the name as UTF-8: " << form;
