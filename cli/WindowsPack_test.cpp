@@ -5,10 +5,13 @@
 
 #include "Path.h"
 #include "TestSupport.h"
+#include "Utf16.h"
 #include "Version.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <windows.h>
 
 #include <algorithm>
 #include <map>
@@ -181,6 +184,25 @@ TEST_F(WindowsPackTest, StaleChunksAreNamedAndPrunedOnlyWhenAsked)
     for (int n = 2; n <= chunks; ++n)
         EXPECT_FALSE(Exists(JoinPath(out, "MixImage_" + std::to_string(n) + ".dat"))) << n;
     EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_07.dat")), "not ours");
+}
+
+// A name that is not valid UTF-16 still packs: it becomes the three bytes
+// UTF-8 would give its unpaired surrogate, and its file is opened again by
+// that name.
+TEST_F(WindowsPackTest, AnUnpairedSurrogateNamePacks)
+{
+    const std::string images = JoinPath(work.Path(), "images");
+    MakeFolder(images);
+    const std::wstring name = Utf16Name(images) + L"\\a" + wchar_t(0xD800) + L".png";
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        GTEST_SKIP() << "this file system takes no unpaired surrogate in a name: error " << GetLastError();
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "surrogate", 9, &written, nullptr));
+    CloseHandle(file);
+    const TProgramResult run = RunPack({"-q", "-t", "png", "images"}, work.Path(), ByteOrder);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(JoinPath(work.Path(), "MixImage_1.dat")), "surrogate");
 }
 
 // The plan asks and writes nothing; a folder without images is a failure.
