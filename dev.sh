@@ -105,6 +105,10 @@ case "${1:-}" in
         unset DISPLAY WAYLAND_DISPLAY
         mkdir -p "$windows_dir"
         trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+        # The prefix made first, so that the test discovery during the build
+        # does not spend its time limit on it.
+        /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
+        /usr/lib/wine/wineserver -w
         cmake -S . -B "$windows_dir" -G Ninja --toolchain cmake/MinGW-w64.cmake -DBUILD_TESTING=ON \
             $([ -n "${CI:-}" ] && echo -DGLIMPAK_WERROR=ON)
         cmake --build "$windows_dir" -j "$(nproc)"
