@@ -15,14 +15,15 @@ BUILD_DIR=${BUILD_DIR:-build}
 # What building and running GLIMPAK needs.
 PACKAGES=(
     build-essential cmake g++ pkg-config
-    qt6-base-dev qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
     nlohmann-json3-dev zlib1g-dev
-    fonts-nanum fonts-noto-cjk
+    fonts-nanum fonts-noto-cjk fonts-dejavu-core
 )
 
 # What the tests add: GoogleTest, the test locales, a display server, the
 # image and Java tools of the product checks (ProGuard for the MIDP build),
-# the packaging checks, and the sanitizers, fuzzers and valgrind of CI.
+# the packaging checks, the sanitizers, fuzzers and valgrind of CI, and the
+# accessibility bus a screen reader talks to the window through.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales xvfb xauth imagemagick
@@ -35,6 +36,7 @@ TEST_PACKAGES=(
     make ninja-build python3-jsonschema bash-completion
     strace
     x11-utils wmctrl procps
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
 )
 
 # What the Windows build of glimpak-pack takes: the cross compiler (its posix
