@@ -3,6 +3,7 @@
 #include "MessageBoxDialogs.h"
 #include "PrintableText.h"
 #include "SignalWatch.h"
+#include "Version.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -18,17 +18,10 @@ bool NamesAnOpenFile(const std::string& path)
            path.starts_with("/proc/self/fd/");
 }
 
-// The part of a path after its folder part.
-std::string NamePart(const std::string& path)
-{
-    const std::size_t separator = path.rfind(PathSeparator);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 // Where a link's target is, from the folder the link is in.
 std::string LinkTarget(const std::string& folder, const std::string& target)
 {
-    if (target.starts_with(PathSeparator) || folder.empty())
+    if (IsAbsolutePath(target) || folder.empty())
         return target;
     return JoinPath(folder, target);
 }

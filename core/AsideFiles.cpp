@@ -108,14 +108,18 @@ void TAsideFiles::RemoveLeftover(const std::string& name)
         Disk::RemoveAt(FFolder, name);
         return;
     }
-    Disk::TListing listing;
-    if (listing.Open(leftover).Ok()) {
-        const char* entry = nullptr;
-        Disk::TKind kind = Disk::TKind::Unknown;
-        while (listing.Next(entry, kind))
-            if (std::string_view(entry) != "." && std::string_view(entry) != "..")
-                Disk::RemoveAt(leftover, entry);
+    {
+        Disk::TListing listing;
+        if (listing.Open(leftover).Ok()) {
+            const char* entry = nullptr;
+            Disk::TKind kind = Disk::TKind::Unknown;
+            while (listing.Next(entry, kind))
+                if (std::string_view(entry) != "." && std::string_view(entry) != "..")
+                    Disk::RemoveAt(leftover, entry);
+        }
     }
+    // Let go first: some systems keep an open folder from being removed.
+    leftover.Close();
     Disk::RemoveFolderAt(FFolder, name);
 }
 

@@ -4,6 +4,7 @@
 #include "Error.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -175,18 +176,7 @@ int WhyTaken(int dirFd, const char* name)
     return EEXIST;
 }
 
-bool SameTime(const TTime& a, const TTime& b)
-{
-    return a.Seconds == b.Seconds && a.Nanoseconds == b.Nanoseconds;
-}
-
 } // namespace
-
-bool Differs(const TEntry& before, const TEntry& after)
-{
-    return before.Size != after.Size || !SameTime(before.Modified, after.Modified) ||
-           !SameTime(before.Changed, after.Changed);
-}
 
 bool TStatus::NotFound() const
 {
@@ -229,7 +219,7 @@ THandle::~THandle()
         close(Fd(*this));
 }
 
-THandle::THandle(THandle&& other) noexcept : FNative(other.FNative)
+THandle::THandle(THandle&& other) noexcept : FNative(other.FNative), FPath(std::move(other.FPath))
 {
     other.FNative = Closed;
 }
@@ -357,6 +347,11 @@ TStatus OpenFolderAt(const THandle& folder, const std::string& name, THandle& op
 TStatus RemoveFolderAt(const THandle& folder, const std::string& name)
 {
     return Result(unlinkat(Fd(folder), name.c_str(), AT_REMOVEDIR) == 0);
+}
+
+TStatus TouchNow(const std::string& path)
+{
+    return Result(utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0);
 }
 
 TStatus TouchAt(const THandle& folder, const std::string& name)
@@ -575,6 +570,18 @@ bool TListing::Next(const char*& name, TKind& kind)
 TStatus TListing::Stat(const char* name, TEntry& entry) const
 {
     return StatRelative(dirfd(FState->Dir), name, true, entry);
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void PrepareStandardStreams() {}
+
+void UseUserLocale()
+{
+    std::setlocale(LC_ALL, "");
 }
 
 // The console and the signals.
