@@ -16,5 +16,10 @@ QString EnglishMeaning(const QString& message)
                                               QRegularExpression::DotMatchesEverythingOption);
     if (const QRegularExpressionMatch match = overwrite.match(message); match.hasMatch())
         return "The file " + match.captured(1) + " already exists. Replace it?";
+    static const QRegularExpression leftover(QString::fromUtf8(
+        "^출력 폴더에 이전 실행의 파일이 남아 있습니다\\.\n(.*) \\((\\d+)개\\)\n지우시겠습니까\\?$"));
+    if (const QRegularExpressionMatch match = leftover.match(message); match.hasMatch())
+        return "The output folder still holds " + match.captured(1) + " (" + match.captured(2) +
+               (match.captured(2) == "1" ? " file" : " files") + ") from an earlier, longer run. Remove them?";
     return {};
 }

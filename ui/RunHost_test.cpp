@@ -3,11 +3,13 @@
 #include "UiTestSupport.h"
 
 #include "DirectoryListBox.h"
+#include "EnglishMeaning.h"
 #include "FileListView.h"
 #include "Picture.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -159,6 +161,88 @@ private slots:
         QCOMPARE(TestDialogs().Shown.back().Kind, refused ? TKind::Confirm : TKind::Completion);
         QVERIFY(form.isEnabled());
         QVERIFY(!fixture.Progress().isVisible());
+    }
+
+    // Chunks 2 to 4 of an earlier, longer run lie in the output folder; the
+    // run packs one chunk. The kept column names the chunks that must stay.
+    void LeftoverChunksGoAfterOneYesUnlessASourceIsOne_data()
+    {
+        QTest::addColumn<QString>("shared");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("yes") << QString() << true << "MixImage_2.dat ~ MixImage_4.dat (3개)" << QStringList{};
+        QTest::newRow("no") << QString() << false << "MixImage_2.dat ~ MixImage_4.dat (3개)"
+                            << QStringList{"2", "3", "4"};
+        QTest::newRow("one is a source's other name") << "hard link" << true
+                                                      << "MixImage_2.dat ~ MixImage_4.dat (2개)"
+                                                      << QStringList{"3"};
+        QTest::newRow("a source links to one") << "symbolic link" << true
+                                               << "MixImage_2.dat ~ MixImage_4.dat (2개)"
+                                               << QStringList{"3"};
+    }
+
+    void LeftoverChunksGoAfterOneYesUnlessASourceIsOne()
+    {
+        QFETCH(QString, shared);
+        QFETCH(bool, answer);
+        QFETCH(QString, asked);
+        QFETCH(QStringList, kept);
+        TWindowFixture fixture(ThreeFiles);
+        const QString out = fixture.OutputFolder();
+        for (const char* n : {"2", "3", "4"})
+            WriteFile(out + "/MixImage_" + n + ".dat", QByteArray("old chunk ") + n);
+        const QByteArray source = QFile::encodeName(fixture.SourceFolder() + "/b.lbm");
+        const QByteArray third = QFile::encodeName(out + "/MixImage_3.dat");
+        if (shared == "hard link") {
+            QCOMPARE(::unlink(third.constData()), 0);
+            QCOMPARE(::link(source.constData(), third.constData()), 0);
+        } else if (shared == "symbolic link") {
+            QCOMPARE(::rename(source.constData(), third.constData()), 0);
+            QCOMPARE(::symlink(third.constData(), source.constData()), 0);
+        }
+        const QByteArray sourceBytes = ReadFile(fixture.SourceFolder() + "/b.lbm");
+        PrepareRun(fixture, "50");
+        TestDialogs().AnswerConfirm(answer);
+
+        QVERIFY(ClickPicture(fixture.Form().MixingImage));
+
+        QList<TRecordingDialogs::TShown> questions;
+        for (const auto& shown : TestDialogs().Shown)
+            if (shown.Kind == TKind::Confirm)
+                questions << shown;
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions[0].Message, "출력 폴더에 이전 실행의 파일이 남아 있습니다.\n" + asked + "\n지우시겠습니까?");
+        QVERIFY(EnglishMeaning(questions[0].Message).endsWith("from an earlier, longer run. Remove them?"));
+        QCOMPARE(TestDialogs().Shown.back().Kind, TKind::Completion);
+        for (const char* n : {"2", "3", "4"})
+            QCOMPARE(QFile::exists(out + "/MixImage_" + n + ".dat"), kept.contains(n));
+        QVERIFY(QFile::exists(out + "/MixImage_1.dat"));
+        QCOMPARE(ReadFile(fixture.SourceFolder() + "/b.lbm"), sourceBytes);
+        // Nothing set aside is left behind.
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2 + kept.size());
+    }
+
+    void ACancelledRunAsksNothingAboutLeftovers()
+    {
+        TWindowFixture fixture(ManyFiles(20));
+        const QString out = fixture.OutputFolder();
+        WriteFile(out + "/MixImage_9.dat", "old chunk");
+        PrepareRun(fixture, "50");
+        TProgress_Form& progress = fixture.Progress();
+        // Heard as the run next handles events, as a real click is.
+        TShowWatch watch(progress, [&] {
+            QMetaObject::invokeMethod(
+                &progress, [&] { QTest::mouseClick(progress.Cancel_Button, Qt::LeftButton); },
+                Qt::QueuedConnection);
+        });
+
+        QVERIFY(ClickPicture(fixture.Form().MixingImage));
+
+        for (const auto& shown : TestDialogs().Shown)
+            QVERIFY(shown.Kind != TKind::Confirm);
+        QVERIFY(QFile::exists(out + "/MixImage_9.dat"));
+        QVERIFY(ReadFile(out + "/MixImage_1.dat").size() < 20 * 100);
     }
 
     void CancelFinishesTheFileInHandAndPacksNoMore_data()

@@ -643,8 +643,11 @@ void TVantrel_Form::MixingImageMouseUp()
         CheckChunkSize(ToBytes(Tag_Edit->text()));
     {
         const TFlagScope running(FRunActive);
-        TPackRun().Execute(FLists.Mix.Rows(), Mix_DirectoryListBox->Directory(),
-                           ToBytes(Tag_Edit->text()), *FRunHost);
+        const std::vector<TFileRow>& rows = FLists.Mix.Rows();
+        TPackRun().Execute(rows, Mix_DirectoryListBox->Directory(), ToBytes(Tag_Edit->text()), *FRunHost, {},
+                           [&](TOutputFolder& output, const TRunSummary& summary) {
+                               FRunHost->OfferLeftoverRemoval(output, summary, rows);
+                           });
     }
     QuitIfAsked();
 }

@@ -3,6 +3,7 @@
 #include "Bytes.h"
 #include "Dialogs.h"
 #include "Fonts.h"
+#include "LeftoverChunks.h"
 #include "Picture.h"
 #include "Unit1.h"
 
@@ -112,6 +113,16 @@ bool TWindowRunHost::ConfirmOverwrite(const std::string& message)
     // A program told to quit answers No, also to a question still to come.
     return !FMainForm.QuitPending() && FDialogs.Confirm(&FMainForm, FromBytes(message)) &&
            !FMainForm.QuitPending();
+}
+
+void TWindowRunHost::OfferLeftoverRemoval(TOutputFolder& output, const TRunSummary& summary,
+                                          const std::vector<TFileRow>& sources)
+{
+    // A run cancelled, closed or told to quit asks nothing more, as
+    // glimpak-pack prunes nothing after a signal.
+    if (summary.Files == 0 || !FMainForm.FKeepRunning || FMainForm.QuitPending())
+        return;
+    ::OfferLeftoverRemoval(FDialogs, &FMainForm, output, summary.Chunks, sources);
 }
 
 void TWindowRunHost::BeginFile()

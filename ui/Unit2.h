@@ -1,15 +1,20 @@
 #pragma once
 
 #include "MinimiseTogether.h"
+#include "FileRow.h"
+#include "PackRun.h"
 #include "RunHost.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <vector>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class TDialogs;
+class TOutputFolder;
 class TVantrel_Form;
 
 // The small window shown while a run works through its files. The user
@@ -52,6 +57,10 @@ public:
     // Between the blocks of a long file, the windows paint, minimise and
     // come back, and hear Cancel, a close and signals.
     bool AbortRequested() override;
+    // After a whole run, while it holds the folder: offers to remove the
+    // chunks an earlier, longer run left above the new last one.
+    void OfferLeftoverRemoval(TOutputFolder& output, const TRunSummary& summary,
+                              const std::vector<TFileRow>& sources);
 
 private:
     // After a run, whether it ended or failed: the main window usable again,
