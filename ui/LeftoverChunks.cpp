@@ -5,11 +5,31 @@
 #include "OutputFolder.h"
 #include "OutputNames.h"
 
+#include <QStringList>
+
+namespace {
+
+// A range where no chunk between is kept; otherwise the first few by name,
+// so that a kept one is not shown as going.
+QString ChunkNames(const std::vector<std::int32_t>& numbers)
+{
+    const auto count = static_cast<std::int64_t>(numbers.size());
+    if (count > 1 && numbers.back() - numbers.front() + 1 == count)
+        return FromBytes(ChunkName(numbers.front())) + " ~ " + FromBytes(ChunkName(numbers.back()));
+    constexpr std::size_t shown = 5;
+    QStringList names;
+    for (std::size_t i = 0; i < numbers.size() && i < shown; ++i)
+        names << FromBytes(ChunkName(numbers[i]));
+    if (numbers.size() > shown)
+        names << "...";
+    return names.join(", ");
+}
+
+} // namespace
+
 QString LeftoverQuestion(const std::vector<std::int32_t>& numbers)
 {
-    QString names = FromBytes(ChunkName(numbers.front()));
-    if (numbers.size() > 1)
-        names += " ~ " + FromBytes(ChunkName(numbers.back()));
+    const QString names = ChunkNames(numbers);
     return QString::fromUtf8("출력 폴더에 이전 실행의 파일이 남아 있습니다.\n%1 (%2개)\n지우시겠습니까?")
         .arg(names)
         .arg(numbers.size());

@@ -5,6 +5,7 @@
 #include "DirectoryListBox.h"
 #include "EnglishMeaning.h"
 #include "FileListView.h"
+#include "LeftoverChunks.h"
 #include "Picture.h"
 
 #include <QApplication>
@@ -175,10 +176,10 @@ private slots:
         QTest::newRow("no") << QString() << false << "MixImage_2.dat ~ MixImage_4.dat (3개)"
                             << QStringList{"2", "3", "4"};
         QTest::newRow("one is a source's other name") << "hard link" << true
-                                                      << "MixImage_2.dat ~ MixImage_4.dat (2개)"
+                                                      << "MixImage_2.dat, MixImage_4.dat (2개)"
                                                       << QStringList{"3"};
         QTest::newRow("a source links to one") << "symbolic link" << true
-                                               << "MixImage_2.dat ~ MixImage_4.dat (2개)"
+                                               << "MixImage_2.dat, MixImage_4.dat (2개)"
                                                << QStringList{"3"};
     }
 
@@ -221,6 +222,32 @@ private slots:
         QCOMPARE(ReadFile(fixture.SourceFolder() + "/b.lbm"), sourceBytes);
         // Nothing set aside is left behind.
         QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2 + kept.size());
+    }
+
+    void TheLeftoversQuestionNamesWhatGoes_data()
+    {
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("one") << QList<int>{5} << "MixImage_5.dat (1개)" << "MixImage_5.dat (1 file)";
+        QTest::newRow("a range") << QList<int>{2, 3, 4} << "MixImage_2.dat ~ MixImage_4.dat (3개)"
+                                 << "MixImage_2.dat ~ MixImage_4.dat (3 files)";
+        QTest::newRow("gaps") << QList<int>{2, 4, 6, 8, 10, 12}
+                              << "MixImage_2.dat, MixImage_4.dat, MixImage_6.dat, MixImage_8.dat, "
+                                 "MixImage_10.dat, ... (6개)"
+                              << "MixImage_2.dat, MixImage_4.dat, MixImage_6.dat, MixImage_8.dat, "
+                                 "MixImage_10.dat, ... (6 files)";
+    }
+
+    void TheLeftoversQuestionNamesWhatGoes()
+    {
+        QFETCH(QList<int>, numbers);
+        QFETCH(QString, names);
+        QFETCH(QString, english);
+        const QString question = LeftoverQuestion({numbers.begin(), numbers.end()});
+        QCOMPARE(question, "출력 폴더에 이전 실행의 파일이 남아 있습니다.\n" + names + "\n지우시겠습니까?");
+        QCOMPARE(EnglishMeaning(question),
+                 "The output folder still holds " + english + " from an earlier, longer run. Remove them?");
     }
 
     void ACancelledRunAsksNothingAboutLeftovers()

@@ -323,6 +323,33 @@ case_overwrite_yes_then_no() {
     [ ! -e "$WORK/src/MixImage_2.dat" ] || fail "a chunk was written"
 }
 
+# Chunks 2 to 4 of an earlier, longer run, the third one a hard link of a
+# source: one question, and after Yes the folder holds what glimpak-pack
+# --prune leaves in a copy of it.
+case_leftover_chunks() {
+    make_sprites
+    printf 'old chunk 2' >"$WORK/src/MixImage_2.dat"
+    ln "$WORK/src/a.lbm" "$WORK/src/MixImage_3.dat"
+    printf 'old chunk 4' >"$WORK/src/MixImage_4.dat"
+    cp -a "$WORK/src" "$WORK/twin"
+    (cd "$WORK/twin" && "$GLIMPAK_PACK" --quiet --yes --prune --size=50 a.lbm b.lbm c.lbm)
+    start_glimpak "$WORK/src"
+    click_at "$LIST_X" "$(source_row 0)"
+    click_at "${ADD_ALL[@]}"
+    type_size 50
+    wait_for "the Mixing button" mixing_offered
+    click_at "${MIXING[@]}"
+    wait_for "the leftovers question" find_window Confirm
+    shot "question"
+    [ -e "$WORK/src/MixImage_2.dat" ] || fail "a leftover went before the answer"
+    keys alt+y
+    expect_completion
+    [ "$(ls "$WORK/src")" = "$(ls "$WORK/twin")" ] || fail "the window left $(ls "$WORK/src" | tr '\n' ' ')"
+    same_bytes "$WORK/src/MixImage_3.dat" "$WORK/src/a.lbm"
+    same_bytes "$WORK/src/MixImage_1.dat" "$WORK/twin/MixImage_1.dat"
+    same_bytes "$WORK/src/MixImageText.txt" "$WORK/twin/MixImageText.txt"
+}
+
 # A size below 1 is refused in the error box before any question, and
 # nothing in the folder changes.
 case_size_below_one() {
