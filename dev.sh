@@ -37,6 +37,7 @@ TEST_PACKAGES=(
     strace
     x11-utils wmctrl procps
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
+    libx11-6 libxfixes3
 )
 
 # What the Windows build of glimpak-pack takes: the cross compiler (its posix

@@ -194,6 +194,47 @@ case_drop_from_outside() {
     [ -e "$WORK/src/b.lbm" ] && [ -e "$WORK/src/c.lbm" ] || fail "a source file is gone"
 }
 
+cursor_is() {
+    [ "$(/usr/bin/python3 "$HERE/cursor_name.py")" = "$1" ]
+}
+
+# A file manager's drag over either list shows the copy cursor, which is
+# what the lists take it as; where nothing takes a drop it shows so.
+case_outside_drag_cursor() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    "$FILE_DRAG_SOURCE" "$WORK/src/c.lbm" >"$ARTEFACTS/source.log" 2>&1 &
+    local source_pid=$!
+    wait_for "the file source" find_window "file source"
+    local source
+    source=$(find_window "file source")
+    wait_for "the file source to stand clear of the main window" bash -c \
+        "[ \"\$(xwininfo -id $source | sed -n 's/.*Absolute upper-left X: *//p')\" -lt 150 ]"
+    xdotool mousemove --window "$source" 100 75 mousedown 1
+    local step
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove --window "$source" $((100 + step * 10)) 75
+    done
+    wait_for "the drag to begin" cursor_is not-allowed
+    local place
+    for place in "$LIST_X $(mix_row 2)" "$LIST_X $(source_row 2)" "5 5"; do
+        local expected=dnd-copy
+        [ "$place" = "5 5" ] && expected=not-allowed
+        # A few steps, so that the drag hears the pointer arrive.
+        for step in 0 1 2; do
+            # shellcheck disable=SC2086
+            set -- $place
+            move_to "$1" $(($2 + step))
+        done
+        wait_for "the $expected cursor at $place" cursor_is "$expected"
+        shot "cursor-at-${place// /-}"
+    done
+    xdotool mouseup 1
+    wait_for "the drag to end" grep -q "dropped: none" "$ARTEFACTS/source.log"
+    kill "$source_pid"
+    wait "$source_pid" 2>/dev/null || true
+}
+
 # Pure red pixels on the screen in a box below and right of a point of the
 # main window.
 red_pixels_near() {
