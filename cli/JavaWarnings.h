@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChunkPlan.h"
-#include "FileRow.h"
+#include "RunRows.h"
 
 #include <string>
 #include <vector>
@@ -13,9 +13,9 @@
 // earlier file declared already, and an offset, a length or a chunk length
 // too large for a Java int; then too many images for one Java method.
 // The plan is the run's, made from the rows' sizes.
-std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const TChunkPlan& plan);
+std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan);
 
 // For after a run: that the loader text must be compiled with
-// "javac -encoding UTF-8", when the packed rows gave it identifiers that are
-// not ASCII; empty otherwise.
-std::string EncodingNotice(const std::vector<TFileRow>& packed);
+// "javac -encoding UTF-8", when the first rows, those packed, gave it
+// identifiers that are not ASCII; empty otherwise.
+std::string EncodingNotice(const TRunRows& rows, std::size_t packed);

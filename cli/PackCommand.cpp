@@ -20,7 +20,6 @@
 #include "ReplacedFile.h"
 #include "RunAborted.h"
 #include "SourceRows.h"
-#include "SourceSizes.h"
 #include "StaleChunks.h"
 #include "TerminalHost.h"
 #include "UsageError.h"
@@ -123,8 +122,8 @@ std::vector<std::string> DepfileTargets(const TJob& job, std::int32_t chunks)
 std::vector<std::string> DepfilePrerequisites(const TJob& job)
 {
     std::vector<std::string> prerequisites = job.Sources.Folders;
-    for (const TFileRow& row : job.Sources.Rows)
-        prerequisites.push_back(job.Sources.GivenPath(row));
+    for (std::size_t i = 0; i < job.Sources.Rows.Count(); ++i)
+        prerequisites.push_back(job.Sources.GivenPath(i));
     return prerequisites;
 }
 
@@ -219,8 +218,8 @@ int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& ho
 
 int Run(TJob& job)
 {
-    const std::vector<TFileRow>& rows = job.Sources.Rows;
-    TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.size()));
+    const TSourceList& rows = job.Sources.Rows;
+    TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.Count()));
     CatchInterrupt();
     TRunSummary summary;
     try {
@@ -232,13 +231,12 @@ int Run(TJob& job)
     }
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
-    const std::string notice =
-        EncodingNotice({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)});
+    const std::string notice = EncodingNotice(rows, static_cast<std::size_t>(summary.Files));
     if (!notice.empty())
         job.Warnings.Add(notice);
     if (Interrupted()) {
         PrintError("interrupted by " + std::string(SignalName(InterruptSignal())) + " after " +
-                   Counted(summary.Files, "file", "files") + " of " + std::to_string(rows.size()) +
+                   Counted(summary.Files, "file", "files") + " of " + std::to_string(rows.Count()) +
                    "; " + TextFileName + " covers the files packed");
         if (!job.Options.Quiet)
             std::cout << SummaryLine(summary, job.OutputFolder) << std::endl;
@@ -253,7 +251,7 @@ int Pack(const TPackOptions& options, const char*& step)
     const std::string currentFolder = CurrentFolder();
     TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict)};
     job.Sources = GatherSources(options.Sources, options.Type, currentFolder, job.Warnings.Sink());
-    if (job.Sources.Rows.empty()) {
+    if (job.Sources.Rows.Empty()) {
         PrintError(EmptyListWarning);
         PrintError(EmptyListExplanation);
         return esRunFailed;
@@ -263,9 +261,9 @@ int Pack(const TPackOptions& options, const char*& step)
     job.ChunkSize = StrToInt(options.Size);
     job.OutputFolder = AbsolutePath(options.OutputFolder.empty() ? currentFolder : options.OutputFolder,
                                     currentFolder);
-    // The sources' sizes now, read once: for the Java warnings and the plan.
-    const std::vector<TFileRow>& rows = job.Sources.Rows;
-    TChunkPlan plan = PlanChunks(SourceSizes(rows), ChunkLimit(job.ChunkSize));
+    // The sizes as listed: for the Java warnings and the plan.
+    const TSourceList& rows = job.Sources.Rows;
+    TChunkPlan plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
     for (const std::string& warning : JavaWarnings(rows, plan))
         job.Warnings.Add(warning);
     if (!options.DepfilePath.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChunkPlan.h"
-#include "FileRow.h"
+#include "RunRows.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +10,7 @@
 // Where every file of a run goes, planned or done: what --plan shows and
 // --manifest records.
 struct TPacking {
-    const std::vector<TFileRow>& Rows; // Rows[i] went, or goes, to Chunks.Files[i]
+    const TRunRows& Rows; // row i went, or goes, to Chunks.Files[i]
     TChunkPlan Chunks;
     std::int32_t ChunkSize = 0; // in kilobytes, as given
     std::string OutputFolder;

@@ -37,11 +37,12 @@ void PutText(ordered_json& object, const std::string& key, const std::string& by
     object[key + "_base64"] = Base64(bytes);
 }
 
-ordered_json Image(const TFileRow& row, const TPlacement& placed)
+ordered_json Image(const TRunRows& rows, std::size_t i, const TPlacement& placed)
 {
     ordered_json image;
-    PutText(image, "name", row.Name);
-    PutText(image, "source", JoinPath(row.Folder, row.Name));
+    const std::string name(rows.Name(i));
+    PutText(image, "name", name);
+    PutText(image, "source", JoinPath(rows.Folder(i), name));
     image["chunk"] = placed.Chunk;
     image["offset"] = placed.Offset;
     image["length"] = placed.Length;
@@ -89,7 +90,7 @@ std::string PackingJson(const std::string& kind, const TPacking& packing)
         text += "  " + ordered_json(key).dump() + ": " + value.dump() + ",\n";
     const TChunkPlan& plan = packing.Chunks;
     AppendList(text, "images", plan.Files.size(),
-               [&](std::size_t i) { return Image(packing.Rows[i], plan.Files[i]); });
+               [&](std::size_t i) { return Image(packing.Rows, i, plan.Files[i]); });
     text += ",\n";
     AppendList(text, "chunks", plan.ChunkLengths.size(), [&](std::size_t i) {
         return Chunk(static_cast<std::int32_t>(i + 1), plan.ChunkLengths[i]);

@@ -1,5 +1,6 @@
 #include "Collation.h"
 
+#include <clocale>
 #include <cstring>
 
 std::string CollationKey(const std::string& text)
@@ -15,4 +16,10 @@ std::string CollationKey(const std::string& text)
         needed = std::strxfrm(scratch.data(), text.c_str(), scratch.size());
     }
     return scratch.substr(0, needed);
+}
+
+bool CollatesByBytes()
+{
+    const char* name = std::setlocale(LC_COLLATE, nullptr);
+    return name != nullptr && (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0);
 }

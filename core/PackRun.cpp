@@ -40,29 +40,29 @@ std::optional<std::int64_t> LimitOf(const std::string& chunkSizeText)
 // Refuses the run, before anything is changed, when a source is one of the
 // files the run may replace: it would be destroyed before it is read. The
 // sources are looked at only when the folder holds earlier output at all.
-void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFolder& output,
+void RefuseOutputsAsSources(const TRunRows& rows, const TOutputFolder& output,
                             const std::string& chunkSizeText, TSourceFolders& sources)
 {
     // A run never has more chunks than files and one.
-    const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.size() + 1, INT32_MAX));
+    const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.Count() + 1, INT32_MAX));
     const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most);
     if (replaceable.empty())
         return;
-    std::vector<std::pair<Disk::TFileId, const TFileRow*>> found;
+    std::vector<std::pair<Disk::TFileId, std::size_t>> found;
     const std::optional<std::int64_t> limit = LimitOf(chunkSizeText);
     TChunker chunker;
-    for (const TFileRow& row : rows) {
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
         Disk::TEntry entry;
-        if (!sources.Look(row, entry))
+        if (!sources.Look(rows.Folder(i), std::string(rows.Name(i)), entry))
             continue;
-        found.emplace_back(entry.Id, &row);
+        found.emplace_back(entry.Id, i);
         if (limit)
             chunker.Place(entry.Size, *limit);
     }
     for (const auto& [id, row] : found)
         if (const auto match = replaceable.find(id);
             match != replaceable.end() && match->second.ChunkNo <= chunker.ChunkNo())
-            throw TGlimpakError("Cannot pack " + JoinPath(row->Folder, row->Name) +
+            throw TGlimpakError("Cannot pack " + JoinPath(rows.Folder(row), std::string(rows.Name(row))) +
                                 ": it is the same file as the output " + match->second.Path);
 }
 
@@ -98,7 +98,7 @@ void WriteLoaderText(const TLoaderText& loader, const TOutputFolder& output)
 // One whole run; Execute adds what every failure needs.
 class TRun {
 public:
-    TRun(const std::vector<TFileRow>& rows, const std::string& outputFolder, const std::string& chunkSizeText,
+    TRun(const TRunRows& rows, const std::string& outputFolder, const std::string& chunkSizeText,
          TRunHost& host)
         : FRows(rows), FChunkSizeText(chunkSizeText), FHost(host), FOutput(outputFolder)
     {
@@ -117,13 +117,15 @@ public:
         return true;
     }
 
-    void Pack(const TFileRow& row)
+    void Pack(std::size_t position)
     {
-        const std::string sourcePath = JoinPath(row.Folder, row.Name);
+        const std::string& folder = FRows.Folder(position);
+        const std::string name(FRows.Name(position));
+        const std::string sourcePath = JoinPath(folder, name);
         try {
             FHost.BeginFile();
             Disk::TEntry entry;
-            const Disk::THandle source = FSources.Open(row, sourcePath, entry);
+            const Disk::THandle source = FSources.Open(folder, name, sourcePath, entry);
             // Converted again for every file, as the run always has: an
             // invalid text fails at the first file, and the window is
             // disabled meanwhile, so the value cannot change between files.
@@ -139,7 +141,7 @@ public:
                 if (FHost.AbortRequested())
                     throw TRunAborted(FOutput.Path());
             });
-            FLoader.AppendImage(row.Name, placed.Chunk, placed.Offset, placed.Length);
+            FLoader.AppendImage(name, placed.Chunk, placed.Offset, placed.Length);
             FHost.FilePacked(entry.Size);
             FSummary.Bytes += entry.Size;
             ++FSummary.Files;
@@ -158,7 +160,7 @@ public:
     }
 
 private:
-    const std::vector<TFileRow>& FRows;
+    const TRunRows& FRows;
     const std::string& FChunkSizeText;
     TRunHost& FHost;
     const TOutputFolder FOutput;
@@ -170,10 +172,10 @@ private:
     TRunSummary FSummary;
 };
 
-TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                const std::string& chunkSizeText, TRunHost& host)
+TRunSummary Run(const TRunRows& rows, const std::string& outputFolder, const std::string& chunkSizeText,
+                TRunHost& host)
 {
-    const bool listWasFilled = !rows.empty();
+    const bool listWasFilled = rows.Count() > 0;
     if (!listWasFilled)
         host.ShowWarning(EmptyListWarning, EmptyListCaption);
     host.StartRun();
@@ -185,11 +187,10 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
         TRun run(rows, outputFolder, chunkSizeText, host);
         if (!run.Prepare())
             return TRunSummary{.Refused = true};
-        const auto rowCount = static_cast<std::int64_t>(rows.size());
-        std::int64_t filesDone = 0;
-        for (auto row = rows.begin(); row != rows.end() && host.KeepRunning(); ++row) {
-            run.Pack(*row);
-            host.ReportProgress(static_cast<int>(++filesDone * 100 / rowCount));
+        const auto rowCount = static_cast<std::int64_t>(rows.Count());
+        for (std::int64_t row = 0; row < rowCount && host.KeepRunning(); ++row) {
+            run.Pack(static_cast<std::size_t>(row));
+            host.ReportProgress(static_cast<int>((row + 1) * 100 / rowCount));
         }
         summary = run.Finish();
     }
@@ -199,7 +200,7 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
 
 } // namespace
 
-TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
+TRunSummary TPackRun::Execute(const TRunRows& rows, const std::string& outputFolder,
                               const std::string& chunkSizeText, TRunHost& host)
 {
     try {

@@ -2,6 +2,7 @@
 
 #include "FileRow.h"
 #include "RunHost.h"
+#include "RunRows.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,11 @@ struct TRunSummary {
 // (the chunks written so far stay).
 class TPackRun {
 public:
+    TRunSummary Execute(const TRunRows& rows, const std::string& outputFolder, const std::string& chunkSizeText,
+                        TRunHost& host);
     TRunSummary Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                        const std::string& chunkSizeText, TRunHost& host);
+                        const std::string& chunkSizeText, TRunHost& host)
+    {
+        return Execute(TFileRowRuns(rows), outputFolder, chunkSizeText, host);
+    }
 };
