@@ -1,5 +1,25 @@
 #include "LoaderText.h"
 
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+std::string_view BaseOf(std::string_view fileName)
+{
+    const std::size_t dot = fileName.find('.');
+    return dot == std::string_view::npos ? std::string_view() : fileName.substr(0, dot);
+}
+
+void AppendNumber(TPiecedText& text, std::int64_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.Append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+} // namespace
+
 std::string ArrayName(std::int32_t chunkNo)
 {
     return "ByteImage_" + std::to_string(chunkNo);
@@ -7,16 +27,16 @@ std::string ArrayName(std::int32_t chunkNo)
 
 std::string BaseName(const std::string& fileName)
 {
-    const std::size_t dot = fileName.find('.');
-    return dot == std::string::npos ? std::string() : fileName.substr(0, dot);
+    return std::string(BaseOf(fileName));
 }
 
 void TLoaderText::Begin()
 {
-    FDeclarations.clear();
-    FCode = "InputStream is = null;\n"
-            "try\n"
-            "{";
+    FDeclarations.Clear();
+    FCode.Clear();
+    FCode.Append("InputStream is = null;\n"
+                 "try\n"
+                 "{");
     FLengthSlots.clear();
     AppendLoading(1);
 }
@@ -24,7 +44,7 @@ void TLoaderText::Begin()
 void TLoaderText::AppendChunkEnd(std::int32_t chunkNo, std::int64_t length)
 {
     SetChunkLength(chunkNo, length);
-    FCode += "\t" + ArrayName(chunkNo) + " = null;\n";
+    FCode.Append("\t" + ArrayName(chunkNo) + " = null;\n");
 }
 
 void TLoaderText::AppendChunkStart(std::int32_t chunkNo)
@@ -38,13 +58,13 @@ void TLoaderText::AppendChunkStart(std::int32_t chunkNo)
 void TLoaderText::AppendLoading(std::int32_t chunkNo)
 {
     const std::string array = ArrayName(chunkNo);
-    FCode += "\n\tis = getClass().getResourceAsStream(\"/" + ChunkName(chunkNo) + "\");\n"
-             "\tbyte[] " + array + " = new byte[";
-    FLengthSlots.push_back({chunkNo, FCode.size(), 0});
-    FCode += "];\n"
-             "\tnew java.io.DataInputStream(is).readFully(" + array + ");\n"
-             "\tis.close();\n"
-             "\n";
+    FCode.Append("\n\tis = getClass().getResourceAsStream(\"/" + ChunkName(chunkNo) + "\");\n"
+                 "\tbyte[] " + array + " = new byte[");
+    FLengthSlots.push_back({chunkNo, FCode.Size(), 0});
+    FCode.Append("];\n"
+                 "\tnew java.io.DataInputStream(is).readFully(" + array + ");\n"
+                 "\tis.close();\n"
+                 "\n");
 }
 
 void TLoaderText::SetChunkLength(std::int32_t chunkNo, std::int64_t length)
@@ -60,46 +80,56 @@ void TLoaderText::SetChunkLength(std::int32_t chunkNo, std::int64_t length)
 void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo,
                               std::int64_t offset, std::int64_t length)
 {
-    const std::string base = BaseName(fileName);
-    FDeclarations += "Image img" + base + ";\n";
-    FCode += "\timg" + base + " = Image.createImage(" + ArrayName(chunkNo) + ", " +
-             std::to_string(offset) + ", " + std::to_string(length) + ");\n";
+    // Piece by piece: a run of many files makes these lines by the million.
+    const std::string_view base = BaseOf(fileName);
+    FDeclarations.Append("Image img");
+    FDeclarations.Append(base);
+    FDeclarations.Append(";\n");
+    FCode.Append("\timg");
+    FCode.Append(base);
+    FCode.Append(" = Image.createImage(ByteImage_");
+    AppendNumber(FCode, chunkNo);
+    FCode.Append(", ");
+    AppendNumber(FCode, offset);
+    FCode.Append(", ");
+    AppendNumber(FCode, length);
+    FCode.Append(");\n");
 }
 
 void TLoaderText::Finish(std::int32_t lastChunkNo, std::int64_t lastLength)
 {
     SetChunkLength(lastChunkNo, lastLength);
-    FCode += "\n\t" + ArrayName(lastChunkNo) + " = null;\n"
-             "}catch(Exception e) { System.out.println(e); }\n"
+    FCode.Append("\n\t" + ArrayName(lastChunkNo) + " = null;\n"
+                 "}catch(Exception e) { System.out.println(e); }\n"
              "finally\n"
              "{\n"
              "\ttry\n"
              "\t{\n"
              "\t\tif(is != null)\n"
              "\t\t\tis.close();\n"
-             "\t}catch(Exception e){}\n"
-             "}";
+                 "\t}catch(Exception e){}\n"
+                 "}");
 }
 
 void TLoaderText::WriteTo(const TSink& sink) const
 {
-    sink(FDeclarations.data(), FDeclarations.size());
+    FDeclarations.WriteRange(0, FDeclarations.Size(), sink);
     sink("\n", 1);
     std::size_t written = 0;
     for (const TLengthSlot& slot : FLengthSlots) {
-        sink(FCode.data() + written, slot.At - written);
+        FCode.WriteRange(written, slot.At, sink);
         const std::string length = std::to_string(slot.Length);
         sink(length.data(), length.size());
         written = slot.At;
     }
-    sink(FCode.data() + written, FCode.size() - written);
+    FCode.WriteRange(written, FCode.Size(), sink);
     sink("\n", 1);
 }
 
 std::string TLoaderText::Compose() const
 {
     std::string text;
-    text.reserve(FDeclarations.size() + FCode.size() + 2 + FLengthSlots.size() * 8);
+    text.reserve(FDeclarations.Size() + FCode.Size() + 2 + FLengthSlots.size() * 8);
     WriteTo([&text](const char* bytes, std::size_t size) { text.append(bytes, size); });
     return text;
 }

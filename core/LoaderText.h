@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OutputNames.h"
+#include "PiecedText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +51,7 @@ private:
     void AppendLoading(std::int32_t chunkNo);
     void SetChunkLength(std::int32_t chunkNo, std::int64_t length);
 
-    std::string FDeclarations;
-    std::string FCode;
+    TPiecedText FDeclarations;
+    TPiecedText FCode;
     std::vector<TLengthSlot> FLengthSlots; // in the order of At
 };
