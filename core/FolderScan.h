@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ColumnText.h"
+#include "Disk.h"
 #include "ImageType.h"
 #include "RowList.h"
 #include "SourceRow.h"
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <string>
 
@@ -15,8 +15,12 @@
 using TPumpEvents = std::function<bool()>;
 
 // Hears each entry whose name the type accepts but that cannot be packed: a
-// dangling link, a link loop, a pipe, a device, a socket.
-using TUnreachable = std::function<void(const std::string& name)>;
+// dangling link, a link loop, a pipe, a device, a socket. The kind is what
+// the entry is as far as the scan found (a link whose target could not be
+// looked up stays a link); the status is that lookup's failure, or success
+// when the entry was reached and is of a kind that cannot be packed.
+using TUnreachable =
+    std::function<void(const std::string& name, Disk::TKind kind, const Disk::TStatus& status)>;
 
 struct TScanHooks {
     TPumpEvents PumpEvents = {};
@@ -25,7 +29,7 @@ struct TScanHooks {
 };
 
 // Hears each plain file the scan lists, with its size and last access.
-using TFileFound = std::function<void(const char* name, std::int64_t size, const std::timespec& accessed)>;
+using TFileFound = std::function<void(const char* name, std::int64_t size, const Disk::TTime& accessed)>;
 
 // Tells of every file of the folder whose extension the type accepts, in
 // the order the folder lists them, as ScanFolder would add them.
