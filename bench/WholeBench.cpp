@@ -43,10 +43,17 @@ void MakeTinyFiles(const std::string& folder, int count)
     }
 }
 
+// This build's glimpak-pack, or the one GLIMPAK_BENCH_PACK names (another
+// build held against the same cat).
+std::string PackProgram()
+{
+    const char* other = std::getenv("GLIMPAK_BENCH_PACK");
+    return ShellQuote(other != nullptr && *other != '\0' ? other : GLIMPAK_PACK);
+}
+
 std::string PackCommand(const std::string& source, const std::string& output)
 {
-    return std::string(GLIMPAK_PACK) + " --quiet --yes --type png --out " + ShellQuote(output) + " " +
-           ShellQuote(source);
+    return PackProgram() + " --quiet --yes --type png --out " + ShellQuote(output) + " " + ShellQuote(source);
 }
 
 std::string CatCommand(const std::string& source, const std::string& output, int count)
@@ -145,7 +152,8 @@ void WholeBench(bool million)
     setenv("LC_ALL", locale.c_str(), 1); // for the commands measured
     const std::vector<TPlace> places{{"disk", std::filesystem::temp_directory_path().string()},
                                      {"tmpfs", "/dev/shm"}};
-    std::printf("Whole commands: files of 1 to 4 KiB, page cache warm, locale %s\n", locale.c_str());
+    std::printf("Whole commands: %s against cat, files of 1 to 4 KiB, page cache warm, locale %s\n",
+                PackProgram().c_str(), locale.c_str());
     std::vector<int> counts{1000, 10000, 100000};
     if (million)
         counts.push_back(1000000);
