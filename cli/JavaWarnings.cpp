@@ -12,12 +12,12 @@ namespace {
 
 constexpr std::int64_t JavaIntMax = std::numeric_limits<std::int32_t>::max();
 
-std::vector<std::string> FileNames(const TRunRows& rows)
+std::vector<std::string_view> FileNames(const TRunRows& rows)
 {
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     names.reserve(rows.Count());
     for (std::size_t i = 0; i < rows.Count(); ++i)
-        names.emplace_back(rows.Name(i));
+        names.push_back(rows.Name(i));
     return names;
 }
 

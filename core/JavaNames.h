@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // How javac reads the names the loader text declares, one "Image img<base>;"
@@ -32,4 +33,4 @@ struct TDeclarationTrouble {
 };
 
 // One entry per file name, in the same order.
-std::vector<TDeclarationTrouble> DeclarationTroubles(const std::vector<std::string>& fileNames);
+std::vector<TDeclarationTrouble> DeclarationTroubles(const std::vector<std::string_view>& fileNames);

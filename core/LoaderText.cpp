@@ -1,15 +1,8 @@
 #include "LoaderText.h"
 
 #include <charconv>
-#include <string_view>
 
 namespace {
-
-std::string_view BaseOf(std::string_view fileName)
-{
-    const std::size_t dot = fileName.find('.');
-    return dot == std::string_view::npos ? std::string_view() : fileName.substr(0, dot);
-}
 
 void AppendNumber(TPiecedText& text, std::int64_t number)
 {
@@ -27,7 +20,13 @@ std::string ArrayName(std::int32_t chunkNo)
 
 std::string BaseName(const std::string& fileName)
 {
-    return std::string(BaseOf(fileName));
+    return std::string(BaseNameView(fileName));
+}
+
+std::string_view BaseNameView(std::string_view fileName)
+{
+    const std::size_t dot = fileName.find('.');
+    return dot == std::string_view::npos ? std::string_view() : fileName.substr(0, dot);
 }
 
 void TLoaderText::Begin()
@@ -81,7 +80,7 @@ void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo,
                               std::int64_t offset, std::int64_t length)
 {
     // Piece by piece: a run of many files makes these lines by the million.
-    const std::string_view base = BaseOf(fileName);
+    const std::string_view base = BaseNameView(fileName);
     FDeclarations.Append("Image img");
     FDeclarations.Append(base);
     FDeclarations.Append(";\n");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // "ByteImage_<n>"
@@ -14,6 +15,8 @@ std::string ArrayName(std::int32_t chunkNo);
 // The part of a file name before its first "." ("title.bg.png" gives "title");
 // empty when the name has no dot at all.
 std::string BaseName(const std::string& fileName);
+// The same part, as a view into the name.
+std::string_view BaseNameView(std::string_view fileName);
 
 // Builds the Java fragment that loads every chunk as a class-path resource and
 // cuts each image out of it. Lines end in "\n"; the caller writes them as
