@@ -19,8 +19,9 @@ PACKAGES=(
 )
 
 # What the tests add: GoogleTest, the test locales, a display server, the
-# image and Java tools of the product checks, the packaging checks, and the
-# sanitizers, fuzzers and valgrind of CI.
+# image and Java tools of the product checks, the packaging checks, the
+# sanitizers, fuzzers and valgrind of CI, and the benchmarks' timing,
+# memory and profiling tools.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales xvfb xauth imagemagick
@@ -33,6 +34,7 @@ TEST_PACKAGES=(
     make ninja-build
     strace
     x11-utils wmctrl procps
+    time hyperfine linux-perf
 )
 
 # Installs what is missing of the packages named.
