@@ -1,7 +1,8 @@
 // The window's figures, each next to the engine doing the same work alone in
-// the same run: opening a folder of a million files, a rescan of a million
-// rows and the longest pause between paints meanwhile, the window's memory
-// after Add All of a million rows, and Add All of 100,000 rows.
+// the same run: opening a folder of a million files and the first paint, a
+// rescan of a million rows and the longest pause between paints meanwhile,
+// Add All of 100,000 and of a million rows with the longest pause, and the
+// window's memory after Add All of a million rows against the engine's.
 //
 //   glimpak_ui_bench [opening|rescan|addall|memory]...   (all when none is named)
 //   glimpak_ui_bench memory-child FOLDER   (used by memory) one window's memory
@@ -169,7 +170,7 @@ void Rescan(TVantrel_Form& form, const std::string& big)
         },
         [&] { engine.Setup(); }, [&] { engine.Run(big, itLbmPng); });
     std::printf("Rescan of a folder of %zu rows (lbm and png) in the open window\n", rows);
-    ReportRatio("window lists and shows them", times.Ours, "ScanFolder alone", times.Peer, 1.5);
+    ReportRatio("window lists and shows them", times.Ours, "ScanFolder alone", times.Peer, 1.3);
     ReportLimit("longest pause between paints (worst run)", static_cast<double>(longestPause), "ms", 100);
 }
 
