@@ -14,24 +14,24 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(
     build-essential cmake g++ pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
-    nlohmann-json3-dev
+    nlohmann-json3-dev zlib1g-dev
     fonts-nanum fonts-noto-cjk
 )
 
 # What the tests add: GoogleTest, the test locales, a display server, the
-# image and Java tools of the product checks, the packaging checks, the
-# sanitizers, fuzzers and valgrind of CI, and the benchmarks' timing,
-# memory and profiling tools.
+# image and Java tools of the product checks (ProGuard for the MIDP build),
+# the packaging checks, the sanitizers, fuzzers and valgrind of CI, and the
+# benchmarks' timing, memory and profiling tools.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales xvfb xauth imagemagick
-    default-jdk-headless netpbm
+    default-jdk-headless netpbm proguard-cli
     clang-14 libclang-rt-14-dev valgrind
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
     xdotool openbox
     unzip
-    make ninja-build
+    make ninja-build python3-jsonschema bash-completion
     strace
     x11-utils wmctrl procps
     time hyperfine linux-perf

@@ -26,22 +26,34 @@ std::string PathOf(const TRunRows& rows, std::size_t i)
     return JoinPath(rows.Folder(i), std::string(rows.Name(i)));
 }
 
+// Why two different names declare the same variable.
+std::string SameVariableReason(const std::string& base, const std::string& otherBase)
+{
+    if (base == otherBase)
+        return {};
+    if (HasUnicodeEscape(base) || HasUnicodeEscape(otherBase))
+        return ": javac reads each \\uXXXX in a name as the character it stands for";
+    return ": javac reads the names without their invisible characters";
+}
+
 void WarnDeclaration(const TRunRows& rows, std::size_t i, const TDeclarationTrouble& trouble,
                      std::vector<std::string>& warnings)
 {
     if (!trouble.Any())
         return;
     const std::string path = PathOf(rows, i);
-    const std::string base = BaseName(std::string(rows.Name(i)));
-    if (trouble.NotIdentifier)
-        warnings.push_back(path + ": 'img" + base + "' is not a valid Java identifier");
+    const std::string base(BaseNameView(rows.Name(i)));
+    if (trouble.NotIdentifier) {
+        std::string warning = path + ": 'img" + base + "' is not a valid Java identifier";
+        if (HasUnicodeEscape(base))
+            warning += " (javac reads it as 'img" + JavacReading(base) + "')";
+        warnings.push_back(warning);
+    }
     if (!trouble.SameAs || *trouble.SameAs > i)
         return;
     const std::size_t first = *trouble.SameAs;
-    std::string warning = path + " and " + PathOf(rows, first) + " both declare 'img" + JavacSpelling(base) + "'";
-    if (base != BaseName(std::string(rows.Name(first))))
-        warning += ": javac reads the names without their invisible characters";
-    warnings.push_back(warning);
+    warnings.push_back(path + " and " + PathOf(rows, first) + " both declare 'img" + JavacSpelling(base) + "'" +
+                       SameVariableReason(base, std::string(BaseNameView(rows.Name(first)))));
 }
 
 void WarnNumbers(const TRunRows& rows, std::size_t i, const TPlacement& placed, std::vector<std::string>& warnings)
@@ -66,7 +78,8 @@ void WarnNumbers(const TRunRows& rows, std::size_t i, const TPlacement& placed, 
 
 } // namespace
 
-std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan)
+std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan, const std::string& loaderName,
+                                      TLoaderLayout layout)
 {
     std::vector<std::string> warnings;
     const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(FileNames(rows));
@@ -77,22 +90,30 @@ std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& pl
 
     const auto images = static_cast<std::int64_t>(rows.Count());
     const auto chunks = static_cast<std::int64_t>(plan.ChunkLengths.size());
-    const std::int64_t most = MaxLoaderImages(chunks);
-    if (images > most)
-        warnings.push_back(std::string(TextFileName) + ": " + std::to_string(images) +
-                           " images are too many for one Java method: javac stops with \"code too large\" above " +
-                           std::to_string(most) + " images in " + std::to_string(chunks) +
-                           (chunks == 1 ? " chunk" : " chunks"));
+    const std::int64_t most = MaxLoaderImages(plan, layout);
+    if (images <= most)
+        return warnings;
+    std::string warning = loaderName + ": " + std::to_string(images) +
+                          " images are too many for one Java method: javac stops with \"code too large\" above " +
+                          std::to_string(most) + " images in " + std::to_string(chunks) +
+                          (chunks == 1 ? " chunk" : " chunks");
+    if (layout == TLoaderLayout::Fragment) {
+        const std::int64_t asFields = MaxLoaderImages(plan, TLoaderLayout::FragmentFields);
+        warning += asFields >= images ? " (all of them fit with the declarations moved out to fields)"
+                                      : " (above " + std::to_string(asFields) +
+                                            " with the declarations moved out to fields)";
+    }
+    warnings.push_back(warning);
     return warnings;
 }
 
-std::string EncodingNotice(const TRunRows& rows, std::size_t packed)
+std::string EncodingNotice(const TRunRows& rows, std::size_t packed, const std::string& loaderName)
 {
     for (std::size_t i = 0; i < packed; ++i) {
-        const std::string base = BaseName(std::string(rows.Name(i)));
+        const std::string_view base = BaseNameView(rows.Name(i));
         // A name that is no identifier at all has had its warning.
-        if (!IsAscii(base) && IsJavaIdentifierTail(base))
-            return std::string(TextFileName) +
+        if (!IsAscii(base) && DeclaresIdentifier(base))
+            return loaderName +
                    " declares names that are not ASCII: compile it with 'javac -encoding UTF-8'";
     }
     return {};

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ChunkPlan.h"
+#include "LoaderCodeSize.h"
+#include "OutputNames.h"
 #include "RunRows.h"
 
 #include <string>
@@ -11,11 +13,14 @@
 // per finding: for each file in packing order, a base name that makes
 // "img" + base name no Java identifier, a variable javac reads as one an
 // earlier file declared already, and an offset, a length or a chunk length
-// too large for a Java int; then too many images for one Java method.
-// The plan is the run's, made from the rows' sizes.
-std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan);
+// too large for a Java int; then too many images for one Java method, which
+// depends on the loader's form. The plan is the run's, made from the rows'
+// sizes.
+std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan,
+                                      const std::string& loaderName = TextFileName,
+                                      TLoaderLayout layout = TLoaderLayout::Fragment);
 
 // For after a run: that the loader text must be compiled with
 // "javac -encoding UTF-8", when the first rows, those packed, gave it
 // identifiers that are not ASCII; empty otherwise.
-std::string EncodingNotice(const TRunRows& rows, std::size_t packed);
+std::string EncodingNotice(const TRunRows& rows, std::size_t packed, const std::string& loaderName = TextFileName);

@@ -99,7 +99,7 @@ void TSourceList::DropFrom(std::size_t first, const std::function<bool(std::size
 std::vector<std::size_t> TSourceList::SortedPositions(std::size_t first) const
 {
     // Each key made once, and none at all where the locale orders by bytes.
-    const bool byBytes = CollatesByBytes();
+    const bool byBytes = IsByteCollation();
     TBlocks keyBytes;
     std::vector<std::string_view> keys;
     if (!byBytes)

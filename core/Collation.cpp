@@ -18,7 +18,13 @@ std::string CollationKey(const std::string& text)
     return scratch.substr(0, needed);
 }
 
-bool CollatesByBytes()
+void CollateByBytes()
+{
+    // The C locale's collation is the bytes' order.
+    std::setlocale(LC_COLLATE, "C");
+}
+
+bool IsByteCollation()
 {
     const char* name = std::setlocale(LC_COLLATE, nullptr);
     return name != nullptr && (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0);

@@ -1,10 +1,13 @@
 #include "LoaderText.h"
 
+#include "LoaderOptions.h"
+
 #include <charconv>
+#include <utility>
 
 namespace {
 
-void AppendNumber(TPiecedText& text, std::int64_t number)
+void AppendNumber(TSlottedText& text, std::int64_t number)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
@@ -29,6 +32,8 @@ std::string_view BaseNameView(std::string_view fileName)
     return dot == std::string_view::npos ? std::string_view() : fileName.substr(0, dot);
 }
 
+TLoaderText::TLoaderText(std::string resourceFolder) : FResourceFolder(std::move(resourceFolder)) {}
+
 void TLoaderText::Begin()
 {
     FDeclarations.Clear();
@@ -36,13 +41,12 @@ void TLoaderText::Begin()
     FCode.Append("InputStream is = null;\n"
                  "try\n"
                  "{");
-    FLengthSlots.clear();
     AppendLoading(1);
 }
 
 void TLoaderText::AppendChunkEnd(std::int32_t chunkNo, std::int64_t length)
 {
-    SetChunkLength(chunkNo, length);
+    FCode.Fill(chunkNo, length);
     FCode.Append("\t" + ArrayName(chunkNo) + " = null;\n");
 }
 
@@ -57,23 +61,14 @@ void TLoaderText::AppendChunkStart(std::int32_t chunkNo)
 void TLoaderText::AppendLoading(std::int32_t chunkNo)
 {
     const std::string array = ArrayName(chunkNo);
-    FCode.Append("\n\tis = getClass().getResourceAsStream(\"/" + ChunkName(chunkNo) + "\");\n"
+    FCode.Append("\n\tis = getClass().getResourceAsStream(\"" + ChunkResource(FResourceFolder, chunkNo) +
+                 "\");\n"
                  "\tbyte[] " + array + " = new byte[");
-    FLengthSlots.push_back({chunkNo, FCode.Size(), 0});
+    FCode.AppendSlot(chunkNo);
     FCode.Append("];\n"
                  "\tnew java.io.DataInputStream(is).readFully(" + array + ");\n"
                  "\tis.close();\n"
                  "\n");
-}
-
-void TLoaderText::SetChunkLength(std::int32_t chunkNo, std::int64_t length)
-{
-    // The chunk being closed is nearly always the last one opened.
-    for (auto slot = FLengthSlots.rbegin(); slot != FLengthSlots.rend(); ++slot)
-        if (slot->ChunkNo == chunkNo) {
-            slot->Length = length;
-            return;
-        }
 }
 
 void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo,
@@ -97,15 +92,15 @@ void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo,
 
 void TLoaderText::Finish(std::int32_t lastChunkNo, std::int64_t lastLength)
 {
-    SetChunkLength(lastChunkNo, lastLength);
+    FCode.Fill(lastChunkNo, lastLength);
     FCode.Append("\n\t" + ArrayName(lastChunkNo) + " = null;\n"
                  "}catch(Exception e) { System.out.println(e); }\n"
-             "finally\n"
-             "{\n"
-             "\ttry\n"
-             "\t{\n"
-             "\t\tif(is != null)\n"
-             "\t\t\tis.close();\n"
+                 "finally\n"
+                 "{\n"
+                 "\ttry\n"
+                 "\t{\n"
+                 "\t\tif(is != null)\n"
+                 "\t\t\tis.close();\n"
                  "\t}catch(Exception e){}\n"
                  "}");
 }
@@ -114,21 +109,14 @@ void TLoaderText::WriteTo(const TSink& sink) const
 {
     FDeclarations.WriteRange(0, FDeclarations.Size(), sink);
     sink("\n", 1);
-    std::size_t written = 0;
-    for (const TLengthSlot& slot : FLengthSlots) {
-        FCode.WriteRange(written, slot.At, sink);
-        const std::string length = std::to_string(slot.Length);
-        sink(length.data(), length.size());
-        written = slot.At;
-    }
-    FCode.WriteRange(written, FCode.Size(), sink);
+    FCode.WriteTo(sink);
     sink("\n", 1);
 }
 
 std::string TLoaderText::Compose() const
 {
     std::string text;
-    text.reserve(FDeclarations.Size() + FCode.Size() + 2 + FLengthSlots.size() * 8);
+    text.reserve(FDeclarations.Size() + FCode.Size() + 2);
     WriteTo([&text](const char* bytes, std::size_t size) { text.append(bytes, size); });
     return text;
 }

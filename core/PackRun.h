@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileRow.h"
+#include "LoaderOptions.h"
 #include "RunHost.h"
 #include "RunRows.h"
 
@@ -28,10 +29,10 @@ struct TRunSummary {
 class TPackRun {
 public:
     TRunSummary Execute(const TRunRows& rows, const std::string& outputFolder, const std::string& chunkSizeText,
-                        TRunHost& host);
+                        TRunHost& host, const TLoaderOptions& loader = {});
     TRunSummary Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                        const std::string& chunkSizeText, TRunHost& host)
+                        const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader = {})
     {
-        return Execute(TFileRowRuns(rows), outputFolder, chunkSizeText, host);
+        return Execute(TFileRowRuns(rows), outputFolder, chunkSizeText, host, loader);
     }
 };
