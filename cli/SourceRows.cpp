@@ -38,10 +38,9 @@ void CheckReadableFolder(const std::string& source, const std::string& folder)
 void AddFileRow(const std::string& source, const std::string& currentFolder, const Disk::TEntry& entry,
                 TSourceList& rows)
 {
-    const std::size_t slash = source.rfind(PathSeparator);
     const std::string given = FolderPart(source);
     rows.BeginFolder(AbsolutePath(given.empty() ? currentFolder : given, currentFolder));
-    rows.Add(std::string_view(source).substr(slash == std::string::npos ? 0 : slash + 1), entry.Size);
+    rows.Add(NamePart(source), entry.Size);
 }
 
 // Why an entry that ScanFolder passed over cannot be packed.
@@ -111,7 +110,7 @@ TListed ListSource(const std::string& source, TImageType type, const std::string
 
 std::string AbsolutePath(const std::string& path, const std::string& currentFolder)
 {
-    if (!path.empty() && path.front() == PathSeparator)
+    if (IsAbsolutePath(path))
         return WithoutTrailingSeparators(path);
     return WithoutTrailingSeparators(JoinPath(currentFolder, path));
 }

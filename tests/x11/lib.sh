@@ -31,7 +31,7 @@ shot() {
 
 stop_all() {
     local pid
-    for pid in ${APP_PID:-} ${WM_PID:-} ${X_PID:-}; do
+    for pid in ${APP_PID:-} ${A11Y_PID:-} ${WM_PID:-} ${X_PID:-}; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
