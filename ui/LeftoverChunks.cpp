@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "OutputFolder.h"
 #include "OutputNames.h"
+#include "RunRows.h"
 
 #include <QStringList>
 
@@ -36,7 +37,7 @@ QString LeftoverQuestion(const std::vector<std::int32_t>& numbers)
 }
 
 std::vector<std::int32_t> OfferLeftoverRemoval(TDialogs& dialogs, QWidget* owner, TOutputFolder& output,
-                                               std::int32_t lastChunk, const std::vector<TFileRow>& sources)
+                                               std::int32_t lastChunk, const TRunRows& sources)
 {
     std::vector<std::int32_t> removable;
     for (const TOutputFolder::TStaleChunk& stale : output.StaleChunks(lastChunk, sources))

@@ -8,7 +8,7 @@
 class QWidget;
 class TDialogs;
 class TOutputFolder;
-struct TFileRow;
+class TRunRows;
 
 // The question asked after a run that left chunks of an earlier, longer run
 // beside its own: their names and how many.
@@ -18,4 +18,4 @@ QString LeftoverQuestion(const std::vector<std::int32_t>& numbers);
 // that no source is (nor links to), removed through the folder after one Yes,
 // as glimpak-pack --prune removes them. Returns the numbers removed.
 std::vector<std::int32_t> OfferLeftoverRemoval(TDialogs& dialogs, QWidget* owner, TOutputFolder& output,
-                                               std::int32_t lastChunk, const std::vector<TFileRow>& sources);
+                                               std::int32_t lastChunk, const TRunRows& sources);

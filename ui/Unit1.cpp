@@ -643,7 +643,8 @@ void TVantrel_Form::MixingImageMouseUp()
         CheckChunkSize(ToBytes(Tag_Edit->text()));
     {
         const TFlagScope running(FRunActive);
-        const std::vector<TFileRow>& rows = FLists.Mix.Rows();
+        const std::vector<TFileRow> mixRows = FLists.Mix.Rows();
+        const TFileRowRuns rows(mixRows);
         TPackRun().Execute(rows, Mix_DirectoryListBox->Directory(), ToBytes(Tag_Edit->text()), *FRunHost, {},
                            [&](TOutputFolder& output, const TRunSummary& summary) {
                                FRunHost->OfferLeftoverRemoval(output, summary, rows);

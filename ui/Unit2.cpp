@@ -116,7 +116,7 @@ bool TWindowRunHost::ConfirmOverwrite(const std::string& message)
 }
 
 void TWindowRunHost::OfferLeftoverRemoval(TOutputFolder& output, const TRunSummary& summary,
-                                          const std::vector<TFileRow>& sources)
+                                          const TRunRows& sources)
 {
     // A run cancelled, closed or told to quit asks nothing more, as
     // glimpak-pack prunes nothing after a signal.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "MinimiseTogether.h"
-#include "FileRow.h"
 #include "PackRun.h"
+#include "RunRows.h"
 #include "RunHost.h"
 
 #include <QElapsedTimer>
@@ -60,7 +60,7 @@ public:
     // After a whole run, while it holds the folder: offers to remove the
     // chunks an earlier, longer run left above the new last one.
     void OfferLeftoverRemoval(TOutputFolder& output, const TRunSummary& summary,
-                              const std::vector<TFileRow>& sources);
+                              const TRunRows& sources);
 
 private:
     // After a run, whether it ended or failed: the main window usable again,
