@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Path.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,7 +20,7 @@ public:
     TTempDir& operator=(const TTempDir&) = delete;
 
     const std::string& Path() const { return FPath; }
-    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
+    std::string operator/(const std::string& name) const { return JoinPath(FPath, name); }
 
 private:
     std::string FPath;
