@@ -4,21 +4,24 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
+const std::string FilePrefix = "file:";
+
+#ifndef _WIN32
 struct TDirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
-
-const std::string FilePrefix = "file:";
 
 std::string What(const std::string& path, const struct stat& info)
 {
@@ -54,6 +57,7 @@ TListing Describe(const std::string& folder, TDescribe describe)
     }
     return listing;
 }
+#endif
 
 // 64-bit FNV-1a: enough to tell test files apart in a message.
 std::string Checksum(const std::string& bytes)
@@ -102,6 +106,29 @@ std::string FileEntry(std::string_view bytes)
     return FilePrefix + std::string(bytes);
 }
 
+#ifdef _WIN32
+// Windows tests read back names, plain files, folders and links; the times
+// and modes of StampedListing are POSIX's.
+TListing Listing(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(FsPath(folder), error);
+    if (error)
+        return NoFolder;
+    TListing listing;
+    for (const std::filesystem::directory_entry& entry : entries) {
+        const std::string name = Utf8(entry.path().filename());
+        const std::filesystem::file_status status = entry.symlink_status();
+        if (std::filesystem::is_symlink(status))
+            listing[name] = "link:" + Utf8(std::filesystem::read_symlink(entry.path()));
+        else if (std::filesystem::is_directory(status))
+            listing[name] = "folder";
+        else
+            listing[name] = FileEntry(ReadFile(JoinPath(folder, name)));
+    }
+    return listing;
+}
+#else
 TListing Listing(const std::string& folder)
 {
     return Describe(folder, What);
@@ -117,6 +144,8 @@ TListing StampedListing(const std::string& folder)
         listing["."] = Stamp(info) + "folder";
     return listing;
 }
+
+#endif
 
 std::vector<std::string> Lines(const TListing& listing)
 {
@@ -137,6 +166,7 @@ std::vector<std::string> Touched(const TListing& before, const TListing& after)
     return touched;
 }
 
+#ifndef _WIN32
 void AgeAll(const std::string& folder)
 {
     const timespec longAgo{978307200, 0}; // 2001-01-01
@@ -147,3 +177,4 @@ void AgeAll(const std::string& folder)
     if (utimensat(AT_FDCWD, folder.c_str(), times, 0) != 0)
         throw std::runtime_error("cannot set the times of " + folder);
 }
+#endif
