@@ -2,11 +2,14 @@
 
 #include "TestSupport.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -127,6 +130,56 @@ TListing Listing(const std::string& folder)
             listing[name] = FileEntry(ReadFile(JoinPath(folder, name)));
     }
     return listing;
+}
+
+namespace {
+
+// Windows keeps no POSIX mode: the time alone tells a rewrite.
+std::string Stamp(const std::string& path)
+{
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(FsPath(path), error);
+    return "mtime " + std::to_string(time.time_since_epoch().count()) + " ";
+}
+
+} // namespace
+
+TListing StampedListing(const std::string& folder)
+{
+    TListing listing = Listing(folder);
+    if (listing == NoFolder)
+        return listing;
+    for (auto& [name, what] : listing)
+        what = Stamp(JoinPath(folder, name)) + what;
+    listing["."] = Stamp(folder) + "folder";
+    return listing;
+}
+
+namespace {
+
+// Through the Windows call: the C++ library cannot open a folder to set its times.
+void MakeOld(const std::string& path)
+{
+    const HANDLE handle = CreateFileW(FsPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot open " + path + " to set its times");
+    const ULONGLONG longAgo = 126227808000000000ULL; // 2001-01-01, in 100 ns since 1601
+    const FILETIME time{static_cast<DWORD>(longAgo), static_cast<DWORD>(longAgo >> 32)};
+    const bool set = SetFileTime(handle, nullptr, &time, &time) != 0;
+    CloseHandle(handle);
+    if (!set)
+        throw std::runtime_error("cannot set the times of " + path);
+}
+
+} // namespace
+
+void AgeAll(const std::string& folder)
+{
+    for (const auto& [name, entry] : Listing(folder))
+        MakeOld(JoinPath(folder, name));
+    MakeOld(folder);
 }
 #else
 TListing Listing(const std::string& folder)
