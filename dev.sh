@@ -22,8 +22,9 @@ PACKAGES=(
 
 # What the tests add: GoogleTest, the test locales, a display server, the
 # image and Java tools of the product checks (ProGuard for the MIDP build),
-# the packaging checks, the sanitizers, fuzzers and valgrind of CI, and the
-# accessibility bus a screen reader talks to the window through.
+# the packaging checks, the sanitizers, fuzzers and valgrind of CI, the
+# accessibility bus a screen reader talks to the window through, and the
+# benchmarks' timing, memory and profiling tools.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales xvfb xauth imagemagick
@@ -37,6 +38,7 @@ TEST_PACKAGES=(
     strace
     x11-utils wmctrl procps
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
+    time hyperfine linux-perf
 )
 
 # What the Windows build of glimpak-pack takes: the cross compiler (its posix
