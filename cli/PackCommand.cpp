@@ -341,6 +341,7 @@ struct TFinished {
     std::vector<std::int32_t> Left;
     std::optional<TPackCost> Cost;
     int WarningsBefore = 0;
+    bool Stopped = false;
 };
 
 std::vector<std::int32_t> PruneStaleChunks(TJob& job, TOutputFolder& output, const TRunSummary& summary,
@@ -409,15 +410,30 @@ int ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished&
 
 // A build must not take a stopped or failed run for a finished one: without
 // its loader text the step is out of date to make and ninja, whatever depfile
-// an earlier run left. A run that stopped before its first file changed
-// nothing and leaves the text alone.
-void LeaveOutOfDate(const TJob& job, const TTerminalHost& host)
+// an earlier run left. A run that fails while packing leaves no text of its
+// own; the text goes here when the work after the run fails or is stopped,
+// through the folder the run still holds. A run that stopped before its first
+// file changed nothing and leaves the text alone.
+void LeaveOutOfDate(const TJob& job, const TOutputFolder& output, const TTerminalHost& host)
 {
-    if (job.Options.DepfilePath.empty() || host.PackedLengths().empty())
-        return;
-    Disk::THandle folder;
-    if (Disk::OpenFolderForLookup(job.OutputFolder, folder).Ok())
-        Disk::RemoveAt(folder, job.LoaderName);
+    if (!job.Options.DepfilePath.empty() && !host.PackedLengths().empty())
+        Disk::RemoveAt(output.Handle(), job.LoaderName);
+}
+
+// The work after a whole run, while the folder is held; Stopped says whether
+// a signal stopped the run, decided while the folder was still held.
+void FinishHeld(TJob& job, TOutputFolder& output, const TRunSummary& summary, const TTerminalHost& host,
+                TFinished& finished)
+{
+    try {
+        FinishOutputs(job, output, summary, host, finished);
+    } catch (...) {
+        LeaveOutOfDate(job, output, host);
+        throw;
+    }
+    finished.Stopped = Interrupted();
+    if (finished.Stopped)
+        LeaveOutOfDate(job, output, host);
 }
 
 // Makes the folder, as "mkdir -p" would: a fresh checkout has none.
@@ -439,16 +455,12 @@ int Run(TJob& job)
     try {
         summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host, job.Loader,
                                      [&](TOutputFolder& output, const TRunSummary& packed) {
-                                         FinishOutputs(job, output, packed, host, finished);
+                                         FinishHeld(job, output, packed, host, finished);
                                      });
     } catch (const TRunAborted& e) {
         // The run gave up in the middle of a file at the second signal.
-        LeaveOutOfDate(job, host);
         PrintFailure(e);
         return SignalStatus();
-    } catch (...) {
-        LeaveOutOfDate(job, host);
-        throw;
     }
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
@@ -458,8 +470,7 @@ int Run(TJob& job)
                                                                    job.LoaderName);
     if (!notice.empty())
         job.Warnings.Add(notice);
-    if (Interrupted()) {
-        LeaveOutOfDate(job, host);
+    if (finished.Stopped) {
         PrintError("interrupted by " + std::string(SignalName(InterruptSignal())) + " after " +
                    Counted(summary.Files, "file", "files") + " of " + std::to_string(rows.Count()) +
                    "; " + job.LoaderName +

@@ -24,7 +24,7 @@ namespace {
 
 void MakeFolder(const std::string& path)
 {
-    std::filesystem::create_directories(path);
+    std::filesystem::create_directories(FsPath(path));
 }
 
 class PackCommandTest : public ::testing::Test {
@@ -39,12 +39,11 @@ protected:
         TFileLists lists;
         for (const std::string& source : absoluteSources) {
             lists.Current.Clear();
-            if (std::filesystem::is_directory(source)) {
+            if (std::filesystem::is_directory(FsPath(source))) {
                 ScanFolder(source, type, lists.Current);
             } else {
-                const std::filesystem::path path(source);
-                lists.Current.Add(TFileRow{path.filename().string(), "", "",
-                                           path.parent_path().string()});
+                const std::filesystem::path path = FsPath(source);
+                lists.Current.Add(TFileRow{Utf8(path.filename()), "", "", Utf8(path.parent_path())});
             }
             lists.SelectAll(&lists.Current);
             lists.AddSelectedToMix(&lists.Current);
@@ -59,13 +58,13 @@ protected:
     void MakeImages(const std::string& folder)
     {
         MakeFolder(folder);
-        WriteFile(folder + "/b.lbm", Pattern(700, 1));
-        WriteFile(folder + "/A.lbm", Pattern(600, 2));
-        WriteFile(folder + "/가.lbm", Pattern(1500, 3));
-        WriteFile(folder + "/c.LBM", Pattern(300, 4));
-        WriteFile(folder + "/d.png", Pattern(200, 5));
-        MakeFolder(folder + "/sub.lbm");
-        WriteFile(folder + "/sub.lbm/e.lbm", Pattern(100, 6));
+        WriteFile(JoinPath(folder, "b.lbm"), Pattern(700, 1));
+        WriteFile(JoinPath(folder, "A.lbm"), Pattern(600, 2));
+        WriteFile(JoinPath(folder, "가.lbm"), Pattern(1500, 3));
+        WriteFile(JoinPath(folder, "c.LBM"), Pattern(300, 4));
+        WriteFile(JoinPath(folder, "d.png"), Pattern(200, 5));
+        MakeFolder(JoinPath(folder, "sub.lbm"));
+        WriteFile(JoinPath(JoinPath(folder, "sub.lbm"), "e.lbm"), Pattern(100, 6));
     }
 
     TTempDir work;
@@ -75,7 +74,7 @@ TEST_F(PackCommandTest, PacksFoldersAndFilesAsTheWindowDoes)
 {
     MakeImages(work / "images");
     MakeFolder(work / "extra");
-    WriteFile(work / "extra/logo.gif", Pattern(900, 7)); // a file is taken whatever its type
+    WriteFile(JoinPath(work / "extra", "logo.gif"), Pattern(900, 7)); // a file is taken whatever its type
     MakeFolder(work / "out");
 
     const TProgramResult run =
@@ -84,13 +83,13 @@ TEST_F(PackCommandTest, PacksFoldersAndFilesAsTheWindowDoes)
     EXPECT_EQ(run.Status, 0) << run.Err;
     // 가.lbm gives the text a name that is not ASCII.
     // 가.lbm, larger than the chunk size, is heard of as it is packed.
-    EXPECT_EQ(run.Err, "glimpak-pack: warning: " + work / "images/가.lbm" +
+    EXPECT_EQ(run.Err, "glimpak-pack: warning: " + JoinPath(work / "images", "가.lbm") +
                            ": is 1500 bytes, more than the chunk size of 1024 bytes: it gets a chunk to itself, "
                            "and the phone needs an array that large to load it\n"
                            "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
                            "compile it with 'javac -encoding UTF-8'\n");
     const TListing window =
-        WindowOutput({work / "images", work / "extra/logo.gif"}, itLbm, "1");
+        WindowOutput({work / "images", JoinPath(work / "extra", "logo.gif")}, itLbm, "1");
     EXPECT_EQ(Listing(work / "out"), window);
     EXPECT_EQ(window.size(), 5u) << "four chunks and the loader text";
     EXPECT_EQ(WithoutCostLine(run.Out), "packed 5 files into 4 chunks, 4000 bytes, in " + work / "out" + "\n");
@@ -100,22 +99,25 @@ TEST_F(PackCommandTest, TakenNameIsSkippedWithAWarningNamingBothFiles)
 {
     MakeFolder(work / "first");
     MakeFolder(work / "second");
-    WriteFile(work / "first/x.lbm", Pattern(10, 1));
-    WriteFile(work / "second/x.lbm", Pattern(20, 2));
-    WriteFile(work / "second/y.lbm", Pattern(30, 3));
+    WriteFile(JoinPath(work / "first", "x.lbm"), Pattern(10, 1));
+    WriteFile(JoinPath(work / "second", "x.lbm"), Pattern(20, 2));
+    WriteFile(JoinPath(work / "second", "y.lbm"), Pattern(30, 3));
 
     // No --out: the current folder. A relative folder keeps its text behind
     // the current folder's.
     const TProgramResult run = RunPack({work / "first", "../second"}, work / "first");
 
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Err, "glimpak-pack: warning: skipping " + work / "first/../second/x.lbm" +
-                           ": the name is already taken by " + work / "first/x.lbm" + "\n");
-    EXPECT_EQ(ReadFile(work / "first/MixImage_1.dat"), Pattern(10, 1) + Pattern(30, 3));
+    EXPECT_EQ(run.Err, "glimpak-pack: warning: skipping " + JoinPath(JoinPath(work / "first", "../second"), "x.lbm") +
+                           ": the name is already taken by " + JoinPath(work / "first", "x.lbm") + "\n");
+    EXPECT_EQ(ReadFile(JoinPath(work / "first", "MixImage_1.dat")), Pattern(10, 1) + Pattern(30, 3));
 }
 
 TEST_F(PackCommandTest, JavaWarningsLeaveTheOutputAlone)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a name with the byte 0xFF cannot be made on Windows";
+#endif
     MakeFolder(work / "src");
     MakeFolder(work / "out");
     for (const char* name : {"hero.lbm", "hero.png", "sky-1.png", "하늘.png", "bad\xff.lbm"})
@@ -137,7 +139,7 @@ TEST_F(PackCommandTest, JavaWarningsLeaveTheOutputAlone)
 TEST_F(PackCommandTest, QuietPrintsNothingButErrors)
 {
     MakeFolder(work / "src");
-    WriteFile(work / "src/a-b.lbm", Pattern(50, 1));
+    WriteFile(JoinPath(work / "src", "a-b.lbm"), Pattern(50, 1));
 
     const TProgramResult packed = RunPack({"--quiet", "src"}, work.Path());
     EXPECT_EQ(packed.Status, 0);
@@ -152,8 +154,8 @@ TEST_F(PackCommandTest, QuietPrintsNothingButErrors)
 
 TEST_F(PackCommandTest, NoRowsIsAFailureThatWritesNothing)
 {
-    MakeFolder(work / "pngs/folder.lbm");
-    WriteFile(work / "pngs/title.png", Pattern(50, 1));
+    MakeFolder(JoinPath(work / "pngs", "folder.lbm"));
+    WriteFile(JoinPath(work / "pngs", "title.png"), Pattern(50, 1));
     MakeFolder(work / "empty");
     MakeFolder(work / "out");
 
@@ -186,7 +188,7 @@ TEST_F(PackCommandTest, BadSizeIsRefusedBeforeAnythingIsWritten)
     // The size field's other spellings are whole numbers.
     for (const std::string size : {"  2", "$2", "0x2", "x2", "+2"}) {
         SCOPED_TRACE("size [" + size + "]");
-        std::filesystem::remove_all(work / "out");
+        std::filesystem::remove_all(FsPath(work / "out"));
         MakeFolder(work / "out");
         const TProgramResult run = RunPack({"--size", size, "--out", "out", "images"}, work.Path());
         EXPECT_EQ(run.Status, 0) << run.Err;
@@ -198,8 +200,10 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
 {
     MakeImages(work / "images");
     MakeFolder(work / "out");
+#ifndef _WIN32
     MakeFolder(work / "new\nline");
-    WriteFile(work / "new\nline/a.lbm", "x");
+    WriteFile(JoinPath(work / "new\nline", "a.lbm"), "x");
+#endif
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus", "images"}, "unrecognized option '--bogus'"},
         {{"--type", "gif", "images"}, "invalid type 'gif' (choose lbm, png or both)"},
@@ -207,7 +211,7 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         {{"--yes=no", "images"}, "option '--yes' doesn't allow an argument"},
         {{"--out", "out"}, "no SOURCE given"},
         {{"images", "missing"}, "cannot access 'missing': " + std::string(std::strerror(ENOENT))},
-        {{"images", "/dev/null"}, "'/dev/null' is neither a folder nor a plain file"},
+        {{"images", NullDevice()}, "'" + NullDevice() + "' is neither a folder nor a plain file"},
         {{"images", "-s"}, "option '-s' requires an argument"},
         {{"-x", "images"}, "unrecognized option '-x'"},
         {{"--out=", "images"}, "option '--out' needs a name, not an empty text"},
@@ -218,9 +222,11 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         {{"--plan", "--format=xml", "images"}, "invalid format 'xml' (choose text or json)"},
         {{"--plan", "--manifest=m.json", "images"}, "'--plan' writes nothing; it does not go with '--manifest'"},
         {{"--plan", "--depfile=d", "images"}, "'--plan' writes nothing; it does not go with '--depfile'"},
+#ifndef _WIN32 // a name with a line feed cannot be made on Windows
         {{"--depfile=d", "images", "new\nline/a.lbm"},
          "cannot name 'new\\x0aline/a.lbm' in a depfile: ninja cannot read a control character in "
          "a name (--depfile)"},
+#endif
         {{"--depfile=d", "--depfile-target=x;y", "images"},
          "cannot name 'x;y' in a depfile: ninja cannot read ';' in a name (--depfile)"},
         {{"--depfile-target=t", "images"}, "option '--depfile-target' only goes with '--depfile'"},
@@ -228,7 +234,7 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         {{"--plan", "--list-outputs", "images"}, "'--plan' and '--list-outputs' do not go together"},
         {{"--order=random", "images"}, "invalid order 'random' (choose locale or bytes)"},
         {{"--files-from=missing"}, "cannot read 'missing' (--files-from): " + std::string(std::strerror(ENOENT))},
-        {{"--files-from=/dev/null"}, "no SOURCE given (--files-from /dev/null lists none)"},
+        {{"--files-from=" + NullDevice()}, "no SOURCE given (--files-from " + NullDevice() + " lists none)"},
         // Abbreviations: one that fits one option is that option, as in getopt.
         {{"--s=5", "images"}, "option '--s' is ambiguous; possibilities: '--size' '--strict'"},
         {{"images", "--depfile-t"}, "option '--depfile-target' requires an argument"},
@@ -270,13 +276,13 @@ TEST_F(PackCommandTest, HelpAndVersion)
 TEST_F(PackCommandTest, WithoutATerminalExistingOutputIsKeptUnlessYes)
 {
     MakeImages(work / "images");
-    const std::string chunk = work / "out/MixImage_1.dat";
-    const std::string text = work / "out/MixImageText.txt";
+    const std::string chunk = JoinPath(work / "out", "MixImage_1.dat");
+    const std::string text = JoinPath(work / "out", "MixImageText.txt");
     for (const std::vector<std::string>& old : {std::vector<std::string>{chunk},
                                                 std::vector<std::string>{text},
                                                 std::vector<std::string>{chunk, text}}) {
         SCOPED_TRACE(old.back());
-        std::filesystem::remove_all(work / "out");
+        std::filesystem::remove_all(FsPath(work / "out"));
         MakeFolder(work / "out");
         for (const std::string& path : old)
             WriteFile(path, "old");
@@ -301,6 +307,9 @@ protected:
     void SetUp() override
     {
         PackCommandTest::SetUp();
+#ifdef _WIN32
+        GTEST_SKIP() << "the question is put on a POSIX pseudo-terminal; Wine gives no console to drive";
+#endif
         MakeImages(work / "images");
         MakeFolder(work / "out");
         WriteFile(chunk, "old chunk");
@@ -314,8 +323,8 @@ protected:
                "Replace the existing file " + path + "? (y/n) ";
     }
 
-    const std::string chunk = work / "out/MixImage_1.dat";
-    const std::string text = work / "out/MixImageText.txt";
+    const std::string chunk = JoinPath(work / "out", "MixImage_1.dat");
+    const std::string text = JoinPath(work / "out", "MixImageText.txt");
 };
 
 TEST_F(PackOnTerminalTest, NoKeepsBothFiles)
@@ -357,13 +366,13 @@ TEST_F(PackOnTerminalTest, NamesCannotDriveTheTerminal)
 {
     const std::string red = work / "red\x1b[31m";
     MakeFolder(red);
-    WriteFile(red + "/MixImage_1.dat", "old chunk");
+    WriteFile(JoinPath(red, "MixImage_1.dat"), "old chunk");
     const std::string shown = work / "red\\x1b[31m";
 
     const TProgramResult refused = RunPackOnTerminal({"--out", red, "images"}, work.Path(),
                                                      {{Question(shown + "/MixImage_1.dat"), "n"}});
     EXPECT_EQ(refused.Status, 3) << refused.Out;
-    EXPECT_EQ(ReadFile(red + "/MixImage_1.dat"), "old chunk");
+    EXPECT_EQ(ReadFile(JoinPath(red, "MixImage_1.dat")), "old chunk");
 
     const TProgramResult packed = RunPackOnTerminal({"--yes", "--out", red, "images"}, work.Path(), {});
     EXPECT_EQ(packed.Status, 0) << packed.Out;
@@ -371,7 +380,7 @@ TEST_F(PackOnTerminalTest, NamesCannotDriveTheTerminal)
               std::string::npos)
         << packed.Out;
     EXPECT_EQ(packed.Out.find('\x1b'), std::string::npos) << packed.Out;
-    EXPECT_TRUE(Exists(red + "/MixImageText.txt"));
+    EXPECT_TRUE(Exists(JoinPath(red, "MixImageText.txt")));
 }
 
 TEST_F(PackOnTerminalTest, CtrlCAtTheQuestionChangesNothing)
@@ -390,12 +399,15 @@ namespace {
 // Ctrl-C, a build server's SIGTERM and a closed terminal's SIGHUP alike.
 TEST_F(PackCommandTest, SignalStopsAfterTheFileInHandAndSaysSo)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the signals are sent by kill, which Windows has not";
+#else
     MakeImages(work / "images");
     for (const auto& [signal, name] : {std::pair<int, std::string>{SIGINT, "SIGINT"},
                                        std::pair<int, std::string>{SIGTERM, "SIGTERM"},
                                        std::pair<int, std::string>{SIGHUP, "SIGHUP"}}) {
         SCOPED_TRACE(name);
-        std::filesystem::remove_all(work / "out");
+        std::filesystem::remove_all(FsPath(work / "out"));
         MakeFolder(work / "out");
 
         const TProgramResult run = RunPackWithSignalAtFirstProgress(
@@ -409,10 +421,11 @@ TEST_F(PackCommandTest, SignalStopsAfterTheFileInHandAndSaysSo)
         EXPECT_NE(run.Out.find("packed 1 file into 1 chunk, 600 bytes, in " + work / "out" + "\r\n"),
                   std::string::npos)
             << run.Out;
-        EXPECT_EQ(ReadFile(work / "out/MixImage_1.dat"), Pattern(600, 2));
-        const std::string text = ReadFile(work / "out/MixImageText.txt");
+        EXPECT_EQ(ReadFile(JoinPath(work / "out", "MixImage_1.dat")), Pattern(600, 2));
+        const std::string text = ReadFile(JoinPath(work / "out", "MixImageText.txt"));
         EXPECT_NE(text.find("Image imgA;\r\n\r\nInputStream"), std::string::npos) << text;
     }
+#endif
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ProgramRun.h"
 
 #include "LoaderCuts.h"
+#include "Path.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -33,10 +36,10 @@ protected:
     {
         // The program runs in Korean; its system error texts must read alike here.
         PinLocale("ko_KR.UTF-8");
-        std::filesystem::create_directory(src);
-        WriteFile(src + "/a.lbm", Pattern(600, 1));
-        WriteFile(src + "/b.lbm", Pattern(700, 2));
-        WriteFile(src + "/c.lbm", Pattern(300, 3));
+        std::filesystem::create_directory(FsPath(src));
+        WriteFile(JoinPath(src, "a.lbm"), Pattern(600, 1));
+        WriteFile(JoinPath(src, "b.lbm"), Pattern(700, 2));
+        WriteFile(JoinPath(src, "c.lbm"), Pattern(300, 3));
         AgeAll(src);
         sources = StampedListing(src);
         FreshOutput();
@@ -46,8 +49,8 @@ protected:
 
     void FreshOutput() const
     {
-        std::filesystem::remove_all(out);
-        std::filesystem::create_directory(out);
+        std::filesystem::remove_all(FsPath(out));
+        std::filesystem::create_directory(FsPath(out));
     }
 
     TTempDir work;
@@ -79,20 +82,22 @@ TEST_F(PackFaultsTest, OutputFaultStopsTheRunWithTheFileNamed)
         TListing After; // what the output folder holds afterwards
     };
     const std::vector<TCase> cases = {
-        {"a file where a folder on the way goes", "out/file/sub", [&] { WriteFile(out + "/file", "x"); },
-         "Cannot create folder " + out + "/file/sub: " + std::strerror(ENOTDIR), {{"file", "file:x"}}},
-        {"chunk 1 is a folder", "out", [&] { std::filesystem::create_directory(out + "/MixImage_1.dat"); },
-         "Cannot create file " + out + "/MixImage_1.dat: " + std::strerror(EISDIR),
+        {"a file where a folder on the way goes", "out/file/sub", [&] { WriteFile(JoinPath(out, "file"), "x"); },
+         "Cannot create folder " + work / "out/file/sub" + ": " + std::strerror(ENOTDIR), {{"file", "file:x"}}},
+        {"chunk 1 is a folder", "out", [&] { std::filesystem::create_directory(FsPath(JoinPath(out, "MixImage_1.dat"))); },
+         "Cannot create file " + JoinPath(out, "MixImage_1.dat") + ": " + std::strerror(EISDIR),
          {{"MixImage_1.dat", "folder"}}},
         // Refused before anything is created.
-        {"text is a folder", "out", [&] { std::filesystem::create_directory(out + "/MixImageText.txt"); },
-         "Cannot create file " + out + "/MixImageText.txt: " + std::strerror(EISDIR),
+        {"text is a folder", "out", [&] { std::filesystem::create_directory(FsPath(JoinPath(out, "MixImageText.txt"))); },
+         "Cannot create file " + JoinPath(out, "MixImageText.txt") + ": " + std::strerror(EISDIR),
          {{"MixImageText.txt", "folder"}}},
+#ifndef _WIN32 // /dev/full is Linux's
         // Never written through: the link stays, and no loader text claims the run.
         {"a link where chunk 2 goes", "out",
-         [&] { ASSERT_EQ(symlink("/dev/full", (out + "/MixImage_2.dat").c_str()), 0); },
-         "Cannot create file " + out + "/MixImage_2.dat: " + std::strerror(EEXIST),
+         [&] { ASSERT_EQ(symlink("/dev/full", JoinPath(out, "MixImage_2.dat").c_str()), 0); },
+         "Cannot create file " + JoinPath(out, "MixImage_2.dat") + ": " + std::strerror(EEXIST),
          {{"MixImage_1.dat", a}, {"MixImage_2.dat", "link:/dev/full"}}},
+#endif
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -122,7 +127,7 @@ TEST_F(PackFaultsTest, RefusedOverwriteChangesNothingAtAll)
         SCOPED_TRACE(c.AskedAbout);
         FreshOutput();
         for (const std::string& name : c.OldFiles)
-            WriteFile(out + "/" + name, "old " + name);
+            WriteFile(JoinPath(out, name), "old " + name);
         AgeAll(out);
         const TListing before = StampedListing(out);
 
@@ -130,7 +135,7 @@ TEST_F(PackFaultsTest, RefusedOverwriteChangesNothingAtAll)
         EXPECT_EQ(run.Status, 3);
         EXPECT_EQ(run.Err, "glimpak-pack: not replacing an existing file without a terminal to ask on "
                            "(--yes replaces it): 이미 파일이 존재합니다. " +
-                               out + "/" + c.AskedAbout + "을/를  덮어씌우시겠습니까?\n");
+                               JoinPath(out, c.AskedAbout) + "을/를  덮어씌우시겠습니까?\n");
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(StampedListing(out), before);
     }
@@ -144,8 +149,8 @@ TEST_F(PackFaultsTest, SizeTexts)
                                    "-2147483648", "$0"}) {
         SCOPED_TRACE("size [" + size + "]");
         FreshOutput();
-        WriteFile(out + "/MixImage_1.dat", "old chunk");
-        WriteFile(out + "/MixImageText.txt", "old text");
+        WriteFile(JoinPath(out, "MixImage_1.dat"), "old chunk");
+        WriteFile(JoinPath(out, "MixImageText.txt"), "old text");
         AgeAll(out);
         const TListing before = StampedListing(out);
         const TProgramResult run = RunPack({"--yes", "--size", size, "--out", "out", "src"}, work.Path());
@@ -218,12 +223,15 @@ std::string BaseOf(const std::string& name)
 
 TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "names of the byte 0xFF, a line feed, a quote or a backslash cannot be made on Windows";
+#endif
     const std::string odd = work / "odd";
-    std::filesystem::create_directory(odd);
+    std::filesystem::create_directory(FsPath(odd));
     std::vector<std::string> contents;
     for (std::size_t i = 0; i < OddFiles.size(); ++i) {
         contents.push_back(OddFiles[i].Name == "empty.lbm" ? "" : Pattern(100 + 37 * i, static_cast<unsigned>(i)));
-        WriteFile(odd + "/" + OddFiles[i].Name, contents.back());
+        WriteFile(JoinPath(odd, OddFiles[i].Name), contents.back());
     }
     AgeAll(odd);
     const TListing oddBefore = StampedListing(odd);
@@ -243,7 +251,7 @@ TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
     const std::vector<TForm> forms = {
         {"the folder", {"--size", "1", "--out", out, "odd"}, work.Path(), odd},
         {"names after --", afterDashes, odd, odd},
-        {"names after ./", dotSlashed, odd, odd + "/."},
+        {"names after ./", dotSlashed, odd, JoinPath(odd, ".")},
     };
     for (const TForm& form : forms) {
         SCOPED_TRACE(form.Name);
@@ -251,14 +259,14 @@ TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
         const TProgramResult run = RunPack(form.Arguments, form.WorkFolder);
         ASSERT_EQ(run.Status, 0) << run.Err;
 
-        const std::vector<TCut> cuts = Cuts(ReadFile(out + "/MixImageText.txt"));
+        const std::vector<TCut> cuts = Cuts(ReadFile(JoinPath(out, "MixImageText.txt")));
         ASSERT_EQ(cuts.size(), OddFiles.size());
         std::set<std::size_t> found;
         std::string warnings;
         bool imgDeclared = false;
         std::string firstImg;
         for (const TCut& cut : cuts) {
-            const std::string chunk = ReadFile(out + "/MixImage_" + std::to_string(cut.Chunk) + ".dat");
+            const std::string chunk = ReadFile(JoinPath(out, "MixImage_" + std::to_string(cut.Chunk) + ".dat"));
             ASSERT_LE(cut.Offset + cut.Length, static_cast<std::int64_t>(chunk.size()));
             const std::string bytes = chunk.substr(static_cast<std::size_t>(cut.Offset),
                                                    static_cast<std::size_t>(cut.Length));

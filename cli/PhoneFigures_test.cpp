@@ -1,6 +1,6 @@
 // glimpak-pack's options and figures for the phone, met as a build script
 // meets them: the real program, real files, no terminal.
-#include "FolderState.h"
+#include "Path.h"
 #include "ProgramRun.h"
 #include "TestSupport.h"
 
@@ -19,8 +19,8 @@ class PhoneFiguresTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directory(src);
-        std::filesystem::create_directory(out);
+        std::filesystem::create_directory(FsPath(src));
+        std::filesystem::create_directory(FsPath(out));
     }
 
     TTempDir work;
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(PhoneFiguresTest, BadValuesAreUsageErrors)
 {
-    WriteFile(src + "/a.lbm", "x");
+    WriteFile(JoinPath(src, "a.lbm"), "x");
     const std::pair<const char*, const char*> cases[] = {
         {"--java-class=1st", "invalid class name '1st' for '--java-class': '1st' is not a Java identifier"},
         {"--java-class=com..A", "invalid class name 'com..A' for '--java-class': it has an empty part"},
@@ -45,28 +45,28 @@ TEST_F(PhoneFiguresTest, BadValuesAreUsageErrors)
         EXPECT_EQ(run.Status, 2) << option;
         EXPECT_EQ(run.Err, std::string("glimpak-pack: ") + message +
                                "\nTry 'glimpak-pack --help' for more information.\n");
-        EXPECT_TRUE(Listing(out).empty());
+        EXPECT_TRUE(std::filesystem::is_empty(FsPath(out)));
     }
 }
 
 TEST_F(PhoneFiguresTest, JavaClassTakesThePlaceOfTheFragment)
 {
-    WriteFile(src + "/a.png", PngHead(2, 2) + "rest");
-    WriteFile(out + "/Sprites.java", "old");
+    WriteFile(JoinPath(src, "a.png"), PngHead(2, 2) + "rest");
+    WriteFile(JoinPath(out, "Sprites.java"), "old");
     const TProgramResult refused = RunPack({"--java-class=com.example.Sprites", "-o", "out", "src", "-t", "png"},
                                            work.Path());
     EXPECT_EQ(refused.Status, 3) << "an existing class is asked about like the fragment";
-    EXPECT_EQ(ReadFile(out + "/Sprites.java"), "old");
+    EXPECT_EQ(ReadFile(JoinPath(out, "Sprites.java")), "old");
 
     const TProgramResult run = RunPack({"--java-class=com.example.Sprites", "--resource-path=/img/", "-y", "-o",
                                         "out", "--depfile", "pack.d", "-t", "png", "src"},
                                        work.Path());
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_FALSE(Exists(out + "/MixImageText.txt"));
-    const std::string text = ReadFile(out + "/Sprites.java");
+    EXPECT_FALSE(Exists(JoinPath(out, "MixImageText.txt")));
+    const std::string text = ReadFile(JoinPath(out, "Sprites.java"));
     EXPECT_NE(text.find("package com.example;\r\n"), std::string::npos) << "CR LF, as the fragment";
     EXPECT_NE(text.find("read(owner, \"/img/MixImage_1.dat\", 37);"), std::string::npos);
-    EXPECT_EQ(ReadFile(work / "pack.d").rfind("out/Sprites.java:", 0), 0u);
+    EXPECT_EQ(ReadFile(work / "pack.d").rfind(JoinPath("out", "Sprites.java") + ":", 0), 0u);
 
     const TProgramResult plan =
         RunPack({"--plan", "--format=json", "--java-class=Sprites", "-o", "out", "-t", "png", "src"}, work.Path());
@@ -77,9 +77,9 @@ TEST_F(PhoneFiguresTest, JavaClassTakesThePlaceOfTheFragment)
 // size; in the plan's text and JSON, in the manifest and after the run.
 TEST_F(PhoneFiguresTest, WhatThePackCosts)
 {
-    WriteFile(src + "/a.png", PngHead(10, 20) + Pattern(600, 1));
-    WriteFile(src + "/b.png", PngHead(3, 3) + Pattern(200, 2));
-    WriteFile(src + "/c.lbm", Pattern(100, 3)); // no bitmap header: its size is not told
+    WriteFile(JoinPath(src, "a.png"), PngHead(10, 20) + Pattern(600, 1));
+    WriteFile(JoinPath(src, "b.png"), PngHead(3, 3) + Pattern(200, 2));
+    WriteFile(JoinPath(src, "c.lbm"), Pattern(100, 3)); // no bitmap header: its size is not told
     const std::string line = "on the phone: 966 bytes of heap at the peak for the array of MixImage_1.dat; the images "
                              "decoded take 418 bytes at 16 bits per pixel, 836 bytes at 32 (1 image of a size "
                              "their header does not tell); the chunks take ";
@@ -125,7 +125,7 @@ TEST_F(PhoneFiguresTest, JarBudget)
     std::string noise(5000, '\0');
     for (char& c : noise)
         c = static_cast<char>(random());
-    WriteFile(src + "/a.lbm", noise);
+    WriteFile(JoinPath(src, "a.lbm"), noise);
     const TProgramResult within = RunPack({"--jar-budget=100", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(within.Status, 0);
     EXPECT_EQ(within.Err, "");
@@ -135,11 +135,11 @@ TEST_F(PhoneFiguresTest, JarBudget)
     EXPECT_EQ(over.Err.rfind("glimpak-pack: warning: the chunks deflate to ", 0), 0u) << over.Err;
     EXPECT_NE(over.Err.find(" bytes in the JAR, more than the --jar-budget of 1 KB (1024 bytes)\n"), std::string::npos);
 
-    std::filesystem::remove_all(out);
-    std::filesystem::create_directory(out);
+    std::filesystem::remove_all(FsPath(out));
+    std::filesystem::create_directory(FsPath(out));
     const TProgramResult strict = RunPack({"--jar-budget=1", "--strict", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(strict.Status, 4);
-    EXPECT_TRUE(Listing(out).empty()) << "--strict holds the budget before writing";
+    EXPECT_TRUE(std::filesystem::is_empty(FsPath(out))) << "--strict holds the budget before writing";
 }
 
 // A note is about what only some phones refuse: shown, but no warning.
@@ -148,13 +148,14 @@ TEST_F(PhoneFiguresTest, NotesDoNotFailStrict)
     std::string laced = PngHead(4, 4);
     laced[24] = 16;
     laced[28] = 1;
-    WriteFile(src + "/a.png", laced);
+    WriteFile(JoinPath(src, "a.png"), laced);
     const TProgramResult run = RunPack({"--strict", "-t", "png", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Err, "glimpak-pack: note: " + src + "/a.png: is an interlaced PNG, which many MIDP phones cannot "
-                       "decode\nglimpak-pack: note: " + src + "/a.png: has 16-bit samples, which many MIDP phones "
+    const std::string image = JoinPath(src, "a.png");
+    EXPECT_EQ(run.Err, "glimpak-pack: note: " + image + ": is an interlaced PNG, which many MIDP phones cannot "
+                       "decode\nglimpak-pack: note: " + image + ": has 16-bit samples, which many MIDP phones "
                        "cannot decode\n");
-    EXPECT_TRUE(Exists(out + "/MixImage_1.dat"));
+    EXPECT_TRUE(Exists(JoinPath(out, "MixImage_1.dat")));
 }
 
 } // namespace

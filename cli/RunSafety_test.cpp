@@ -375,6 +375,7 @@ TEST_F(RunSafetyTest, ASignalDuringTheWorkAfterTheRunStopsItAsItStopsThePacking)
     EXPECT_EQ(stopped.Err, Message("interrupted by SIGTERM after 40 files of 40; MixImageText.txt is removed, so "
                                    "that the build packs again"));
     EXPECT_FALSE(Exists(work / "pack.d")) << "nothing more after the signal";
+    EXPECT_FALSE(Exists(out + "/MixImageText.txt")) << "the build packs again";
     EXPECT_TRUE(AsideNames(out).empty());
 }
 

@@ -10,19 +10,15 @@
 #include <clocale>
 #include <cstring>
 
-namespace {
-
-bool ByteOrder()
+bool IsByteCollation()
 {
     const char* collate = std::setlocale(LC_COLLATE, nullptr);
     return collate == nullptr || std::strcmp(collate, "C") == 0;
 }
 
-} // namespace
-
 std::string CollationKey(const std::string& text)
 {
-    if (ByteOrder())
+    if (IsByteCollation())
         return text;
     const std::wstring wide = Utf16Name(text);
     const int length = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY, wide.c_str(),

@@ -2,23 +2,29 @@
 
 #include "TestSupport.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
+const std::string FilePrefix = "file:";
+
+#ifndef _WIN32
 struct TDirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
-
-const std::string FilePrefix = "file:";
 
 std::string What(const std::string& path, const struct stat& info)
 {
@@ -54,6 +60,7 @@ TListing Describe(const std::string& folder, TDescribe describe)
     }
     return listing;
 }
+#endif
 
 // 64-bit FNV-1a: enough to tell test files apart in a message.
 std::string Checksum(const std::string& bytes)
@@ -102,6 +109,79 @@ std::string FileEntry(std::string_view bytes)
     return FilePrefix + std::string(bytes);
 }
 
+#ifdef _WIN32
+// Windows tests read back names, plain files, folders and links; the times
+// and modes of StampedListing are POSIX's.
+TListing Listing(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(FsPath(folder), error);
+    if (error)
+        return NoFolder;
+    TListing listing;
+    for (const std::filesystem::directory_entry& entry : entries) {
+        const std::string name = Utf8(entry.path().filename());
+        const std::filesystem::file_status status = entry.symlink_status();
+        if (std::filesystem::is_symlink(status))
+            listing[name] = "link:" + Utf8(std::filesystem::read_symlink(entry.path()));
+        else if (std::filesystem::is_directory(status))
+            listing[name] = "folder";
+        else
+            listing[name] = FileEntry(ReadFile(JoinPath(folder, name)));
+    }
+    return listing;
+}
+
+namespace {
+
+// Windows keeps no POSIX mode: the time alone tells a rewrite.
+std::string Stamp(const std::string& path)
+{
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(FsPath(path), error);
+    return "mtime " + std::to_string(time.time_since_epoch().count()) + " ";
+}
+
+} // namespace
+
+TListing StampedListing(const std::string& folder)
+{
+    TListing listing = Listing(folder);
+    if (listing == NoFolder)
+        return listing;
+    for (auto& [name, what] : listing)
+        what = Stamp(JoinPath(folder, name)) + what;
+    listing["."] = Stamp(folder) + "folder";
+    return listing;
+}
+
+namespace {
+
+// Through the Windows call: the C++ library cannot open a folder to set its times.
+void MakeOld(const std::string& path)
+{
+    const HANDLE handle = CreateFileW(FsPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot open " + path + " to set its times");
+    const ULONGLONG longAgo = 126227808000000000ULL; // 2001-01-01, in 100 ns since 1601
+    const FILETIME time{static_cast<DWORD>(longAgo), static_cast<DWORD>(longAgo >> 32)};
+    const bool set = SetFileTime(handle, nullptr, &time, &time) != 0;
+    CloseHandle(handle);
+    if (!set)
+        throw std::runtime_error("cannot set the times of " + path);
+}
+
+} // namespace
+
+void AgeAll(const std::string& folder)
+{
+    for (const auto& [name, entry] : Listing(folder))
+        MakeOld(JoinPath(folder, name));
+    MakeOld(folder);
+}
+#else
 TListing Listing(const std::string& folder)
 {
     return Describe(folder, What);
@@ -117,6 +197,8 @@ TListing StampedListing(const std::string& folder)
         listing["."] = Stamp(info) + "folder";
     return listing;
 }
+
+#endif
 
 std::vector<std::string> Lines(const TListing& listing)
 {
@@ -137,6 +219,7 @@ std::vector<std::string> Touched(const TListing& before, const TListing& after)
     return touched;
 }
 
+#ifndef _WIN32
 void AgeAll(const std::string& folder)
 {
     const timespec longAgo{978307200, 0}; // 2001-01-01
@@ -147,3 +230,4 @@ void AgeAll(const std::string& folder)
     if (utimensat(AT_FDCWD, folder.c_str(), times, 0) != 0)
         throw std::runtime_error("cannot set the times of " + folder);
 }
+#endif

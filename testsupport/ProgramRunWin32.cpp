@@ -116,3 +116,12 @@ TProgramResult RunPack(const std::vector<std::string>& arguments, const std::str
     result.Err = ReadFile(errPath);
     return result;
 }
+
+// Only the pseudo-terminals of POSIX systems are driven; the Windows tests
+// that need one skip before they come here.
+TProgramResult RunPackOnTerminal(const std::vector<std::string>&, const std::string&,
+                                 const std::vector<TTerminalStep>&)
+{
+    ADD_FAILURE() << "no pseudo-terminal to run glimpak-pack on under Windows";
+    return {};
+}

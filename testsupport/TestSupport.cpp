@@ -79,6 +79,21 @@ std::filesystem::path FsPath(const std::string& path)
     return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
 
+std::string Utf8(const std::filesystem::path& path)
+{
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+std::string NullDevice()
+{
+#ifdef _WIN32
+    return "NUL";
+#else
+    return "/dev/null";
+#endif
+}
+
 void MakeFolder(const std::string& path)
 {
     std::filesystem::create_directory(FsPath(path));
@@ -144,12 +159,21 @@ std::string TestLocaleDir()
     return copy != nullptr && *copy != '\0' ? copy : GLIMPAK_LOCALE_DIR;
 }
 
+#ifdef _WIN32
+// The packing order follows the user's locale there, or byte order when
+// LC_ALL names C; the C library has no locales to switch to.
+void PinLocale(const std::string& name)
+{
+    SetVariable("LC_ALL", name);
+}
+#else
 void PinLocale(const std::string& name)
 {
     SetVariable("LOCPATH", TestLocaleDir());
     const char* set = std::setlocale(LC_ALL, name.c_str());
     ASSERT_NE(set, nullptr) << "test locale " << name << " is missing from " << TestLocaleDir();
 }
+#endif
 
 void PinTimeZone(const std::string& tz)
 {

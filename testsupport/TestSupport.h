@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Path.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,7 +20,7 @@ public:
     TTempDir& operator=(const TTempDir&) = delete;
 
     const std::string& Path() const { return FPath; }
-    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
+    std::string operator/(const std::string& name) const { return JoinPath(FPath, name); }
 
 private:
     std::string FPath;
@@ -27,6 +29,10 @@ private:
 // A UTF-8 path as the standard library's file functions take it (on Windows
 // a plain string would be read in the ANSI code page).
 std::filesystem::path FsPath(const std::string& path);
+// The path's UTF-8 bytes (on Linux the bytes as they are).
+std::string Utf8(const std::filesystem::path& path);
+// The device that reads as empty and swallows writes: /dev/null, or NUL.
+std::string NullDevice();
 void MakeFolder(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
