@@ -32,7 +32,7 @@ TEST_PACKAGES=(
     unzip
     make ninja-build
     strace
-    x11-utils wmctrl procps
+    x11-utils wmctrl procps libx11-dev
 )
 
 # Installs what is missing of the packages named.
