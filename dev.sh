@@ -25,7 +25,7 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales xvfb xauth imagemagick
     default-jdk-headless netpbm
-    clang-14 libclang-rt-14-dev valgrind
+    clang-14 libclang-rt-14-dev clang-format-14 valgrind
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
     xdotool openbox

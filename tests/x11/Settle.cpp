@@ -81,7 +81,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const TPing ping{display, static_cast<Window>(std::strtoul(argv[1], nullptr, 0)),
-                     XInternAtom(display, "WM_PROTOCOLS", False), XInternAtom(display, "_NET_WM_PING", False)};
+                     XInternAtom(display, "WM_PROTOCOLS", False),
+                     XInternAtom(display, "_NET_WM_PING", False)};
     XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
     const auto deadline = TClock::now() + std::chrono::seconds(std::atoi(argv[2]));
     for (long round = 1; round <= SRounds; ++round) {
