@@ -2,7 +2,7 @@
 # Sets up, builds and then runs GLIMPAK or its tests.
 #   ./dev.sh run    install what is missing to build and run, build, start the window
 #   ./dev.sh test   install what is missing to build and test, build, run every test
-#   ./dev.sh build [CMAKE OPTIONS...]  install what is missing to build and test, build
+#   ./dev.sh build [CMAKE OPTIONS...]  install what is missing to build, tests included, build
 #   ./dev.sh screenshot  install, build, take the README's docs/screenshot.png
 #   ./dev.sh bench  install what is missing, build, run every benchmark
 set -euo pipefail
@@ -18,12 +18,20 @@ PACKAGES=(
     fonts-nanum fonts-noto-cjk
 )
 
-# What the tests add: GoogleTest, the test locales, a display server, the
-# image and Java tools of the product checks, the packaging checks, and the
-# sanitizers, fuzzers and valgrind of CI.
+# What building the tests adds: GoogleTest, the test locales' sources, and
+# Xlib for the X harness's settle tool.
+TEST_BUILD_PACKAGES=(
+    libgtest-dev libgmock-dev googletest
+    locales libx11-dev
+)
+
+# What running the tests adds: a display server, the image and Java tools of
+# the product checks, the packaging checks, the build tools they drive, the
+# formatter, and the sanitizers, fuzzers and valgrind of CI.
 TEST_PACKAGES=(
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
-    locales xvfb xauth imagemagick
+    "${TEST_BUILD_PACKAGES[@]}"
+    libbenchmark-dev
+    xvfb xauth imagemagick
     default-jdk-headless netpbm
     clang-14 libclang-rt-14-dev clang-format-14 valgrind
     dpkg-dev file desktop-file-utils groff-base
@@ -32,7 +40,7 @@ TEST_PACKAGES=(
     unzip
     make ninja-build
     strace
-    x11-utils wmctrl procps libx11-dev
+    x11-utils wmctrl procps
 )
 
 # Installs what is missing of the packages named.
@@ -73,11 +81,11 @@ case "${1:-}" in
         ;;
     screenshot)
         install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-        build
+        build -DBUILD_TESTING=ON
         tools/screenshot.sh "$BUILD_DIR/glimpak" docs/screenshot.png
         ;;
     build)
-        install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+        install_packages "${PACKAGES[@]}" "${TEST_BUILD_PACKAGES[@]}"
         shift
         build "$@"
         ;;
