@@ -497,6 +497,12 @@ void TVantrel_Form::MixingImageMouseUp()
     QuitIfAsked();
 }
 
+void TVantrel_Form::MixListPacked()
+{
+    FListFilled = 0;
+    MixingImage->hide();
+}
+
 void TVantrel_Form::QuitIfAsked()
 {
     if (FQuitStatus != 0)

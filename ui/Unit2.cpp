@@ -45,7 +45,7 @@ TProgress_Form::TProgress_Form(TVantrel_Form& mainForm)
 
 void TProgress_Form::Cancel_ButtonClick()
 {
-    FMainForm.FKeepRunning = 0;
+    FMainForm.SetKeepRunning(false);
 }
 
 void TProgress_Form::closeEvent(QCloseEvent* event)
@@ -72,7 +72,7 @@ TWindowRunHost::TWindowRunHost(TVantrel_Form& mainForm, TProgress_Form& progress
 void TWindowRunHost::StartRun()
 {
     FProgressForm.All_ProgressBar->setValue(0);
-    FMainForm.FKeepRunning = 1;
+    FMainForm.SetKeepRunning(true);
 }
 
 void TWindowRunHost::ShowWarning(const std::string& message, const std::string& caption)
@@ -124,7 +124,7 @@ void TWindowRunHost::ShowInFront(QWidget& window)
 
 bool TWindowRunHost::KeepRunning()
 {
-    return FMainForm.FKeepRunning != 0;
+    return FMainForm.KeepRunning();
 }
 
 void TWindowRunHost::ReportProgress(int percent)
@@ -143,8 +143,7 @@ void TWindowRunHost::FinishRun(bool listWasFilled)
     if (listWasFilled && !FMainForm.QuitPending())
         FDialogs.Completion(&FMainForm, "믹싱이 모두 끝났습니다!", "확인");
     ShowInFront(FMainForm);
-    FMainForm.FListFilled = 0;
-    FMainForm.MixingImage->hide();
+    FMainForm.MixListPacked();
 }
 
 void TWindowRunHost::RunFailed()
