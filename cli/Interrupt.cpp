@@ -1,85 +1,35 @@
 #include "Interrupt.h"
 
-#include <csignal>
-#include <poll.h>
-
-namespace {
-
-constexpr int CaughtSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-volatile std::sig_atomic_t FirstSignal = 0;
-volatile std::sig_atomic_t SignalCount = 0;
-
-extern "C" void NoteInterrupt(int signal)
-{
-    if (FirstSignal == 0)
-        FirstSignal = signal;
-    if (SignalCount < 2)
-        SignalCount = SignalCount + 1;
-}
-
-sigset_t CaughtSet()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : CaughtSignals)
-        sigaddset(&set, signal);
-    return set;
-}
-
-} // namespace
+#include "Disk.h"
 
 void CatchInterrupt()
 {
-    struct sigaction action {};
-    action.sa_handler = NoteInterrupt;
-    // One handler runs at a time, so the count cannot be torn.
-    action.sa_mask = CaughtSet();
-    // No SA_RESTART: a blocked write or wait returns at once.
-    action.sa_flags = 0;
-    for (const int signal : CaughtSignals)
-        sigaction(signal, &action, nullptr);
+    Disk::CountInterrupts();
 }
 
 bool Interrupted()
 {
-    return SignalCount != 0;
+    return Disk::InterruptCount() != 0;
 }
 
 bool AbortWanted()
 {
-    return SignalCount >= 2;
+    return Disk::InterruptCount() >= 2;
 }
 
 int InterruptSignal()
 {
-    return FirstSignal;
+    return Disk::FirstInterrupt();
 }
 
 const char* SignalName(int signal)
 {
     switch (signal) {
-    case SIGTERM:
+    case Disk::TerminateSignal:
         return "SIGTERM";
-    case SIGHUP:
+    case Disk::HangUpSignal:
         return "SIGHUP";
     default:
         return "SIGINT";
     }
-}
-
-bool WaitForInputUnlessInterrupted(int fd)
-{
-    // The signals are held back between the look at the flag and the wait,
-    // and let through only inside ppoll, so that none can slip in unnoticed.
-    const sigset_t caught = CaughtSet();
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &caught, &previous);
-    bool ready = false;
-    if (!Interrupted()) {
-        pollfd watch{fd, POLLIN, 0};
-        ready = ppoll(&watch, 1, nullptr, &previous) > 0;
-    }
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-    return ready;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// From CatchInterrupt on, SIGINT (Ctrl-C), SIGTERM and SIGHUP no longer kill
-// the program half-way through a file: the first is only noted, a question
+// From CatchInterrupt on, SIGINT (Ctrl-C), SIGTERM and SIGHUP (on Windows
+// Ctrl+C, Ctrl+Break and the closing of the console) no longer kill the
+// program half-way through a file: the first is only noted, a question
 // waiting on the terminal is answered no, and the run stops after the file in
 // hand like a cancelled window run. A second one asks the run to abort at
 // once, in the middle of a file.
@@ -12,7 +13,3 @@ bool AbortWanted();
 int InterruptSignal();
 // "SIGINT", "SIGTERM" or "SIGHUP".
 const char* SignalName(int signal);
-
-// Waits until the file descriptor has something to read; false when a signal
-// came first, also when it came just before the wait began.
-bool WaitForInputUnlessInterrupted(int fd);

@@ -3,6 +3,7 @@
 #include "ChunkPlan.h"
 #include "Depfile.h"
 #include "Diagnostics.h"
+#include "Disk.h"
 #include "EngineTexts.h"
 #include "Error.h"
 #include "ExitStatus.h"
@@ -25,13 +26,8 @@
 #include "TerminalHost.h"
 #include "UsageError.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -39,13 +35,10 @@ namespace {
 
 std::string CurrentFolder()
 {
-    std::vector<char> buffer(256);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE)
-            throw TGlimpakError("Cannot tell the current folder", std::strerror(errno));
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
+    std::string folder;
+    if (const Disk::TStatus told = Disk::CurrentFolder(folder); !told.Ok())
+        throw TGlimpakError("Cannot tell the current folder", told.Reason());
+    return folder;
 }
 
 std::string Counted(std::int64_t count, const std::string& singular, const std::string& plural)
@@ -139,10 +132,9 @@ void CheckDepfilePaths(const TJob& job)
 
 bool IsSameFolder(const std::string& a, const std::string& b)
 {
-    struct stat first {};
-    struct stat second {};
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    Disk::TEntry first;
+    Disk::TEntry second;
+    return Disk::Stat(a, true, first).Ok() && Disk::Stat(b, true, second).Ok() && first.Id == second.Id;
 }
 
 // ninja removes a depfile once it has read it, and that removal changes the
@@ -164,9 +156,9 @@ void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
 // that make and ninja see the step as done.
 void StampOutputs(const TJob& job)
 {
-    utimensat(AT_FDCWD, JoinPath(job.OutputFolder, TextFileName).c_str(), nullptr, 0);
+    Disk::TouchNow(JoinPath(job.OutputFolder, TextFileName));
     if (!job.Options.ManifestPath.empty())
-        utimensat(AT_FDCWD, job.Options.ManifestPath.c_str(), nullptr, 0);
+        Disk::TouchNow(job.Options.ManifestPath);
 }
 
 int ShowPlan(TJob& job, TChunkPlan plan)

@@ -1,5 +1,6 @@
 #include "SourceRows.h"
 
+#include "Disk.h"
 #include "FileLists.h"
 #include "FolderScan.h"
 #include "Path.h"
@@ -7,22 +8,18 @@
 #include "UsageError.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_set>
 
 namespace {
 
-struct stat StatSource(const std::string& source)
+Disk::TEntry StatSource(const std::string& source)
 {
-    struct stat info {};
-    if (stat(source.c_str(), &info) != 0)
-        throw TUsageError("cannot access '" + source + "': " + std::strerror(errno));
-    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
+    Disk::TEntry entry;
+    if (const Disk::TStatus found = Disk::Stat(source, true, entry); !found.Ok())
+        throw TUsageError("cannot access '" + source + "': " + found.Reason());
+    if (entry.Kind != Disk::TKind::Folder && entry.Kind != Disk::TKind::File)
         throw TUsageError("'" + source + "' is neither a folder nor a plain file");
-    return info;
+    return entry;
 }
 
 // The window shows a folder it may not list, or whose files it may not reach,
@@ -31,43 +28,40 @@ struct stat StatSource(const std::string& source)
 // the SOURCE as given is not.
 void CheckReadableFolder(const std::string& source, const std::string& folder)
 {
-    if (access(folder.c_str(), R_OK | X_OK) == 0)
+    const Disk::TStatus listable = Disk::MayList(folder);
+    if (listable.Ok())
         return;
-    const int error = errno;
-    const std::string reason = error == ENAMETOOLONG
-                                   ? std::string("its full path is too long (") + std::strerror(error) + ")"
-                                   : std::string(std::strerror(error));
+    const std::string reason =
+        listable.TooLong() ? "its full path is too long (" + listable.Reason() + ")" : listable.Reason();
     throw TUsageError("cannot open folder '" + source + "': " + reason);
 }
 
 // The row the source list would show for this file, had its folder been
 // opened: the folder part absolute, the name alone.
 TFileRow FileRow(const std::string& source, const std::string& currentFolder,
-                 const struct stat& info)
+                 const Disk::TEntry& entry)
 {
     const std::size_t slash = source.rfind(PathSeparator);
     const std::string given = FolderPart(source);
     return SourceRow(AbsolutePath(given.empty() ? currentFolder : given, currentFolder),
-                     source.substr(slash == std::string::npos ? 0 : slash + 1), info.st_size,
-                     info.st_atim);
+                     source.substr(slash == std::string::npos ? 0 : slash + 1), entry.Size,
+                     entry.Accessed);
 }
 
 // Why an entry that ScanFolder passed over cannot be packed.
-std::string UnreachableWarning(const std::string& path)
+std::string UnreachableWarning(const std::string& path, Disk::TKind kind, const Disk::TStatus& status)
 {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        const int error = errno;
-        if (error == ENOENT && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+    if (!status.Ok()) {
+        if (status.NotFound() && kind == Disk::TKind::Link)
             return "skipping " + path + ": a symbolic link to nothing";
-        return "skipping " + path + ": " + std::strerror(error);
+        return "skipping " + path + ": " + status.Reason();
     }
-    const char* kind = S_ISFIFO(info.st_mode)  ? "a named pipe"
-                       : S_ISSOCK(info.st_mode) ? "a socket"
-                       : S_ISCHR(info.st_mode)  ? "a character device"
-                       : S_ISBLK(info.st_mode)  ? "a block device"
-                                                : "not a plain file";
-    return "skipping " + path + ": " + kind + ", not a plain file";
+    const char* what = kind == Disk::TKind::Pipe          ? "a named pipe"
+                       : kind == Disk::TKind::Socket      ? "a socket"
+                       : kind == Disk::TKind::CharDevice  ? "a character device"
+                       : kind == Disk::TKind::BlockDevice ? "a block device"
+                                                          : "not a plain file";
+    return "skipping " + path + ": " + what + ", not a plain file";
 }
 
 void WarnTakenNames(const TFileLists& lists, const TWarn& warn)
@@ -102,15 +96,16 @@ struct TListed {
 TListed ListSource(const std::string& source, TImageType type, const std::string& currentFolder,
                    TFileLists& lists, const TWarn& warn)
 {
-    const struct stat info = StatSource(source);
-    if (!S_ISDIR(info.st_mode)) {
-        lists.Current.Add(FileRow(source, currentFolder, info));
+    const Disk::TEntry entry = StatSource(source);
+    if (entry.Kind != Disk::TKind::Folder) {
+        lists.Current.Add(FileRow(source, currentFolder, entry));
         return TListed{FolderPart(source), false};
     }
     const std::string folder = AbsolutePath(source, currentFolder);
     CheckReadableFolder(source, folder);
-    const TScanHooks hooks{.Unreachable = [&](const std::string& name) {
-        warn(UnreachableWarning(JoinPath(folder, name)));
+    const TScanHooks hooks{.Unreachable = [&](const std::string& name, Disk::TKind kind,
+                                              const Disk::TStatus& status) {
+        warn(UnreachableWarning(JoinPath(folder, name), kind, status));
     }};
     ScanFolder(folder, type, lists.Current, hooks);
     return TListed{WithoutTrailingSeparators(source), true};

@@ -1,11 +1,8 @@
 #include "SourceSizes.h"
 
+#include "Disk.h"
 #include "Error.h"
 #include "Path.h"
-
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 std::vector<std::int64_t> SourceSizes(const std::vector<TFileRow>& rows)
 {
@@ -13,10 +10,10 @@ std::vector<std::int64_t> SourceSizes(const std::vector<TFileRow>& rows)
     sizes.reserve(rows.size());
     for (const TFileRow& row : rows) {
         const std::string path = JoinPath(row.Folder, row.Name);
-        struct stat info {};
-        if (stat(path.c_str(), &info) != 0)
-            throw TGlimpakError("Cannot open file " + path, std::strerror(errno));
-        sizes.push_back(static_cast<std::int64_t>(info.st_size));
+        Disk::TEntry entry;
+        if (const Disk::TStatus found = Disk::Stat(path, true, entry); !found.Ok())
+            throw TGlimpakError("Cannot open file " + path, found.Reason());
+        sizes.push_back(entry.Size);
     }
     return sizes;
 }

@@ -1,6 +1,7 @@
 #include "TerminalHost.h"
 
 #include "Diagnostics.h"
+#include "Disk.h"
 #include "EngineTexts.h"
 #include "Interrupt.h"
 #include "PrintableText.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string TerminalQuestion(const std::string& message)
 TTerminalHost::TTerminalHost(bool yes, bool quiet, std::int64_t fileCount)
     : FYes(yes), FHasTerminal(HasTerminal())
 {
-    if (!quiet && isatty(STDERR_FILENO))
+    if (!quiet && Disk::IsConsole(Disk::TStream::Error))
         FProgress.emplace(fileCount);
 }
 

@@ -1,13 +1,12 @@
 #include "TerminalQuestion.h"
 
 #include "Diagnostics.h"
-#include "Interrupt.h"
+#include "Disk.h"
 
 #include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -15,10 +14,7 @@ std::optional<std::string> ReadLine()
 {
     std::string line;
     for (char c; ;) {
-        if (!WaitForInputUnlessInterrupted(STDIN_FILENO))
-            return std::nullopt;
-        const ssize_t got = read(STDIN_FILENO, &c, 1);
-        if (got <= 0)
+        if (!Disk::ReadInputUnlessInterrupted(c))
             return std::nullopt;
         if (c == '\n')
             return line;
@@ -41,7 +37,7 @@ std::string Trimmed(const std::string& text)
 
 bool HasTerminal()
 {
-    return isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
+    return Disk::IsConsole(Disk::TStream::Input) && Disk::IsConsole(Disk::TStream::Error);
 }
 
 bool AskYesNo(const std::string& question)

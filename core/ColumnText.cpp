@@ -32,21 +32,20 @@ std::string SizeText(std::uint64_t bytes)
     return std::string(text) + "K";
 }
 
-std::string DateText(const std::timespec& stamp)
+std::string DateText(const Disk::TTime& stamp)
 {
     return DateText(stamp, [](const std::tm& local) { return FormatTime("%x", local); });
 }
 
-std::string DateText(const std::timespec& stamp, const TShortDate& shortDate)
+std::string DateText(const Disk::TTime& stamp, const TShortDate& shortDate)
 {
     std::tm local{};
-    const std::time_t seconds = stamp.tv_sec;
-    if (localtime_r(&seconds, &local) == nullptr)
+    if (!Disk::LocalTime(stamp, local))
         return std::string();
     if (IsBeforeDayOne(local))
         return FormatTime("%X", local);
     const bool midnight = local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0 &&
-                          stamp.tv_nsec < 1000000;
+                          stamp.Nanoseconds < 1000000;
     if (midnight)
         return shortDate(local);
     return shortDate(local) + " " + FormatTime("%X", local);

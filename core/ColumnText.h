@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Disk.h"
+
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -10,9 +12,9 @@
 std::string SizeText(std::uint64_t bytes);
 
 // Date column text of a UTC time stamp, under the locale's LC_TIME.
-std::string DateText(const std::timespec& stamp);
+std::string DateText(const Disk::TTime& stamp);
 
 // The same rule with the date part made by the caller from the local time
 // (a window's numeric short date); the time stays the locale's.
 using TShortDate = std::function<std::string(const std::tm& local)>;
-std::string DateText(const std::timespec& stamp, const TShortDate& shortDate);
+std::string DateText(const Disk::TTime& stamp, const TShortDate& shortDate);

@@ -1,15 +1,22 @@
 #pragma once
 
-// The file-system calls the engine makes, all in one place: the run and the
-// scan are written against these declarations, and each platform gives them
-// one implementation file (DiskPosix.cpp here). Names are looked up relative
-// to a folder opened once, so that a folder renamed or replaced meanwhile
-// cannot send one run's files to two places.
+// The platform unit: every call the programs make to the file system, the
+// console and the process's signals, all in one place. The engine, the
+// command line and the window are written against these declarations, and
+// each platform gives them one implementation file (DiskPosix.cpp,
+// DiskWin32.cpp), which CMake picks. Handles, listings and errors are opaque
+// here, so that no system's types reach the callers.
+//
+// Names are looked up relative to a folder opened once, so that a folder
+// renamed or replaced meanwhile cannot send one run's files to two places.
+// All names and paths are UTF-8.
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace Disk {
@@ -18,12 +25,15 @@ namespace Disk {
 class TStatus {
 public:
     TStatus() = default;
+    // The system's own error code (errno, GetLastError); 0 is success.
     explicit TStatus(int code) : FCode(code) {}
     bool Ok() const { return FCode == 0; }
     bool NotFound() const;
     // A lock that someone else holds.
     bool Busy() const;
     bool Denied() const;
+    // A path or a name longer than the system takes.
+    bool TooLong() const;
     // "No space left on device"; empty on success.
     std::string Reason() const;
 
@@ -32,20 +42,39 @@ private:
 };
 
 // Which file a name leads to: two names of one file (a link, a hard link)
-// have the same identity.
+// have the same identity. Device is the volume (its serial number on
+// Windows), Inode the file's number on it (the file index).
 struct TFileId {
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
     friend auto operator<=>(const TFileId&, const TFileId&) = default;
 };
 
-enum class TKind { Unknown, File, Folder, Link, Other };
+enum class TKind { Unknown, File, Folder, Link, Pipe, Socket, CharDevice, BlockDevice, Other };
+
+// Anything that is neither a file, a folder nor a link: something a reader
+// could block on.
+inline bool IsSpecial(TKind kind)
+{
+    return kind == TKind::Pipe || kind == TKind::Socket || kind == TKind::CharDevice ||
+           kind == TKind::BlockDevice || kind == TKind::Other;
+}
+
+// A moment as seconds and nanoseconds since 1970-01-01 00:00 UTC.
+struct TTime {
+    std::int64_t Seconds = 0;
+    std::int32_t Nanoseconds = 0;
+};
+
+// The moment in the user's time zone, broken down; false where the system
+// cannot tell it.
+bool LocalTime(const TTime& time, std::tm& local);
 
 // What the engine needs to know of an entry.
 struct TEntry {
     TKind Kind = TKind::Unknown;
     std::int64_t Size = 0;
-    std::timespec Accessed{};
+    TTime Accessed{};
     TFileId Id;
 };
 
@@ -53,20 +82,23 @@ struct TEntry {
 class THandle {
 public:
     THandle() = default;
-    explicit THandle(int fd) : FFd(fd) {}
     ~THandle();
     THandle(THandle&& other) noexcept;
     THandle& operator=(THandle&& other) noexcept;
     THandle(const THandle&) = delete;
     THandle& operator=(const THandle&) = delete;
 
-    bool IsOpen() const { return FFd >= 0; }
-    int Fd() const { return FFd; }
+    bool IsOpen() const { return FNative != Closed; }
     // Closes now: some file systems report a failed write only here.
     TStatus Close();
 
 private:
-    int FFd = -1;
+    friend struct THandleAccess; // the implementation's way in
+    static constexpr std::intptr_t Closed = -1;
+    std::intptr_t FNative = Closed;
+    // Where the system looks names up by path rather than by folder handle,
+    // the folder's path; the open handle keeps that folder from being moved.
+    std::string FPath;
 };
 
 // A folder to look names up in, to list and to lock.
@@ -79,6 +111,10 @@ TStatus LockFolder(const THandle& folder);
 
 // Kind, size, access time and identity of a name in the folder.
 TStatus StatAt(const THandle& folder, const std::string& name, bool followLinks, TEntry& entry);
+// The same for a path, relative ones from the current folder.
+TStatus Stat(const std::string& path, bool followLinks, TEntry& entry);
+// Whether the folder may be listed and its entries reached.
+TStatus MayList(const std::string& folder);
 // Whether the name opens for reading and writing (links followed): the test
 // of an existing output before the run asks to replace it.
 TStatus TryUpdateAt(const THandle& folder, const std::string& name);
@@ -87,6 +123,10 @@ TStatus RemoveAt(const THandle& folder, const std::string& name);
 TStatus FreeAt(const THandle& folder, const std::string& name);
 // Replaces "to" by "from" in one step.
 TStatus RenameAt(const THandle& folder, const std::string& from, const std::string& to);
+// Sets the file's access and modification times to now.
+TStatus TouchNow(const std::string& path);
+// The current folder's absolute path.
+TStatus CurrentFolder(std::string& path);
 
 // Opens a name for reading (links followed, never blocking on a pipe) and
 // tells what it opened.
@@ -113,11 +153,13 @@ TStatus CopyInKernel(const THandle& from, const THandle& to, std::size_t length,
 // meanwhile).
 TStatus StillNamed(const THandle& file);
 
+struct TListingState;
+
 // The entries of a folder, one by one, with the kind the listing itself
 // tells (Unknown where the file system does not say).
 class TListing {
 public:
-    TListing() = default;
+    TListing();
     ~TListing();
     TListing(const TListing&) = delete;
     TListing& operator=(const TListing&) = delete;
@@ -125,13 +167,51 @@ public:
     TStatus Open(const std::string& path);
     // Lists a folder that is open already.
     TStatus Open(const THandle& folder);
-    // False at the end. "." and ".." are included.
+    // False at the end. "." and ".." are included. The name stays valid
+    // until the next call.
     bool Next(const char*& name, TKind& kind);
     // Looks a listed name up, links followed.
     TStatus Stat(const char* name, TEntry& entry) const;
 
 private:
-    void* FDir = nullptr;
+    std::unique_ptr<TListingState> FState;
+};
+
+// The console, and the signals that stop a program (Ctrl+C, Ctrl+Break,
+// SIGINT, SIGTERM, SIGHUP). Signals are named by their POSIX numbers on
+// every system, so that an exit status reads the same.
+inline constexpr int HangUpSignal = 1;
+inline constexpr int InterruptSignal = 2;
+inline constexpr int TerminateSignal = 15;
+
+enum class TStream { Input, Output, Error };
+// Whether the stream is a terminal or console a person types into or reads.
+bool IsConsole(TStream stream);
+
+// From here on the stopping signals are counted instead of ending the
+// program. Calls that block (a write, a wait for input) return at the first.
+void CountInterrupts();
+// How many came: 0, 1, or 2 for two or more.
+int InterruptCount();
+// The first one's number, 0 before any.
+int FirstInterrupt();
+// One byte of standard input; false at the end of input, on an error, and
+// when an interrupt came first, also just before the wait began.
+bool ReadInputUnlessInterrupted(char& c);
+
+// Hears the stopping signals while it lives and hands each one's number to
+// the callback, on a thread of its own and never inside a signal handler.
+// Only one lives at a time.
+class TSignalThread {
+public:
+    explicit TSignalThread(std::function<void(int signal)> heard);
+    ~TSignalThread();
+    TSignalThread(const TSignalThread&) = delete;
+    TSignalThread& operator=(const TSignalThread&) = delete;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
 };
 
 } // namespace Disk

@@ -1,20 +1,50 @@
-// The engine's file-system calls on Linux and other POSIX systems.
+// The platform unit on Linux and other POSIX systems.
 #include "Disk.h"
 
+#include "Error.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <thread>
+#include <vector>
 
 namespace Disk {
 
+struct THandleAccess {
+    static int Fd(const THandle& handle) { return static_cast<int>(handle.FNative); }
+    static THandle Made(int fd)
+    {
+        THandle handle;
+        handle.FNative = fd < 0 ? THandle::Closed : fd;
+        return handle;
+    }
+};
+
+struct TListingState {
+    DIR* Dir = nullptr;
+};
+
 namespace {
+
+int Fd(const THandle& handle)
+{
+    return THandleAccess::Fd(handle);
+}
+
+THandle Made(int fd)
+{
+    return THandleAccess::Made(fd);
+}
 
 TStatus LastError()
 {
@@ -34,12 +64,21 @@ TKind KindOfMode(mode_t mode)
         return TKind::Folder;
     if (S_ISLNK(mode))
         return TKind::Link;
+    if (S_ISFIFO(mode))
+        return TKind::Pipe;
+    if (S_ISSOCK(mode))
+        return TKind::Socket;
+    if (S_ISCHR(mode))
+        return TKind::CharDevice;
+    if (S_ISBLK(mode))
+        return TKind::BlockDevice;
     return TKind::Other;
 }
 
 TEntry EntryOf(const struct stat& info)
 {
-    return TEntry{KindOfMode(info.st_mode), static_cast<std::int64_t>(info.st_size), info.st_atim,
+    return TEntry{KindOfMode(info.st_mode), static_cast<std::int64_t>(info.st_size),
+                  TTime{info.st_atim.tv_sec, static_cast<std::int32_t>(info.st_atim.tv_nsec)},
                   TFileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}};
 }
 
@@ -54,8 +93,7 @@ bool StatxAt(int dirFd, const char* name, int flags, TEntry& entry)
     if (statx(dirFd, name, flags, STATX_TYPE | STATX_SIZE | STATX_ATIME | STATX_INO, &info) != 0)
         return false;
     entry = TEntry{KindOfMode(info.stx_mode), static_cast<std::int64_t>(info.stx_size),
-                   std::timespec{static_cast<std::time_t>(info.stx_atime.tv_sec),
-                                 static_cast<long>(info.stx_atime.tv_nsec)},
+                   TTime{info.stx_atime.tv_sec, static_cast<std::int32_t>(info.stx_atime.tv_nsec)},
                    TFileId{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino}};
     return true;
 }
@@ -89,6 +127,14 @@ TKind KindOfDirent(unsigned char type)
         return TKind::Folder;
     case DT_LNK:
         return TKind::Link;
+    case DT_FIFO:
+        return TKind::Pipe;
+    case DT_SOCK:
+        return TKind::Socket;
+    case DT_CHR:
+        return TKind::CharDevice;
+    case DT_BLK:
+        return TKind::BlockDevice;
     case DT_UNKNOWN:
         return TKind::Unknown;
     default:
@@ -127,6 +173,11 @@ bool TStatus::Denied() const
     return FCode == EACCES;
 }
 
+bool TStatus::TooLong() const
+{
+    return FCode == ENAMETOOLONG;
+}
+
 std::string TStatus::Reason() const
 {
     return FCode == 0 ? std::string() : std::string(std::strerror(FCode));
@@ -134,44 +185,44 @@ std::string TStatus::Reason() const
 
 THandle::~THandle()
 {
-    if (FFd >= 0)
-        close(FFd);
+    if (IsOpen())
+        close(Fd(*this));
 }
 
-THandle::THandle(THandle&& other) noexcept : FFd(other.FFd)
+THandle::THandle(THandle&& other) noexcept : FNative(other.FNative)
 {
-    other.FFd = -1;
+    other.FNative = Closed;
 }
 
 THandle& THandle::operator=(THandle&& other) noexcept
 {
     if (this != &other) {
-        if (FFd >= 0)
-            close(FFd);
-        FFd = other.FFd;
-        other.FFd = -1;
+        if (IsOpen())
+            close(Fd(*this));
+        FNative = other.FNative;
+        other.FNative = Closed;
     }
     return *this;
 }
 
 TStatus THandle::Close()
 {
-    const int fd = FFd;
-    FFd = -1;
+    const int fd = Fd(*this);
+    FNative = Closed;
     // After EINTR the descriptor is gone on Linux; retrying could close another.
     return Result(close(fd) == 0 || errno == EINTR);
 }
 
 TStatus OpenFolder(const std::string& path, THandle& folder)
 {
-    folder = THandle(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    folder = Made(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return Result(folder.IsOpen());
 }
 
 TStatus OpenFolderForLookup(const std::string& path, THandle& folder)
 {
 #ifdef O_PATH
-    folder = THandle(open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    folder = Made(open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     return Result(folder.IsOpen());
 #else
     return OpenFolder(path, folder);
@@ -182,46 +233,79 @@ TStatus LockFolder(const THandle& folder)
 {
     int result = 0;
     do
-        result = flock(folder.Fd(), LOCK_EX | LOCK_NB);
+        result = flock(Fd(folder), LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
     return Result(result == 0);
 }
 
 TStatus StatAt(const THandle& folder, const std::string& name, bool followLinks, TEntry& entry)
 {
-    return StatRelative(folder.Fd(), name.c_str(), followLinks, entry);
+    return StatRelative(Fd(folder), name.c_str(), followLinks, entry);
+}
+
+TStatus Stat(const std::string& path, bool followLinks, TEntry& entry)
+{
+    return StatRelative(AT_FDCWD, path.c_str(), followLinks, entry);
+}
+
+TStatus MayList(const std::string& folder)
+{
+    return Result(access(folder.c_str(), R_OK | X_OK) == 0);
 }
 
 TStatus TryUpdateAt(const THandle& folder, const std::string& name)
 {
     // O_NONBLOCK: a pipe under the name must not hang the question.
-    const THandle file(openat(folder.Fd(), name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const THandle file = Made(openat(Fd(folder), name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     return Result(file.IsOpen());
 }
 
 TStatus RemoveAt(const THandle& folder, const std::string& name)
 {
-    return Result(unlinkat(folder.Fd(), name.c_str(), 0) == 0);
+    return Result(unlinkat(Fd(folder), name.c_str(), 0) == 0);
 }
 
 TStatus FreeAt(const THandle& folder, const std::string& name)
 {
-    return TStatus(WhyTaken(folder.Fd(), name.c_str()));
+    return TStatus(WhyTaken(Fd(folder), name.c_str()));
 }
 
 TStatus RenameAt(const THandle& folder, const std::string& from, const std::string& to)
 {
-    return Result(renameat(folder.Fd(), from.c_str(), folder.Fd(), to.c_str()) == 0);
+    return Result(renameat(Fd(folder), from.c_str(), Fd(folder), to.c_str()) == 0);
+}
+
+TStatus TouchNow(const std::string& path)
+{
+    return Result(utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0);
+}
+
+TStatus CurrentFolder(std::string& path)
+{
+    std::vector<char> buffer(256);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE)
+            return LastError();
+        buffer.resize(buffer.size() * 2);
+    }
+    path = buffer.data();
+    return TStatus();
+}
+
+bool LocalTime(const TTime& time, std::tm& local)
+{
+    const std::time_t seconds = static_cast<std::time_t>(time.Seconds);
+    return localtime_r(&seconds, &local) != nullptr;
 }
 
 TStatus OpenForReadingAt(const THandle& folder, const std::string& name, THandle& file, TEntry& entry)
 {
     // O_NONBLOCK so that a pipe put in the file's place cannot hang the run.
-    file = THandle(openat(folder.Fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    file = Made(openat(Fd(folder), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.IsOpen())
         return LastError();
     struct stat info {};
-    if (fstat(file.Fd(), &info) != 0)
+    if (fstat(Fd(file), &info) != 0)
         return LastError();
     entry = EntryOf(info);
     return TStatus();
@@ -234,25 +318,25 @@ std::string WhyNotAFile(TKind kind)
 
 TStatus CreateAt(const THandle& folder, const std::string& name, THandle& file)
 {
-    file = THandle(openat(folder.Fd(), name.c_str(),
+    file = Made(openat(Fd(folder), name.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
     if (file.IsOpen())
         return TStatus();
     if (errno != EEXIST)
         return LastError();
-    const int taken = WhyTaken(folder.Fd(), name.c_str());
+    const int taken = WhyTaken(Fd(folder), name.c_str());
     return TStatus(taken != 0 ? taken : EEXIST);
 }
 
 void WillReadWhole(const THandle& file)
 {
-    posix_fadvise(file.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    posix_fadvise(Fd(file), 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 TStatus Write(const THandle& file, const char* data, std::size_t length)
 {
     while (length > 0) {
-        const ssize_t written = write(file.Fd(), data, length);
+        const ssize_t written = write(Fd(file), data, length);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
@@ -268,7 +352,7 @@ TStatus Write(const THandle& file, const char* data, std::size_t length)
 TStatus Read(const THandle& file, char* data, std::size_t length, std::size_t& got)
 {
     for (;;) {
-        const ssize_t result = read(file.Fd(), data, length);
+        const ssize_t result = read(Fd(file), data, length);
         if (result >= 0) {
             got = static_cast<std::size_t>(result);
             return TStatus();
@@ -281,7 +365,7 @@ TStatus Read(const THandle& file, char* data, std::size_t length, std::size_t& g
 TStatus CopyInKernel(const THandle& from, const THandle& to, std::size_t length, std::size_t& copied)
 {
     for (;;) {
-        const ssize_t result = copy_file_range(from.Fd(), nullptr, to.Fd(), nullptr, length, 0);
+        const ssize_t result = copy_file_range(Fd(from), nullptr, Fd(to), nullptr, length, 0);
         if (result >= 0) {
             copied = static_cast<std::size_t>(result);
             return TStatus();
@@ -294,28 +378,30 @@ TStatus CopyInKernel(const THandle& from, const THandle& to, std::size_t length,
 TStatus StillNamed(const THandle& file)
 {
     struct stat info {};
-    return TStatus(fstat(file.Fd(), &info) == 0 && info.st_nlink == 0 ? ENOENT : 0);
+    return TStatus(fstat(Fd(file), &info) == 0 && info.st_nlink == 0 ? ENOENT : 0);
 }
+
+TListing::TListing() : FState(std::make_unique<TListingState>()) {}
 
 TListing::~TListing()
 {
-    if (FDir != nullptr)
-        closedir(static_cast<DIR*>(FDir));
+    if (FState->Dir != nullptr)
+        closedir(FState->Dir);
 }
 
 TStatus TListing::Open(const std::string& path)
 {
-    FDir = opendir(path.c_str());
-    return Result(FDir != nullptr);
+    FState->Dir = opendir(path.c_str());
+    return Result(FState->Dir != nullptr);
 }
 
 TStatus TListing::Open(const THandle& folder)
 {
-    const int fd = openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openat(Fd(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return LastError();
-    FDir = fdopendir(fd);
-    if (FDir == nullptr) {
+    FState->Dir = fdopendir(fd);
+    if (FState->Dir == nullptr) {
         const TStatus failed = LastError();
         close(fd);
         return failed;
@@ -325,7 +411,7 @@ TStatus TListing::Open(const THandle& folder)
 
 bool TListing::Next(const char*& name, TKind& kind)
 {
-    const dirent* entry = readdir(static_cast<DIR*>(FDir));
+    const dirent* entry = readdir(FState->Dir);
     if (entry == nullptr)
         return false;
     name = entry->d_name;
@@ -335,7 +421,146 @@ bool TListing::Next(const char*& name, TKind& kind)
 
 TStatus TListing::Stat(const char* name, TEntry& entry) const
 {
-    return StatRelative(dirfd(static_cast<DIR*>(FDir)), name, true, entry);
+    return StatRelative(dirfd(FState->Dir), name, true, entry);
+}
+
+// The console and the signals.
+
+namespace {
+
+constexpr int StoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+volatile std::sig_atomic_t GFirstInterrupt = 0;
+volatile std::sig_atomic_t GInterruptCount = 0;
+
+extern "C" void CountInterrupt(int signal)
+{
+    if (GFirstInterrupt == 0)
+        GFirstInterrupt = signal;
+    if (GInterruptCount < 2)
+        GInterruptCount = GInterruptCount + 1;
+}
+
+sigset_t StoppingSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : StoppingSignals)
+        sigaddset(&set, signal);
+    return set;
+}
+
+void Handle(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    // One handler runs at a time, so the count cannot be torn.
+    action.sa_mask = StoppingSet();
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
+
+// Standard input has something to read; false when an interrupt came first.
+bool WaitForInput()
+{
+    // The signals are held back between the look at the count and the wait,
+    // and let through only inside ppoll, so that none can slip in unnoticed.
+    const sigset_t stopping = StoppingSet();
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &stopping, &previous);
+    bool ready = false;
+    if (GInterruptCount == 0) {
+        pollfd watch{STDIN_FILENO, POLLIN, 0};
+        ready = ppoll(&watch, 1, nullptr, &previous) > 0;
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return ready;
+}
+
+} // namespace
+
+bool IsConsole(TStream stream)
+{
+    const int fd = stream == TStream::Input ? STDIN_FILENO : stream == TStream::Output ? STDOUT_FILENO : STDERR_FILENO;
+    return isatty(fd) != 0;
+}
+
+void CountInterrupts()
+{
+    // No SA_RESTART: a blocked write or wait returns at once.
+    for (const int signal : StoppingSignals)
+        Handle(signal, CountInterrupt, 0);
+}
+
+int InterruptCount()
+{
+    return GInterruptCount;
+}
+
+int FirstInterrupt()
+{
+    return GFirstInterrupt;
+}
+
+bool ReadInputUnlessInterrupted(char& c)
+{
+    return WaitForInput() && read(STDIN_FILENO, &c, 1) == 1;
+}
+
+// The handler only writes the signal's number into a pipe, which the
+// thread reads; a 0 tells the thread to end.
+struct TSignalThread::TState {
+    std::function<void(int)> Heard;
+    int Pipe[2] = {-1, -1};
+    std::thread Reader;
+};
+
+namespace {
+
+std::atomic<int> GSignalPipe = -1;
+
+extern "C" void WriteSignal(int signal)
+{
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = write(GSignalPipe, &number, 1);
+    errno = saved;
+}
+
+void ReadSignals(int pipe, const std::function<void(int)>& heard)
+{
+    for (unsigned char number = 0;;) {
+        const ssize_t got = read(pipe, &number, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != 1 || number == 0)
+            return;
+        heard(number);
+    }
+}
+
+} // namespace
+
+TSignalThread::TSignalThread(std::function<void(int signal)> heard) : FState(std::make_unique<TState>())
+{
+    FState->Heard = std::move(heard);
+    if (pipe2(FState->Pipe, O_CLOEXEC) != 0)
+        throw TGlimpakError("Cannot watch for signals", std::strerror(errno));
+    GSignalPipe = FState->Pipe[1];
+    FState->Reader = std::thread(ReadSignals, FState->Pipe[0], std::cref(FState->Heard));
+    for (const int signal : StoppingSignals)
+        Handle(signal, WriteSignal, SA_RESTART);
+}
+
+TSignalThread::~TSignalThread()
+{
+    for (const int signal : StoppingSignals)
+        Handle(signal, SIG_DFL, 0);
+    WriteSignal(0);
+    FState->Reader.join();
+    GSignalPipe = -1;
+    close(FState->Pipe[0]);
+    close(FState->Pipe[1]);
 }
 
 } // namespace Disk

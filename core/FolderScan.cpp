@@ -19,9 +19,9 @@ void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
     if (!listing.Open(folder).Ok())
         return;
     const auto goOn = [&hooks] { return !hooks.PumpEvents || hooks.PumpEvents(); };
-    const auto unreachable = [&hooks](const char* name) {
+    const auto unreachable = [&hooks](const char* name, Disk::TKind kind, const Disk::TStatus& status) {
         if (hooks.Unreachable)
-            hooks.Unreachable(name);
+            hooks.Unreachable(name, kind, status);
     };
 
     const char* name = nullptr;
@@ -41,13 +41,13 @@ void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
         // The listing's own kind spares a lookup for folders and for pipes,
         // devices and sockets; files and links need one for size and date.
         Disk::TEntry entry;
-        if (listed == Disk::TKind::Folder || listed == Disk::TKind::Other) {
+        if (listed == Disk::TKind::Folder || Disk::IsSpecial(listed)) {
             entry.Kind = listed;
         } else if (const Disk::TStatus found = listing.Stat(name, entry); !found.Ok()) {
             // Judged by what the entry points to; one that points at nothing
             // has vanished as far as the list is concerned.
             if (!found.NotFound() || listed == Disk::TKind::Link)
-                unreachable(name);
+                unreachable(name, listed, found);
             continue;
         }
         // Only plain files: a folder is passed over, and so is anything that
@@ -55,7 +55,7 @@ void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
         if (entry.Kind == Disk::TKind::File)
             target.Add(SourceRow(folder, name, entry.Size, entry.Accessed, hooks.DateFormat));
         else if (entry.Kind != Disk::TKind::Folder)
-            unreachable(name);
+            unreachable(name, entry.Kind, Disk::TStatus());
         if (!goOn())
             return;
     }

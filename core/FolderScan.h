@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ColumnText.h"
+#include "Disk.h"
 #include "ImageType.h"
 #include "RowList.h"
 #include "SourceRow.h"
 
-#include <ctime>
 #include <functional>
 #include <string>
 
@@ -14,8 +14,12 @@
 using TPumpEvents = std::function<bool()>;
 
 // Hears each entry whose name the type accepts but that cannot be packed: a
-// dangling link, a link loop, a pipe, a device, a socket.
-using TUnreachable = std::function<void(const std::string& name)>;
+// dangling link, a link loop, a pipe, a device, a socket. The kind is what
+// the entry is as far as the scan found (a link whose target could not be
+// looked up stays a link); the status is that lookup's failure, or success
+// when the entry was reached and is of a kind that cannot be packed.
+using TUnreachable =
+    std::function<void(const std::string& name, Disk::TKind kind, const Disk::TStatus& status)>;
 
 struct TScanHooks {
     TPumpEvents PumpEvents = {};

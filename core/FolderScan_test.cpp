@@ -72,7 +72,7 @@ TEST(DateText, LocaleFormatsAndTheThreeCases)
     PinLocale("ko_KR.UTF-8");
     PinTimeZone("KST-9");
     struct Case {
-        std::timespec stamp;
+        Disk::TTime stamp;
         const char* text;
     };
     const Case cases[] = {
@@ -84,7 +84,7 @@ TEST(DateText, LocaleFormatsAndTheThreeCases)
         {{-2209107601, 0}, "23시 59분 59초"},                    // before it: the time alone
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DateText(c.stamp), c.text) << c.stamp.tv_sec;
+        EXPECT_EQ(DateText(c.stamp), c.text) << c.stamp.Seconds;
 
     PinLocale("en_US.UTF-8");
     EXPECT_EQ(DateText({1797733976, 0}), "12/20/2026 11:32:56 AM");
@@ -176,9 +176,10 @@ TEST_F(FolderScanTest, PumpRunsAfterEntriesAndCanStopTheScan)
 
 namespace {
 
-// Entries that look like images but cannot be packed are each named once;
-// folders, plain files and names the type refuses are not.
-TEST_F(FolderScanTest, UnreachableEntriesAreNamed)
+// Entries that look like images but cannot be packed are each named once,
+// with what they are and why the lookup failed, so that the caller need not
+// look again; folders, plain files and names the type refuses are not.
+TEST_F(FolderScanTest, UnreachableEntriesAreNamedWithKindAndStatus)
 {
     WriteFile(dir / "plain.png", "x");
     ASSERT_EQ(symlink("missing.png", (dir / "dangling.png").c_str()), 0);
@@ -186,13 +187,27 @@ TEST_F(FolderScanTest, UnreachableEntriesAreNamed)
     ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
     ASSERT_EQ(mkdir((dir / "folder.png").c_str(), 0700), 0);
     ASSERT_EQ(mkfifo((dir / "pipe.lbm").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("pipe.lbm", (dir / "to-pipe.png").c_str()), 0);
 
+    struct TNamed {
+        std::string Name;
+        Disk::TKind Kind;
+        bool Ok;
+        bool NotFound;
+        auto operator<=>(const TNamed&) const = default;
+    };
     TRowList list;
-    std::vector<std::string> named;
+    std::vector<TNamed> named;
     ScanFolder(dir.Path(), itPng, list,
-               TScanHooks{.Unreachable = [&named](const std::string& name) { named.push_back(name); }});
+               TScanHooks{.Unreachable = [&named](const std::string& name, Disk::TKind kind,
+                                                  const Disk::TStatus& status) {
+                   named.push_back({name, kind, status.Ok(), status.NotFound()});
+               }});
     std::sort(named.begin(), named.end());
-    EXPECT_EQ(named, (std::vector<std::string>{"dangling.png", "loop.png", "pipe.png"}));
+    EXPECT_EQ(named, (std::vector<TNamed>{{"dangling.png", Disk::TKind::Link, false, true},
+                                          {"loop.png", Disk::TKind::Link, false, false},
+                                          {"pipe.png", Disk::TKind::Pipe, true, false},
+                                          {"to-pipe.png", Disk::TKind::Pipe, true, false}}));
     ASSERT_EQ(list.Count(), 1u);
     EXPECT_EQ(list.Row(0).Name, "plain.png");
 }

@@ -3,7 +3,7 @@
 #include "ColumnText.h"
 
 TFileRow SourceRow(const std::string& folder, const std::string& name, std::int64_t size,
-                   const std::timespec& lastAccess, const TDateFormat& dateFormat)
+                   const Disk::TTime& lastAccess, const TDateFormat& dateFormat)
 {
     // The date column has always shown when the file was last read, not when
     // it was last written, and users read the column that way. Under Linux's

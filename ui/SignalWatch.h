@@ -2,11 +2,16 @@
 
 #include <QObject>
 
-class QSocketNotifier;
+#include <memory>
 
-// Hears SIGTERM, SIGINT and SIGHUP on the window thread. The signal handler
-// only writes the signal's number into a pipe; the event loop reads it there
-// and reports it, so that no window code ever runs inside the handler.
+namespace Disk {
+class TSignalThread;
+}
+
+// Hears SIGTERM, SIGINT and SIGHUP on the window thread. The platform unit
+// hears them on a thread of its own and this hands each over through the
+// event loop, so that no window code ever runs inside a signal handler or
+// off the window thread.
 class TSignalWatch : public QObject {
     Q_OBJECT
 
@@ -18,7 +23,5 @@ signals:
     void Received(int signal);
 
 private:
-    void ReadPipe();
-
-    QSocketNotifier* FNotifier;
+    std::unique_ptr<Disk::TSignalThread> FThread;
 };
