@@ -12,6 +12,8 @@ glimpak=$(realpath "${1:-build/glimpak}")
 picture=$(realpath -m "${2:-docs/screenshot.png}")
 X11_SETTLE=${X11_SETTLE:-$(dirname "$glimpak")/tests/x11/glimpak_x11_settle}
 ARTEFACTS=$(mktemp -d /tmp/glimpak-screenshot.XXXXXX)
+# The folder list shows the work folder's name.
+X11_WORK_NAME=projects
 # shellcheck source=../tests/x11/lib.sh
 source tests/x11/lib.sh
 [ -x "$X11_SETTLE" ] || { echo "screenshot.sh: $X11_SETTLE is not built" >&2; exit 1; }

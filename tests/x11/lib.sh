@@ -2,7 +2,8 @@
 # server with openbox, the built glimpak started in it, and the few gestures
 # and looks the tests need, all through X. Every function fails the test on
 # its own. The caller sets ARTEFACTS (logs and screenshots) and X11_SETTLE
-# (the built glimpak_x11_settle).
+# (the built glimpak_x11_settle), and may name the work folder's place and
+# name (X11_WORK_ROOT, X11_WORK_NAME).
 
 X11_TIMEOUT=${X11_TIMEOUT:-20}
 
@@ -76,7 +77,7 @@ stop_all() {
 start_x() {
     rm -rf "$ARTEFACTS"
     mkdir -p "$ARTEFACTS"
-    WORK=$(mktemp -d "${X11_WORK_ROOT:-/tmp}/glimpak-x11.XXXXXX")
+    WORK=$(mktemp -d "${X11_WORK_ROOT:-/tmp}/${X11_WORK_NAME:-glimpak-x11}.XXXXXX")
     trap 'stop_all; rm -rf "$WORK"' EXIT
     # A test stopped from outside (a timeout) still takes its servers down.
     trap 'exit 1' TERM INT HUP
