@@ -37,8 +37,8 @@ wait_for() {
     done
 }
 
-# As wait_for, while the process PID (its log in LOG) lives: fails at once if
-# it dies first.
+# As wait_for, while the process PID (its log in LOG) lives: false at once if
+# it dies first, for the caller to fail or start it again.
 wait_alive() {
     local what=$1 pid=$2 log=$3
     shift 3
