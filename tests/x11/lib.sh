@@ -64,10 +64,20 @@ shot() {
     import -window root "$(printf '%s/%02d-%s.png' "$ARTEFACTS" "$SHOT_NO" "$1")" 2>/dev/null || true
 }
 
+# Each program is asked to end; one that has not ended within the timeout
+# is killed, and said so, so that a test that failed still ends at once.
 stop_all() {
-    local pid
+    local pid deadline
     for pid in ${APP_PID:-} ${WM_PID:-} ${X_PID:-}; do
         kill "$pid" 2>/dev/null || true
+        deadline=$((SECONDS + X11_TIMEOUT))
+        until has_exited "$pid" || [ "$SECONDS" -ge "$deadline" ]; do
+            sleep 0.05
+        done
+        if ! has_exited "$pid"; then
+            echo "process $pid ($(ps -o comm= -p "$pid")) did not end on SIGTERM; killed" >&2
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
         wait "$pid" 2>/dev/null || true
     done
     APP_PID=
