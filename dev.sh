@@ -40,7 +40,7 @@ TEST_PACKAGES=(
     unzip
     make ninja-build
     strace
-    x11-utils wmctrl procps
+    x11-utils wmctrl procps dbus-daemon
 )
 
 # Installs what is missing of the packages named.

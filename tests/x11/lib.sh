@@ -68,7 +68,7 @@ shot() {
 # is killed, and said so, so that a test that failed still ends at once.
 stop_all() {
     local pid deadline
-    for pid in ${APP_PID:-} ${WM_PID:-} ${X_PID:-}; do
+    for pid in ${APP_PID:-} ${WM_PID:-} ${X_PID:-} ${BUS_PID:-}; do
         kill "$pid" 2>/dev/null || true
         deadline=$((SECONDS + X11_TIMEOUT))
         until has_exited "$pid" || [ "$SECONDS" -ge "$deadline" ]; do
@@ -98,11 +98,36 @@ start_x() {
     wait_alive "the X server" "$X_PID" "$ARTEFACTS/xvfb.log" test -s "$WORK/display" ||
         fail_dead "the X server" "$ARTEFACTS/xvfb.log"
     export DISPLAY=":$(head -n1 "$WORK/display")"
+    start_bus
     start_wm || {
         echo "openbox died on start, and is started once more; its log:" >&2
         cat "$ARTEFACTS/openbox.log" >&2
         start_wm
     } || fail_dead openbox "$ARTEFACTS/openbox.log"
+}
+
+# A session bus of the test's own that offers no services, so that no
+# program started here launches one through X or waits on the desktop's.
+start_bus() {
+    cat >"$WORK/bus.conf" <<CONF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$WORK</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$WORK/bus.conf" --nofork --print-address=3 3>"$WORK/bus" \
+        2>"$ARTEFACTS/bus.log" &
+    BUS_PID=$!
+    wait_alive "the session bus" "$BUS_PID" "$ARTEFACTS/bus.log" test -s "$WORK/bus" ||
+        fail_dead "the session bus" "$ARTEFACTS/bus.log"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
+    export DBUS_SESSION_BUS_ADDRESS
 }
 
 # openbox, ready once it names itself on the root window; false if it died.
