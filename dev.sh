@@ -14,7 +14,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(
     build-essential cmake g++ pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
-    nlohmann-json3-dev
+    nlohmann-json3-dev zlib1g-dev
     fonts-nanum fonts-noto-cjk
 )
 
@@ -26,19 +26,20 @@ TEST_BUILD_PACKAGES=(
 )
 
 # What running the tests adds: a display server, the image and Java tools of
-# the product checks, the packaging checks, the build tools they drive, the
-# formatter, and the sanitizers, fuzzers and valgrind of CI.
+# the product checks (ProGuard for the MIDP build), the packaging checks, the
+# build tools they drive, the formatter, and the sanitizers, fuzzers and
+# valgrind of CI.
 TEST_PACKAGES=(
     "${TEST_BUILD_PACKAGES[@]}"
     libbenchmark-dev
     xvfb xauth imagemagick
-    default-jdk-headless netpbm
+    default-jdk-headless netpbm proguard-cli
     clang-14 libclang-rt-14-dev clang-format-14 valgrind
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
     xdotool openbox
     unzip
-    make ninja-build
+    make ninja-build python3-jsonschema bash-completion
     strace
     x11-utils wmctrl procps dbus-daemon
 )

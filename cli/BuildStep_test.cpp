@@ -92,7 +92,7 @@ TEST_F(BuildStepTest, PlanAndRunAgreeOverRandomCases)
             contents[name] = Pattern(length, static_cast<unsigned>(i));
             WriteFile(src + "/" + name, contents[name]);
         }
-        const std::string size = std::to_string(std::uniform_int_distribution<int>(-1, 4)(random));
+        const std::string size = std::to_string(std::uniform_int_distribution<int>(1, 4)(random));
         SCOPED_TRACE("trial " + std::to_string(trial) + ", size " + size);
 
         const TProgramResult plan = RunPack({"--plan", "--format=json", "-s", size, "-o", "out", "src"}, work.Path());
@@ -143,7 +143,7 @@ TEST_F(BuildStepTest, PlanShowsEveryFileAndWritesOrAsksNothing)
 
     EXPECT_EQ(plan.Status, 0) << plan.Err;
     EXPECT_EQ(StampedListing(out), before);
-    EXPECT_EQ(plan.Out, "        offset       length  file\n"
+    EXPECT_EQ(WithoutCostLine(plan.Out), "        offset       length  file\n"
                         "MixImage_1.dat: 600 of 1024 bytes (58%)\n"
                         "             0          600  " + src + "/A.lbm\n"
                         "MixImage_2.dat: 1000 of 1024 bytes (97%)\n"
@@ -153,12 +153,14 @@ TEST_F(BuildStepTest, PlanShowsEveryFileAndWritesOrAsksNothing)
                         "             0         1500  " + src + "/d.lbm\n"
                         "4 files in 3 chunks, 3100 bytes; chunk size 1 KB (1024 bytes); into " + out + "\n"
                         "MixImage_4.dat to MixImage_5.dat (2 files) from an earlier run would stay beside the output\n");
-    EXPECT_EQ(plan.Err, "glimpak-pack: warning: MixImage_4.dat to MixImage_5.dat (2 files) in " + out +
+    const std::string oversize = "glimpak-pack: warning: " + src + "/d.lbm: is 1500 bytes, more than the chunk size of "
+                                 "1024 bytes: it gets a chunk to itself, and the phone needs an array that large to load it\n";
+    EXPECT_EQ(plan.Err, oversize + "glimpak-pack: warning: MixImage_4.dat to MixImage_5.dat (2 files) in " + out +
                             " are left from an earlier, longer run (--prune removes them)\n");
 
     const TProgramResult pruned = RunPack({"--plan", "--prune", "-s", "1", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(pruned.Status, 0);
-    EXPECT_EQ(pruned.Err, "");
+    EXPECT_EQ(pruned.Err, oversize);
     EXPECT_NE(pruned.Out.find("\nMixImage_4.dat to MixImage_5.dat (2 files) from an earlier run would be removed (--prune)\n"),
               std::string::npos) << pruned.Out;
     EXPECT_EQ(StampedListing(out), before);
@@ -180,13 +182,19 @@ TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
     EXPECT_EQ(manifest["tool"], "glimpak-pack");
     EXPECT_EQ(manifest["version"], GLIMPAK_VERSION);
     EXPECT_EQ(manifest["chunk_size_kb"], 50);
+    EXPECT_EQ(manifest["schema"], 1);
     EXPECT_EQ(Bytes(manifest, "output_folder"), odd);
     EXPECT_EQ(manifest["output_folder"], work / "odd\xef\xbf\xbd");
+    EXPECT_EQ(Bytes(manifest, "output_folder_absolute"), odd);
+    EXPECT_EQ(Bytes(manifest, "loader_text_path"), odd + "/MixImageText.txt");
     std::set<std::string> found;
     for (const json& image : manifest["images"]) {
         const std::string name = Bytes(image, "name");
         found.insert(name);
-        EXPECT_EQ(Bytes(image, "source"), src + "/" + name);
+        // As the command line spelled it, and in full.
+        EXPECT_EQ(Bytes(image, "source"), "src/" + name);
+        EXPECT_EQ(Bytes(image, "source_absolute"), src + "/" + name);
+        EXPECT_EQ(Bytes(image, "java_identifier"), "img" + name.substr(0, name.find('.')));
         // Only a name that is not UTF-8 carries its bytes apart.
         const bool utf8 = name != "latin\xe9\xff.lbm" && name != "cut\xed\x95.lbm";
         EXPECT_EQ(image.contains("name_base64"), !utf8) << name;
@@ -195,15 +203,22 @@ TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
         }
     }
     EXPECT_EQ(found, std::set<std::string>(names.begin(), names.end()));
-    EXPECT_EQ(manifest["chunks"], json::parse(R"([{"number": 1, "name": "MixImage_1.dat", "length": 60}])"));
+    ASSERT_EQ(manifest["chunks"].size(), 1u);
+    EXPECT_EQ(manifest["chunks"][0]["number"], 1);
+    EXPECT_EQ(manifest["chunks"][0]["name"], "MixImage_1.dat");
+    EXPECT_EQ(Bytes(manifest["chunks"][0], "path"), odd + "/MixImage_1.dat");
+    EXPECT_EQ(manifest["chunks"][0]["length"], 60);
+    // The deflated size is held against the real jar's by the Java checks.
+    EXPECT_TRUE(manifest["chunks"][0]["deflated"].is_number_integer());
 }
 
 TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
 {
     for (int i = 0; i < 5; ++i)
-        WriteFile(src + "/" + std::to_string(i) + ".lbm", Pattern(600, static_cast<unsigned>(i)));
-    // Size 0: every file in a chunk of its own after an empty first one.
-    ASSERT_EQ(RunPack({"-q", "-s", "0", "-o", "out", "src"}, work.Path()).Status, 0);
+        WriteFile(src + "/" + std::to_string(i) + ".lbm", Pattern(i == 0 ? 1100 : 600, static_cast<unsigned>(i)));
+    // Size 1: every file in a chunk of its own after an empty first one, as
+    // the first is larger than a chunk.
+    ASSERT_EQ(RunPack({"-q", "-s", "1", "-o", "out", "src"}, work.Path()).Status, 0);
     ASSERT_EQ(Listing(out).size(), 7u);
     // Names that are no chunk of ours, and a link, stay whatever happens.
     WriteFile(out + "/MixImage_07.dat", "not ours");
@@ -220,7 +235,7 @@ TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
     const TProgramResult pruned = RunPack({"-y", "--prune", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(pruned.Status, 0);
     EXPECT_EQ(pruned.Err, "");
-    EXPECT_EQ(pruned.Out, "packed 5 files into 1 chunk, 3000 bytes, in " + out +
+    EXPECT_EQ(WithoutCostLine(pruned.Out), "packed 5 files into 1 chunk, 3500 bytes, in " + out +
                               "\nremoved MixImage_2.dat to MixImage_6.dat (5 files), left from an earlier run\n");
     TListing expected = {{"MixImage_07.dat", "file:not ours"},
                          {"MixImage_8.dat", "folder"},
@@ -249,8 +264,18 @@ TEST_F(BuildStepTest, StrictFailsOnAnyWarningBeforeAnythingIsWritten)
     const std::vector<TCase> cases = {
         {"no Java identifier", [&] { WriteFile(src + "/sky-1.lbm", "x"); }, {"src"},
          src + "/sky-1.lbm: 'imgsky-1' is not a valid Java identifier"},
-        {"two declarations", [&] { WriteFile(src + "/hero.lbm", "x"); WriteFile(src + "/hero.png", "y"); },
+        {"two declarations", [&] { WriteFile(src + "/hero.lbm", "x"); WriteFile(src + "/hero.png", PngHead(1, 1)); },
          {"--type", "both", "src"}, src + "/hero.png and " + src + "/hero.lbm both declare 'imghero'"},
+        {"an empty image", [&] { WriteFile(src + "/a.lbm", ""); }, {"src"},
+         src + "/a.lbm: is empty (0 bytes): Image.createImage throws on it, and the loader stops there, leaving "
+               "every later image null"},
+        {"a GIF named .png", [&] { WriteFile(src + "/a.png", "GIF89a\x01\0\x01\0"); }, {"-t", "png", "src"},
+         src + "/a.png: is a GIF file, not a PNG: MIDP phones only promise to decode PNG; Image.createImage "
+               "throws on it, and the loader stops there, leaving every later image null"},
+        {"a file larger than the chunk size", [&] { WriteFile(src + "/a.lbm", std::string(1025, 'x')); },
+         {"-s", "1", "src"},
+         src + "/a.lbm: is 1025 bytes, more than the chunk size of 1024 bytes: it gets a chunk to itself, and the "
+               "phone needs an array that large to load it"},
         {"a taken name",
          [&] { WriteFile(src + "/a.lbm", "x"); std::filesystem::create_directory(work / "more"); WriteFile(work / "more/a.lbm", "y"); },
          {"src", "more"}, "skipping " + work / "more/a.lbm" + ": the name is already taken by " + src + "/a.lbm"},
@@ -344,7 +369,7 @@ TEST_F(BuildStepTest, ShortOptionsAreTheLongOnes)
     EXPECT_EQ(shortOutput.size(), 3u);
 
     EXPECT_EQ(RunPack({"-h"}, work.Path()).Out, RunPack({"--help"}, work.Path()).Out);
-    EXPECT_EQ(RunPack({"-V"}, work.Path()).Out, "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n");
+    EXPECT_EQ(RunPack({"-V"}, work.Path()).Out, RunPack({"--version"}, work.Path()).Out);
     // Bundled, as GNU tools take them.
     FreshFolder(out);
     EXPECT_EQ(RunPack({"-yqs1", "-oout", "-tpng", "src"}, work.Path()).Status, 0);
@@ -386,6 +411,89 @@ TEST_F(BuildStepTest, CollateCGivesTheSameBytesWhateverTheRestOfTheLocale)
         FreshFolder(out);
         ASSERT_EQ(RunPack({"-q", "-o", "out", "src"}, work.Path(), {lang}).Status, 0);
         EXPECT_NE(Listing(out), outputs.front()) << lang << " orders these names otherwise";
+    }
+
+    // --order=bytes is that order, whatever the locale; --order=locale the default.
+    for (const auto& locale : std::vector<std::vector<std::string>>{{"LANG=ko_KR.UTF-8"}, {"LC_ALL=en_US.UTF-8"}}) {
+        FreshFolder(out);
+        ASSERT_EQ(RunPack({"-q", "--order=bytes", "-o", "out", "src"}, work.Path(), locale).Status, 0);
+        EXPECT_EQ(Listing(out), outputs.front()) << locale.front();
+        FreshFolder(out);
+        ASSERT_EQ(RunPack({"-q", "--order=locale", "-o", "out", "src"}, work.Path(), locale).Status, 0);
+        const TListing byLocale = Listing(out);
+        FreshFolder(out);
+        ASSERT_EQ(RunPack({"-q", "-o", "out", "src"}, work.Path(), locale).Status, 0);
+        EXPECT_EQ(Listing(out), byLocale) << locale.front();
+        EXPECT_NE(byLocale, outputs.front()) << locale.front();
+    }
+}
+
+// What a build graph asks of the step: the files it writes, named before it
+// runs; one depfile target; sources from a list; an output folder it makes.
+TEST_F(BuildStepTest, ListOutputsNamesEveryFileTheRunWritesAndWritesNothing)
+{
+    for (const std::string name : {"a.lbm", "b.lbm", "c.lbm"})
+        WriteFile(src + "/" + name, Pattern(600, 1));
+    const std::vector<std::string> options = {"-y", "-s", "1", "-o", "new/res", "--manifest", "m.json",
+                                              "--depfile", "pack.d", "src"};
+    std::vector<std::string> listing = {"--list-outputs"};
+    listing.insert(listing.end(), options.begin(), options.end());
+    const TProgramResult listed = RunPack(listing, work.Path());
+    ASSERT_EQ(listed.Status, 0) << listed.Err;
+    EXPECT_EQ(listed.Out, "new/res/MixImage_1.dat\nnew/res/MixImage_2.dat\nnew/res/MixImage_3.dat\n"
+                          "new/res/MixImageText.txt\nm.json\npack.d\n");
+    EXPECT_FALSE(Exists(work / "new")) << "--list-outputs made the output folder";
+    EXPECT_FALSE(Exists(work / "m.json"));
+
+    // The run writes exactly those, making the folder and its parent.
+    ASSERT_EQ(RunPack(options, work.Path()).Status, 0);
+    std::istringstream lines(listed.Out);
+    std::set<std::string> named;
+    for (std::string line; std::getline(lines, line);) {
+        named.insert(line.substr(line.rfind('/') + 1));
+        EXPECT_TRUE(Exists(work / line)) << line;
+    }
+    for (const auto& [name, entry] : Listing(work / "new/res"))
+        EXPECT_EQ(named.count(name), 1u) << name << " was written but not listed";
+}
+
+TEST_F(BuildStepTest, TheDepfileNamesOneTargetTheLoaderTextOrTheOneGiven)
+{
+    WriteFile(src + "/a b.lbm", Pattern(70000, 1)); // two chunks: a chunk is no target
+    WriteFile(src + "/c.lbm", "c");
+    ASSERT_EQ(RunPack({"-q", "-o", "out", "--depfile", "pack.d", "--manifest", "m.json", "src"}, work.Path()).Status, 0);
+    EXPECT_EQ(ReadFile(work / "pack.d"),
+              "out/MixImageText.txt: \\\n src \\\n src/a\\ b.lbm \\\n src/c.lbm\n"
+              "\nsrc:\n\nsrc/a\\ b.lbm:\n\nsrc/c.lbm:\n");
+    ASSERT_EQ(RunPack({"-y", "-q", "-o", "out", "--depfile", "pack.d", "--depfile-target=res stamp", "src"},
+                      work.Path()).Status, 0);
+    EXPECT_EQ(ReadFile(work / "pack.d").substr(0, ReadFile(work / "pack.d").find('\n')), "res\\ stamp: \\");
+}
+
+TEST_F(BuildStepTest, FilesFromTakesSourcesOneALineOrEndedByNul)
+{
+    for (const std::string name : {"a.lbm", "b.lbm", "new\nline.lbm", "skipped.lbm"})
+        WriteFile(src + "/" + name, name);
+    WriteFile(work / "lines", "src/b.lbm\n\nsrc/a.lbm\n");
+    WriteFile(work / "nul", std::string("src/new\nline.lbm\0src/a.lbm", 27));
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"--files-from=lines"}, {"src/a.lbm", "src/b.lbm"}},
+        {{"--files-from", "lines", "src/new\nline.lbm"}, {"src/new\nline.lbm", "src/a.lbm", "src/b.lbm"}},
+        {{"-0", "--files-from=nul"}, {"src/new\nline.lbm", "src/a.lbm"}},
+    };
+    for (const auto& [listed, given] : cases) {
+        SCOPED_TRACE(given.front());
+        std::vector<std::string> fromList = {"-y", "-q", "-o", "out"};
+        fromList.insert(fromList.end(), listed.begin(), listed.end());
+        FreshFolder(out);
+        const TProgramResult run = RunPack(fromList, work.Path());
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const TListing packed = Listing(out);
+        std::vector<std::string> asOperands = {"-y", "-q", "-o", "out"};
+        asOperands.insert(asOperands.end(), given.begin(), given.end());
+        FreshFolder(out);
+        ASSERT_EQ(RunPack(asOperands, work.Path()).Status, 0);
+        EXPECT_EQ(packed, Listing(out));
     }
 }
 

@@ -15,6 +15,11 @@ void PrintWarning(const std::string& message)
     StandardError() << "glimpak-pack: warning: " << PrintableText(message) << '\n';
 }
 
+void PrintNote(const std::string& message)
+{
+    StandardError() << "glimpak-pack: note: " << PrintableText(message) << '\n';
+}
+
 void PrintFailure(const std::exception& failure)
 {
     const auto* error = dynamic_cast<const TGlimpakError*>(&failure);

@@ -8,6 +8,7 @@
 // them; control characters are escaped (PrintableText.h).
 void PrintError(const std::string& message);
 void PrintWarning(const std::string& message);
+void PrintNote(const std::string& message);
 // A failure's message, and after a colon the system's reason when it has one:
 // "Cannot write file PATH: No space left on device".
 void PrintFailure(const std::exception& failure);

@@ -2,6 +2,8 @@
 
 #include "ChunkPlan.h"
 #include "FileRow.h"
+#include "LoaderCodeSize.h"
+#include "OutputNames.h"
 
 #include <string>
 #include <vector>
@@ -11,11 +13,14 @@
 // per finding: for each file in packing order, a base name that makes
 // "img" + base name no Java identifier, a variable javac reads as one an
 // earlier file declared already, and an offset, a length or a chunk length
-// too large for a Java int; then too many images for one Java method.
-// The plan is the run's, made from the rows' sizes.
-std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const TChunkPlan& plan);
+// too large for a Java int; then too many images for one Java method, which
+// depends on the loader's form. The plan is the run's, made from the rows'
+// sizes.
+std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const TChunkPlan& plan,
+                                      const std::string& loaderName = TextFileName,
+                                      TLoaderLayout layout = TLoaderLayout::Fragment);
 
 // For after a run: that the loader text must be compiled with
 // "javac -encoding UTF-8", when the packed rows gave it identifiers that are
 // not ASCII; empty otherwise.
-std::string EncodingNotice(const std::vector<TFileRow>& packed);
+std::string EncodingNotice(const std::vector<TFileRow>& packed, const std::string& loaderName = TextFileName);

@@ -1,17 +1,23 @@
 #include "PackCommand.h"
 
 #include "ChunkPlan.h"
+#include "Collation.h"
 #include "Depfile.h"
 #include "Diagnostics.h"
 #include "Disk.h"
 #include "EngineTexts.h"
 #include "Error.h"
 #include "ExitStatus.h"
+#include "FilesFrom.h"
+#include "ImageFindings.h"
+#include "ImageHeads.h"
 #include "IntegerText.h"
 #include "Interrupt.h"
 #include "JavaWarnings.h"
+#include "LoaderOptions.h"
 #include "OutputNames.h"
 #include "PackOptions.h"
+#include "PackCost.h"
 #include "PackRun.h"
 #include "Packing.h"
 #include "PackingJson.h"
@@ -27,7 +33,9 @@
 #include "UsageError.h"
 
 #include <iostream>
+#include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -76,6 +84,12 @@ public:
         if (FShown)
             PrintWarning(message);
     }
+    // Not counted: a note is about what only some phones refuse.
+    void Note(const std::string& message) const
+    {
+        if (FShown)
+            PrintNote(message);
+    }
     TWarn Sink()
     {
         return [this](const std::string& message) { Add(message); };
@@ -94,6 +108,9 @@ struct TJob {
     std::int32_t ChunkSize = 0;
     std::string OutputFolder; // absolute
     TWarnings Warnings;
+    TLoaderOptions Loader;
+    std::string LoaderName; // the loader source's file name
+    std::vector<std::optional<TImageHeader>> Images; // what each row's head tells
 
     // An output's path as the build script named the folder.
     std::string GivenOutputPath(const std::string& name) const
@@ -102,14 +119,13 @@ struct TJob {
     }
 };
 
-std::vector<std::string> DepfileTargets(const TJob& job, std::int32_t chunks)
+// One target, as the build declares it: ninja, and CMake under it, fail on a
+// depfile that names an output the build file does not declare, and the
+// chunks' number is only known once the run is done.
+std::string DepfileTarget(const TJob& job)
 {
-    std::vector<std::string> targets{job.GivenOutputPath(TextFileName)};
-    for (std::int32_t n = 1; n <= chunks; ++n)
-        targets.push_back(job.GivenOutputPath(ChunkName(n)));
-    if (!job.Options.ManifestPath.empty())
-        targets.push_back(job.Options.ManifestPath);
-    return targets;
+    const std::string& given = job.Options.DepfileTarget;
+    return given.empty() ? job.GivenOutputPath(job.LoaderName) : given;
 }
 
 // The folders first: a file added to one, or removed, changes its time.
@@ -124,8 +140,7 @@ std::vector<std::string> DepfilePrerequisites(const TJob& job)
 // Refuses before anything is written rather than after the run.
 void CheckDepfilePaths(const TJob& job)
 {
-    CheckDepfilePath(job.Options.OutputFolder);
-    CheckDepfilePath(job.Options.ManifestPath);
+    CheckDepfilePath(DepfileTarget(job));
     for (const std::string& path : DepfilePrerequisites(job))
         CheckDepfilePath(path);
 }
@@ -156,14 +171,77 @@ void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
 // that make and ninja see the step as done.
 void StampOutputs(const TJob& job)
 {
-    Disk::TouchNow(JoinPath(job.OutputFolder, TextFileName));
+    Disk::TouchNow(JoinPath(job.OutputFolder, job.LoaderName));
     if (!job.Options.ManifestPath.empty())
         Disk::TouchNow(job.Options.ManifestPath);
 }
 
+TPacking Packing(const TJob& job, TChunkPlan chunks)
+{
+    TPacking packing{job.Sources.Rows, std::move(chunks), job.ChunkSize, job.OutputFolder, {}};
+    if (!job.Options.OutputFolder.empty())
+        packing.GivenOutputFolder = job.Options.OutputFolder;
+    packing.GivenOutputPath = [&job](const std::string& name) { return job.GivenOutputPath(name); };
+    packing.GivenSource = [&job](const TFileRow& row) { return job.Sources.GivenPath(row); };
+    packing.LoaderName = job.LoaderName;
+    return packing;
+}
+
+// A warning when the chunks deflate to more than the --jar-budget.
+void CheckJarBudget(TJob& job, const TPackCost& cost)
+{
+    const std::int64_t budget = job.Options.JarBudgetKb * 1024;
+    if (budget > 0 && cost.DeflatedTotal > budget)
+        job.Warnings.Add("the chunks deflate to " + std::to_string(cost.DeflatedTotal) +
+                         " bytes in the JAR, more than the --jar-budget of " +
+                         std::to_string(job.Options.JarBudgetKb) + " KB (" + std::to_string(budget) + " bytes)");
+}
+
+// The engine's image checks from each file's first bytes, and what they tell
+// of its size for the figures. A file larger than the chunk size is warned
+// of by the run as it packs it; only a plan, or --strict, which must refuse
+// before writing, warns of it here.
+void CheckImages(TJob& job, const TChunkPlan& plan)
+{
+    const std::vector<TFileRow>& rows = job.Sources.Rows;
+    const std::int64_t limit = ChunkLimit(job.ChunkSize);
+    const bool oversize = job.Options.Plan || job.Options.Strict;
+    TImageHeads heads;
+    job.Images.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string path = JoinPath(rows[i].Folder, rows[i].Name);
+        TImageHead head;
+        try {
+            head = heads.Read(rows[i]);
+        } catch (const TGlimpakError&) {
+            // The run fails on it in its turn, as the window's run does.
+            job.Images.emplace_back();
+            continue;
+        }
+        job.Images.push_back(ImageHeaderOf(head.Bytes));
+        for (const TFinding& finding : ImageFindings(rows[i].Name, head.Size, head.Bytes)) {
+            if (finding.Level == TFinding::TLevel::Note)
+                job.Warnings.Note(path + ": " + finding.Text);
+            else
+                job.Warnings.Add(path + ": " + finding.Text);
+        }
+        if (oversize)
+            if (const std::optional<TFinding> over = OversizeFinding(plan.Files[i].Length, limit))
+                job.Warnings.Add(path + ": " + over->Text);
+    }
+}
+
 int ShowPlan(TJob& job, TChunkPlan plan)
 {
-    TPacking packing{job.Sources.Rows, std::move(plan), job.ChunkSize, job.OutputFolder, {}};
+    TPacking packing = Packing(job, std::move(plan));
+    // The JAR figures read every source whole: only for the plan, or for a
+    // budget that --strict must hold before anything is written.
+    const bool measure = job.Options.Plan || job.Options.JarBudgetKb > 0;
+    const TPackCost cost = PackCost(packing.Chunks, job.Images,
+                                    measure ? PlannedDeflatedSizes(job.Sources.Rows, packing.Chunks)
+                                            : std::vector<std::int64_t>());
+    packing.Cost = &cost;
+    CheckJarBudget(job, cost);
     packing.StaleChunks =
         StaleChunks(job.OutputFolder, static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
     if (!packing.StaleChunks.empty() && !job.Options.Prune)
@@ -173,8 +251,19 @@ int ShowPlan(TJob& job, TChunkPlan plan)
     if (job.Options.Format == TPackOptions::TFormat::Json)
         std::cout << PackingJson("plan", packing);
     else
-        std::cout << PlanText(packing, job.Options.Prune);
+        std::cout << PlanText(packing, job.Options.Prune) << CostText(cost);
     return job.Options.Strict && job.Warnings.Count() > 0 ? esStrict : esDone;
+}
+
+// The chunks' deflated sizes from the sources, read again after the run; none
+// when a source has gone meanwhile: the figures are not worth failing a run.
+std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, const TChunkPlan& packed)
+{
+    try {
+        return PlannedDeflatedSizes(job.Sources.Rows, packed);
+    } catch (const TGlimpakError&) {
+        return {};
+    }
 }
 
 // After a whole run: stale chunks, the manifest and the depfile.
@@ -187,64 +276,134 @@ int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& ho
     else if (!stale.empty())
         job.Warnings.Add(StaleWarning(stale, job.OutputFolder));
 
-    if (!job.Options.ManifestPath.empty()) {
-        const TPacking done{job.Sources.Rows,
-                            PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)),
-                            job.ChunkSize, job.OutputFolder,
-                            job.Options.Prune ? std::vector<std::int32_t>() : stale};
+    TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
+    if (!job.Options.Prune)
+        done.StaleChunks = stale;
+    // The sources are read again only for someone who sees the figures.
+    const bool measure = !job.Options.Quiet || !job.Options.ManifestPath.empty() || job.Options.JarBudgetKb > 0;
+    const TPackCost cost = PackCost(done.Chunks, job.Images,
+                                    measure ? PackedDeflatedSizes(job, done.Chunks) : std::vector<std::int64_t>());
+    done.Cost = &cost;
+    CheckJarBudget(job, cost);
+    if (!job.Options.ManifestPath.empty())
         ReplaceFile(job.Options.ManifestPath, PackingJson("manifest", done));
-    }
     if (!job.Options.DepfilePath.empty()) {
         ReplaceFile(job.Options.DepfilePath,
-                    DepfileText(DepfileTargets(job, summary.Chunks), DepfilePrerequisites(job)));
+                    DepfileText(DepfileTarget(job), DepfilePrerequisites(job)));
         StampOutputs(job);
     }
     if (!job.Options.Quiet) {
         std::cout << SummaryLine(summary, job.OutputFolder) << '\n';
         if (!stale.empty() && job.Options.Prune)
             std::cout << "removed " << ChunkRangeText(stale) << ", left from an earlier run\n";
+        std::cout << CostText(cost);
         std::cout << std::flush;
     }
     // Only a file that changed during the run can bring a warning this late.
     return job.Options.Strict && job.Warnings.Count() > warningsBefore ? esStrict : esDone;
 }
 
+// A build must not take a stopped or failed run for a finished one: without
+// its loader text the step is out of date to make and ninja, whatever depfile
+// an earlier run left. A run that stopped before its first file changed
+// nothing and leaves the text alone.
+void LeaveOutOfDate(const TJob& job, const TTerminalHost& host)
+{
+    if (job.Options.DepfilePath.empty() || host.PackedLengths().empty())
+        return;
+    Disk::THandle folder;
+    if (Disk::OpenFolderForLookup(job.OutputFolder, folder).Ok())
+        Disk::RemoveAt(folder, job.LoaderName);
+}
+
+// Makes the folder, as "mkdir -p" would: a fresh checkout has none.
+void CreateOutputFolder(const std::string& folder)
+{
+    const Disk::TStatus created = Disk::CreateFolders(folder);
+    if (!created.Ok())
+        throw TGlimpakError("Cannot create folder " + folder, created.Reason());
+}
+
 int Run(TJob& job)
 {
     const std::vector<TFileRow>& rows = job.Sources.Rows;
     TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.size()));
+    host.SetNoticeSink(job.Warnings.Sink());
     CatchInterrupt();
     TRunSummary summary;
     try {
-        summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host);
+        summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host, job.Loader);
     } catch (const TRunAborted& e) {
         // The run gave up in the middle of a file at the second signal.
+        LeaveOutOfDate(job, host);
         PrintFailure(e);
         return SignalStatus();
+    } catch (...) {
+        LeaveOutOfDate(job, host);
+        throw;
     }
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
-    const std::string notice =
-        EncodingNotice({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)});
+    const std::string notice = EncodingNotice(
+        {rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)}, job.LoaderName);
     if (!notice.empty())
         job.Warnings.Add(notice);
     if (Interrupted()) {
+        LeaveOutOfDate(job, host);
         PrintError("interrupted by " + std::string(SignalName(InterruptSignal())) + " after " +
                    Counted(summary.Files, "file", "files") + " of " + std::to_string(rows.size()) +
-                   "; " + TextFileName + " covers the files packed");
+                   "; " + job.LoaderName +
+                   (job.Options.DepfilePath.empty() ? " covers the files packed"
+                                                    : " is removed, so that the build packs again"));
         if (!job.Options.Quiet)
             std::cout << SummaryLine(summary, job.OutputFolder) << std::endl;
         return SignalStatus();
     }
-    return FinishOutputs(job, summary, host);
+    try {
+        return FinishOutputs(job, summary, host);
+    } catch (...) {
+        LeaveOutOfDate(job, host);
+        throw;
+    }
+}
+
+// The SOURCE operands, then the names --files-from lists.
+std::vector<std::string> SourceArguments(const TPackOptions& options)
+{
+    std::vector<std::string> sources = options.Sources;
+    if (!options.FilesFrom.empty()) {
+        const std::vector<std::string> listed = ReadFilesFrom(options.FilesFrom, options.NullSeparated);
+        sources.insert(sources.end(), listed.begin(), listed.end());
+    }
+    if (sources.empty())
+        throw TUsageError("no SOURCE given (--files-from " + options.FilesFrom + " lists none)");
+    return sources;
+}
+
+// Every file a run would write, as the command line spells them, for a
+// build's byproducts and its clean rule.
+void ListOutputs(const TJob& job, const TChunkPlan& plan)
+{
+    for (std::size_t n = 1; n <= plan.ChunkLengths.size(); ++n)
+        std::cout << job.GivenOutputPath(ChunkName(static_cast<std::int32_t>(n))) << '\n';
+    std::cout << job.GivenOutputPath(job.LoaderName) << '\n';
+    for (const std::string* path : {&job.Options.ManifestPath, &job.Options.DepfilePath})
+        if (!path->empty())
+            std::cout << *path << '\n';
 }
 
 int Pack(const TPackOptions& options, const char*& step)
 {
     step = "listing the sources";
     const std::string currentFolder = CurrentFolder();
-    TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict)};
-    job.Sources = GatherSources(options.Sources, options.Type, currentFolder, job.Warnings.Sink());
+    TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict), {options.JavaClass, options.ResourceFolder},
+             {}, {}};
+    const std::unique_ptr<TLoaderTemplate> loader = MakeLoaderTemplate(job.Loader);
+    job.LoaderName = loader->FileName();
+    if (options.Order == TPackOptions::TOrder::Bytes)
+        CollateByBytes();
+    job.Sources = GatherSources(SourceArguments(options), options.Type, currentFolder,
+                                job.Warnings.Sink());
     if (job.Sources.Rows.empty()) {
         PrintError(EmptyListWarning);
         PrintError(EmptyListExplanation);
@@ -258,13 +417,19 @@ int Pack(const TPackOptions& options, const char*& step)
     // The sources' sizes now, read once: for the Java warnings and the plan.
     const std::vector<TFileRow>& rows = job.Sources.Rows;
     TChunkPlan plan = PlanChunks(SourceSizes(rows), ChunkLimit(job.ChunkSize));
-    for (const std::string& warning : JavaWarnings(rows, plan))
+    for (const std::string& warning : JavaWarnings(rows, plan, job.LoaderName, loader->Layout()))
         job.Warnings.Add(warning);
+    step = "reading the images' headers";
+    CheckImages(job, plan);
     if (!options.DepfilePath.empty()) {
         CheckDepfilePaths(job);
         WarnOfDepfileAmongSources(job, currentFolder);
     }
 
+    if (options.ListOutputs) {
+        ListOutputs(job, plan);
+        return esDone;
+    }
     if (options.Plan || options.Strict) {
         step = "planning the chunks";
         const int planned = ShowPlan(job, std::move(plan));
@@ -277,6 +442,7 @@ int Pack(const TPackOptions& options, const char*& step)
         return esStrict;
     }
     step = "packing";
+    CreateOutputFolder(job.OutputFolder);
     return Run(job);
 }
 

@@ -82,13 +82,17 @@ TEST_F(PackCommandTest, PacksFoldersAndFilesAsTheWindowDoes)
 
     EXPECT_EQ(run.Status, 0) << run.Err;
     // 가.lbm gives the text a name that is not ASCII.
-    EXPECT_EQ(run.Err, "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
-                       "compile it with 'javac -encoding UTF-8'\n");
+    // 가.lbm, larger than the chunk size, is heard of as it is packed.
+    EXPECT_EQ(run.Err, "glimpak-pack: warning: " + work / "images/가.lbm" +
+                           ": is 1500 bytes, more than the chunk size of 1024 bytes: it gets a chunk to itself, "
+                           "and the phone needs an array that large to load it\n"
+                           "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
+                           "compile it with 'javac -encoding UTF-8'\n");
     const TListing window =
         WindowOutput({work / "images", work / "extra/logo.gif"}, itLbm, "1");
     EXPECT_EQ(Listing(work / "out"), window);
     EXPECT_EQ(window.size(), 5u) << "four chunks and the loader text";
-    EXPECT_EQ(run.Out, "packed 5 files into 4 chunks, 4000 bytes, in " + work / "out" + "\n");
+    EXPECT_EQ(WithoutCostLine(run.Out), "packed 5 files into 4 chunks, 4000 bytes, in " + work / "out" + "\n");
 }
 
 TEST_F(PackCommandTest, TakenNameIsSkippedWithAWarningNamingBothFiles)
@@ -114,7 +118,7 @@ TEST_F(PackCommandTest, JavaWarningsLeaveTheOutputAlone)
     MakeFolder(work / "src");
     MakeFolder(work / "out");
     for (const char* name : {"hero.lbm", "hero.png", "sky-1.png", "하늘.png", "bad\xff.lbm"})
-        WriteFile(work / (std::string("src/") + name), Pattern(50, 1));
+        WriteFile(work / (std::string("src/") + name), PngHead(4, 4) + Pattern(50, 1));
 
     const TProgramResult run = RunPack({"--type", "both", "--out", "out", "src"}, work.Path());
 
@@ -139,8 +143,10 @@ TEST_F(PackCommandTest, QuietPrintsNothingButErrors)
     EXPECT_EQ(packed.Out + packed.Err, "");
 
     const TProgramResult failed = RunPack({"--quiet", "--size", "big", "src"}, work.Path());
-    EXPECT_EQ(failed.Status, 1);
-    EXPECT_EQ(failed.Err, "glimpak-pack: 'big' is not a valid integer value\n");
+    EXPECT_EQ(failed.Status, 2);
+    EXPECT_EQ(failed.Err.substr(0, failed.Err.find('\n')),
+              "glimpak-pack: invalid chunk size 'big' for option '--size' (a whole number of "
+              "kilobytes, at least 1)");
 }
 
 TEST_F(PackCommandTest, NoRowsIsAFailureThatWritesNothing)
@@ -164,12 +170,16 @@ TEST_F(PackCommandTest, NoRowsIsAFailureThatWritesNothing)
 TEST_F(PackCommandTest, BadSizeIsRefusedBeforeAnythingIsWritten)
 {
     MakeImages(work / "images");
-    for (const std::string size : {"", "5x", " 1 ", "0x", "99999999999", "1.5"}) {
+    for (const std::string size : {"", "5x", " 1 ", "0x", "99999999999", "1.5", "0", "-5"}) {
         SCOPED_TRACE("size [" + size + "]");
         MakeFolder(work / "out");
-        const TProgramResult run = RunPack({"--size", size, "--out", "out", "images"}, work.Path());
-        EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "glimpak-pack: '" + size + "' is not a valid integer value\n");
+        for (const std::string option : {"--size", "-s"}) {
+            const TProgramResult run = RunPack({option, size, "--out", "out", "images"}, work.Path());
+            EXPECT_EQ(run.Status, 2);
+            EXPECT_EQ(run.Err, "glimpak-pack: invalid chunk size '" + size +
+                                   "' for option '--size' (a whole number of kilobytes, at least 1)\n"
+                                   "Try 'glimpak-pack --help' for more information.\n");
+        }
         EXPECT_TRUE(Listing(work / "out").empty());
     }
     // The size field's other spellings are whole numbers.
@@ -208,7 +218,24 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         {{"--plan", "--manifest=m.json", "images"}, "'--plan' writes nothing; it does not go with '--manifest'"},
         {{"--plan", "--depfile=d", "images"}, "'--plan' writes nothing; it does not go with '--depfile'"},
         {{"--depfile=d", "images", "new\nline/a.lbm"},
-         "'new\\x0aline/a.lbm' holds a line end, which a depfile cannot name (--depfile)"},
+         "cannot name 'new\\x0aline/a.lbm' in a depfile: ninja cannot read a control character in "
+         "a name (--depfile)"},
+        {{"--depfile=d", "--depfile-target=x;y", "images"},
+         "cannot name 'x;y' in a depfile: ninja cannot read ';' in a name (--depfile)"},
+        {{"--depfile-target=t", "images"}, "option '--depfile-target' only goes with '--depfile'"},
+        {{"-0", "images"}, "option '-0' only goes with '--files-from'"},
+        {{"--plan", "--list-outputs", "images"}, "'--plan' and '--list-outputs' do not go together"},
+        {{"--order=random", "images"}, "invalid order 'random' (choose locale or bytes)"},
+        {{"--files-from=missing"}, "cannot read 'missing' (--files-from): " + std::string(std::strerror(ENOENT))},
+        {{"--files-from=/dev/null"}, "no SOURCE given (--files-from /dev/null lists none)"},
+        // Abbreviations: one that fits one option is that option, as in getopt.
+        {{"--s=5", "images"}, "option '--s' is ambiguous; possibilities: '--size' '--strict'"},
+        {{"images", "--depfile-t"}, "option '--depfile-target' requires an argument"},
+        {{"--de", "images"}, "option '--de' is ambiguous; possibilities: '--depfile' '--depfile-target'"},
+        {{"-s", "0", "images"},
+         "invalid chunk size '0' for option '--size' (a whole number of kilobytes, at least 1)"},
+        {{"--size=abc", "images"},
+         "invalid chunk size 'abc' for option '--size' (a whole number of kilobytes, at least 1)"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
@@ -230,7 +257,12 @@ TEST_F(PackCommandTest, HelpAndVersion)
 
     const TProgramResult version = RunPack({"--version"}, work.Path());
     EXPECT_EQ(version.Status, 0);
-    EXPECT_EQ(version.Out, "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n");
+    // The GNU form: name and version, copyright, licence, warranty.
+    EXPECT_EQ(version.Out, "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n"
+                           "Copyright (C) 2026 The GLIMPAK authors.\n"
+                           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 // Old output in the folder, and what a build script without a terminal gets.

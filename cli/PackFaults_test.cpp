@@ -2,7 +2,9 @@
 // script meets them: standard input from /dev/null, no terminal. Every case
 // checks the exit status, the exact message, what the output folder holds
 // afterwards, and that the sources kept their bytes and times.
+#include "ChunkPlan.h"
 #include "FolderState.h"
+#include "IntegerText.h"
 #include "ProgramRun.h"
 
 #include "LoaderCuts.h"
@@ -77,8 +79,8 @@ TEST_F(PackFaultsTest, OutputFaultStopsTheRunWithTheFileNamed)
         TListing After; // what the output folder holds afterwards
     };
     const std::vector<TCase> cases = {
-        {"output folder missing", "out/missing", [] {},
-         "Cannot create file " + out + "/missing/MixImage_1.dat: " + std::strerror(ENOENT), {}},
+        {"a file where a folder on the way goes", "out/file/sub", [&] { WriteFile(out + "/file", "x"); },
+         "Cannot create folder " + out + "/file/sub: " + std::strerror(ENOTDIR), {{"file", "file:x"}}},
         {"chunk 1 is a folder", "out", [&] { std::filesystem::create_directory(out + "/MixImage_1.dat"); },
          "Cannot create file " + out + "/MixImage_1.dat: " + std::strerror(EISDIR),
          {{"MixImage_1.dat", "folder"}}},
@@ -138,7 +140,8 @@ TEST_F(PackFaultsTest, SizeTexts)
 {
     // Invalid: nothing written, and with --yes not even the old output removed.
     for (const std::string size : {"", "1 ", "$", "0x", "-", "+-1", "1e3", "2147483648", "-2147483649",
-                                   "$80000000", "\xef\xbc\x91" /* fullwidth 1 */}) {
+                                   "$80000000", "\xef\xbc\x91" /* fullwidth 1 */, "0", "-5", "-0",
+                                   "-2147483648", "$0"}) {
         SCOPED_TRACE("size [" + size + "]");
         FreshOutput();
         WriteFile(out + "/MixImage_1.dat", "old chunk");
@@ -146,23 +149,32 @@ TEST_F(PackFaultsTest, SizeTexts)
         AgeAll(out);
         const TListing before = StampedListing(out);
         const TProgramResult run = RunPack({"--yes", "--size", size, "--out", "out", "src"}, work.Path());
-        EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "glimpak-pack: '" + size + "' is not a valid integer value\n");
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err, "glimpak-pack: invalid chunk size '" + size +
+                               "' for option '--size' (a whole number of kilobytes, at least 1)\n"
+                               "Try 'glimpak-pack --help' for more information.\n");
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(StampedListing(out), before);
     }
-    // Valid, with the chunks they give for files of 600, 700 and 300 bytes. A
-    // limit below the first file leaves chunk 1 empty.
+    // Valid, with the chunks they give for files of 600, 700 and 300 bytes.
     const std::vector<std::pair<std::string, int>> valid = {
-        {" 1", 2}, {"0X1", 2}, {"2147483647", 1}, {"$7fffffff", 1}, {"0", 4}, {"-2147483648", 4}};
+        {" 1", 2}, {"0X1", 2}, {"2147483647", 1}, {"$7fffffff", 1}, {"+1", 2}, {"$1", 2}};
     for (const auto& [size, chunks] : valid) {
         SCOPED_TRACE("size [" + size + "]");
         FreshOutput();
         const TProgramResult run = RunPack({"--size", size, "--out", "out", "src"}, work.Path());
         EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(run.Err, "");
-        EXPECT_EQ(run.Out, "packed 3 files into " + Chunks(chunks) + ", 1600 bytes, in " +
-                               out + "\n");
+        // At a limit of 0 bytes or less every file is larger than the chunk size.
+        std::string oversize;
+        if (chunks == 4)
+            for (const auto& [name, length] : {std::pair{"a.lbm", 600}, {"b.lbm", 700}, {"c.lbm", 300}})
+                oversize += "glimpak-pack: warning: " + work / "src/" + name + ": is " + std::to_string(length) +
+                            " bytes, more than the chunk size of " +
+                            std::to_string(ChunkLimit(StrToInt(size))) +
+                            " bytes: it gets a chunk to itself, and the phone needs an array that large to load it\n";
+        EXPECT_EQ(run.Err, oversize);
+        EXPECT_EQ(WithoutCostLine(run.Out), "packed 3 files into " + Chunks(chunks) + ", 1600 bytes, in " +
+                                                out + "\n");
         EXPECT_EQ(Listing(out).size(), static_cast<std::size_t>(chunks) + 1);
     }
 }
@@ -273,6 +285,9 @@ TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
             }
         }
         EXPECT_EQ(found.size(), OddFiles.size()) << "a file was cut out twice";
+        // Then the image checks, before the run.
+        warnings += "glimpak-pack: warning: " + form.ShownFolder + "/empty.lbm: is empty (0 bytes): "
+                    "Image.createImage throws on it, and the loader stops there, leaving every later image null\n";
         // After the run, for 한글.
         warnings += "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
                     "compile it with 'javac -encoding UTF-8'\n";
@@ -283,7 +298,7 @@ TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
         std::size_t bytes = 0;
         for (const std::string& c : contents)
             bytes += c.size();
-        EXPECT_EQ(run.Out, "packed " + std::to_string(OddFiles.size()) + " files into " +
+        EXPECT_EQ(WithoutCostLine(run.Out), "packed " + std::to_string(OddFiles.size()) + " files into " +
                                Chunks(chunks) + ", " + std::to_string(bytes) +
                                " bytes, in " + out + "\n");
     }

@@ -1,7 +1,14 @@
 #include "PackOptions.h"
 
+#include "Error.h"
+#include "IntegerText.h"
+#include "LoaderOptions.h"
 #include "UsageError.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <getopt.h>
 
 namespace {
@@ -9,9 +16,23 @@ namespace {
 // The options with a short form answer to its letter; the others to a number
 // above every character, so that none can be mistaken for a letter or for
 // getopt_long's 1 for an operand.
-enum TOptionId : int { oiPlan = 256, oiFormat, oiManifest, oiDepfile, oiPrune, oiStrict };
+enum TOptionId : int {
+    oiPlan = 256,
+    oiFormat,
+    oiManifest,
+    oiDepfile,
+    oiDepfileTarget,
+    oiListOutputs,
+    oiOrder,
+    oiFilesFrom,
+    oiPrune,
+    oiStrict,
+    oiJavaClass,
+    oiResourcePath,
+    oiJarBudget
+};
 
-constexpr const char* ShortOptions = "-t:s:o:yqhV";
+constexpr const char* ShortOptions = "-t:s:o:yq0hV";
 
 constexpr option LongOptions[] = {
     {"type", required_argument, nullptr, 't'},    {"size", required_argument, nullptr, 's'},
@@ -21,7 +42,15 @@ constexpr option LongOptions[] = {
     {"format", required_argument, nullptr, oiFormat},
     {"manifest", required_argument, nullptr, oiManifest},
     {"depfile", required_argument, nullptr, oiDepfile},
+    {"depfile-target", required_argument, nullptr, oiDepfileTarget},
+    {"list-outputs", no_argument, nullptr, oiListOutputs},
+    {"order", required_argument, nullptr, oiOrder},
+    {"files-from", required_argument, nullptr, oiFilesFrom},
+    {"null", no_argument, nullptr, '0'},
     {"prune", no_argument, nullptr, oiPrune},     {"strict", no_argument, nullptr, oiStrict},
+    {"java-class", required_argument, nullptr, oiJavaClass},
+    {"resource-path", required_argument, nullptr, oiResourcePath},
+    {"jar-budget", required_argument, nullptr, oiJarBudget},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -45,6 +74,28 @@ TPackOptions::TFormat ParseFormat(const std::string& text)
     throw TUsageError("invalid format '" + text + "' (choose text or json)");
 }
 
+TPackOptions::TOrder ParseOrder(const std::string& text)
+{
+    if (text == "locale")
+        return TPackOptions::TOrder::Locale;
+    if (text == "bytes")
+        return TPackOptions::TOrder::Bytes;
+    throw TUsageError("invalid order '" + text + "' (choose locale or bytes)");
+}
+
+// The size is read as the window's size field reads it, but a chunk of no
+// bytes, or fewer, would give an empty chunk and then one chunk per file.
+std::string ParseSize(const std::string& text)
+{
+    try {
+        if (StrToInt(text) >= 1)
+            return text;
+    } catch (const TGlimpakError&) {
+    }
+    throw TUsageError("invalid chunk size '" + text +
+                      "' for option '--size' (a whole number of kilobytes, at least 1)");
+}
+
 // An empty name would silently mean the current folder, or no file at all.
 std::string NonEmpty(const char* value, const std::string& option)
 {
@@ -54,11 +105,61 @@ std::string NonEmpty(const char* value, const std::string& option)
     return text;
 }
 
+std::string ParseJavaClass(const std::string& text)
+{
+    const std::string trouble = ClassNameTrouble(text);
+    if (!trouble.empty())
+        throw TUsageError("invalid class name '" + text + "' for '--java-class': " + trouble);
+    return text;
+}
+
+std::string ParseResourcePath(const std::string& text)
+{
+    const std::string folder = ResourceFolderOf(text);
+    if (folder.empty())
+        throw TUsageError("invalid resource path '" + text +
+                          "' (a JAR folder from its root, such as /res/img, without quotes, backslashes or "
+                          "empty, . or .. parts)");
+    return folder;
+}
+
+std::int64_t ParseJarBudget(const std::string& text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long value = text.empty() || text[0] < '0' || text[0] > '9' ? 0 : std::strtoll(text.c_str(), &end, 10);
+    if (value <= 0 || errno != 0 || end == nullptr || *end != '\0' || value > (INT64_MAX >> 10))
+        throw TUsageError("invalid JAR budget '" + text + "' (a number of kilobytes above 0)");
+    return value;
+}
+
 // Puts the option getopt_long stopped at in our own words, so that every
 // message carries the same program name.
+// getopt_long reports an abbreviation that fits several options as it
+// reports an unknown one; the message names the options it could mean.
+void CheckAmbiguous(const std::string& argument)
+{
+    if (argument.rfind("--", 0) != 0)
+        return;
+    const std::string given = argument.substr(2, argument.find('=') - 2);
+    std::string possibilities;
+    int matches = 0;
+    for (const option& known : LongOptions) {
+        if (known.name == nullptr || std::strncmp(known.name, given.c_str(), given.size()) != 0)
+            continue;
+        if (known.name == given)
+            return;
+        possibilities += " '--" + std::string(known.name) + "'";
+        ++matches;
+    }
+    if (matches > 1)
+        throw TUsageError("option '--" + given + "' is ambiguous; possibilities:" + possibilities);
+}
+
 [[noreturn]] void BadOption(int optopt, const std::string& argument)
 {
     const bool isLong = argument.rfind("--", 0) == 0;
+    CheckAmbiguous(argument);
     for (const option& known : LongOptions) {
         if (known.name == nullptr || known.val != optopt || optopt == 0)
             continue;
@@ -73,8 +174,14 @@ std::string NonEmpty(const char* value, const std::string& option)
 
 void CheckCombination(const TPackOptions& options, bool formatGiven)
 {
-    if (options.Sources.empty())
+    if (options.Sources.empty() && options.FilesFrom.empty())
         throw TUsageError("no SOURCE given");
+    if (options.NullSeparated && options.FilesFrom.empty())
+        throw TUsageError("option '-0' only goes with '--files-from'");
+    if (!options.DepfileTarget.empty() && options.DepfilePath.empty())
+        throw TUsageError("option '--depfile-target' only goes with '--depfile'");
+    if (options.Plan && options.ListOutputs)
+        throw TUsageError("'--plan' and '--list-outputs' do not go together");
     if (formatGiven && !options.Plan)
         throw TUsageError("option '--format' only goes with '--plan'");
     if (options.Plan && !options.ManifestPath.empty())
@@ -109,7 +216,7 @@ TPackOptions ParseArguments(int argc, char* const argv[])
             options.Type = ParseType(optarg);
             break;
         case 's':
-            options.Size = optarg;
+            options.Size = ParseSize(optarg);
             break;
         case 'o':
             options.OutputFolder = NonEmpty(optarg, "out");
@@ -139,11 +246,35 @@ TPackOptions ParseArguments(int argc, char* const argv[])
         case oiDepfile:
             options.DepfilePath = NonEmpty(optarg, "depfile");
             break;
+        case oiDepfileTarget:
+            options.DepfileTarget = NonEmpty(optarg, "depfile-target");
+            break;
+        case oiListOutputs:
+            options.ListOutputs = true;
+            break;
+        case oiOrder:
+            options.Order = ParseOrder(optarg);
+            break;
+        case oiFilesFrom:
+            options.FilesFrom = NonEmpty(optarg, "files-from");
+            break;
+        case '0':
+            options.NullSeparated = true;
+            break;
         case oiPrune:
             options.Prune = true;
             break;
         case oiStrict:
             options.Strict = true;
+            break;
+        case oiJavaClass:
+            options.JavaClass = ParseJavaClass(optarg);
+            break;
+        case oiResourcePath:
+            options.ResourceFolder = ParseResourcePath(optarg);
+            break;
+        case oiJarBudget:
+            options.JarBudgetKb = ParseJarBudget(optarg);
             break;
         default:
             BadOption(optopt, argv[scanned]);
@@ -163,29 +294,45 @@ std::string HelpText()
            "\n"
            "Each SOURCE is a folder, whose files of the chosen type are taken (no\n"
            "subfolders), or a file, taken whatever its type. The files are packed in\n"
-           "name order under the locale's collation; a name already taken is skipped.\n"
-           "For the same bytes on every machine, run with LC_COLLATE=C (and LC_ALL unset).\n"
+           "name order, the locale's as in the window; a name already taken is skipped.\n"
+           "For the same bytes on every machine, give --order=bytes (or run with\n"
+           "LC_COLLATE=C and LC_ALL unset).\n"
            "\n"
            "  -t, --type=TYPE      files to take from a folder: lbm (default), png or both\n"
-           "  -s, --size=KB        chunk size in kilobytes (default 50); decimal, or\n"
-           "                       hexadecimal after $, x or 0x\n"
-           "  -o, --out=DIR        output folder (default: the current folder)\n"
+           "  -s, --size=KB        chunk size in kilobytes, at least 1 (default 50);\n"
+           "                       decimal, or hexadecimal after $, x or 0x\n"
+           "  -o, --out=DIR        output folder (default: the current folder), created\n"
+           "                       with its parents when missing\n"
            "  -y, --yes            replace existing output files without asking\n"
            "  -q, --quiet          print nothing but errors\n"
+           "      --order=ORDER    name order: locale (default, as the window sorts) or\n"
+           "                       bytes (the same on every machine)\n"
+           "      --files-from=FILE  take further SOURCEs from FILE, one a line (- for\n"
+           "                       standard input)\n"
+           "  -0, --null           the names in --files-from end with NUL, not a line end\n"
            "      --plan           show which file goes into which chunk, at which offset\n"
            "                       and length, and each chunk's fill; write nothing\n"
            "      --format=FORMAT  the plan as text (default) or json\n"
+           "      --list-outputs   print the files a run would write, one a line; write\n"
+           "                       nothing\n"
            "      --manifest=FILE  after the run, describe what was packed in FILE (JSON)\n"
-           "      --depfile=FILE   after the run, write a Make-style depfile for make and\n"
-           "                       ninja (deps = gcc): the outputs and every source read\n"
+           "      --depfile=FILE   after the run, write a Make-style depfile for make,\n"
+           "                       ninja and CMake: the loader text and every source read\n"
+           "      --depfile-target=FILE  the depfile's target instead of the loader text\n"
            "      --prune          remove the chunk files an earlier, longer run left\n"
            "      --strict         treat every warning as an error: write nothing\n"
+           "      --java-class=NAME  write NAME.java, a complete class with a static\n"
+           "                       load(Object owner), instead of MixImageText.txt; NAME\n"
+           "                       may have a package before it (com.example.Sprites)\n"
+           "      --resource-path=/FOLDER  the chunks' folder in the JAR (default /)\n"
+           "      --jar-budget=KB  warn when the chunks deflate to more than KB in the JAR\n"
            "  -h, --help           display this help and exit\n"
            "  -V, --version        output version information and exit\n"
            "\n"
            "Existing output is only replaced after a yes on the terminal, or with --yes.\n"
            "SIGINT, SIGTERM or SIGHUP stop the run after the file in hand; a second one\n"
-           "stops it at once, leaving the output incomplete.\n"
+           "stops it at once, leaving the output incomplete. With --depfile, a run that\n"
+           "is stopped or fails leaves no loader text and no depfile.\n"
            "\n"
            "Exit status:\n"
            "  0  packed\n"
@@ -198,5 +345,9 @@ std::string HelpText()
 
 std::string VersionText()
 {
-    return "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n";
+    return "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n"
+           "Copyright (C) 2026 The GLIMPAK authors.\n"
+           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }

@@ -2,6 +2,7 @@
 
 #include "ImageType.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,11 @@
 struct TPackOptions {
     enum class TAction { Pack, ShowHelp, ShowVersion };
     enum class TFormat { Text, Json };
+    enum class TOrder { Locale, Bytes };
 
     TAction Action = TAction::Pack;
     TImageType Type = itLbm;
-    std::string Size = "50";
+    std::string Size = "50";  // checked: a whole number of at least 1
     std::string OutputFolder; // empty: the current folder
     bool Yes = false;
     bool Quiet = false;
@@ -20,13 +22,22 @@ struct TPackOptions {
     TFormat Format = TFormat::Text;
     std::string ManifestPath; // empty: no manifest
     std::string DepfilePath;  // empty: no depfile
+    std::string DepfileTarget; // empty: the loader text
+    bool ListOutputs = false; // name every file a run would write, write nothing
+    TOrder Order = TOrder::Locale;
+    std::string FilesFrom;    // empty: none; "-": standard input
+    bool NullSeparated = false; // the FilesFrom list is separated by NUL bytes
     bool Prune = false;
     bool Strict = false;
+    std::string JavaClass;            // empty: the fragment MixImageText.txt
+    std::string ResourceFolder = "/"; // the chunks' folder in the JAR
+    std::int64_t JarBudgetKb = 0;     // 0: no JAR budget
     std::vector<std::string> Sources;
 };
 
-// Throws TUsageError for an option it does not know, a missing or bad value,
-// options that do not go together, or no SOURCE.
+// Throws TUsageError for an option it does not know or that is an ambiguous
+// abbreviation, a missing or bad value, or options that do not go together.
+// Sources may still be missing: they can come from --files-from.
 TPackOptions ParseArguments(int argc, char* const argv[]);
 
 std::string HelpText();

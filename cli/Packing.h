@@ -2,8 +2,11 @@
 
 #include "ChunkPlan.h"
 #include "FileRow.h"
+#include "OutputNames.h"
+#include "PackCost.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,4 +19,11 @@ struct TPacking {
     std::string OutputFolder;
     // Chunk files of an earlier, longer run that stay beside this one.
     std::vector<std::int32_t> StaleChunks;
+    // As the command line spelled them: the output folder ("." for the
+    // current one), an output's path in it and a row's source.
+    std::string GivenOutputFolder = ".";
+    std::function<std::string(const std::string& name)> GivenOutputPath;
+    std::function<std::string(const TFileRow& row)> GivenSource;
+    std::string LoaderName = TextFileName; // the loader source beside the chunks
+    const TPackCost* Cost = nullptr;       // what it costs on the phone, when measured
 };

@@ -1,6 +1,7 @@
 #include "PackingJson.h"
 
 #include "Base64.h"
+#include "LoaderText.h"
 #include "OutputNames.h"
 #include "Path.h"
 #include "Utf8.h"
@@ -37,20 +38,57 @@ void PutText(ordered_json& object, const std::string& key, const std::string& by
     object[key + "_base64"] = Base64(bytes);
 }
 
-ordered_json Image(const TFileRow& row, const TPlacement& placed)
+ordered_json Image(const TPacking& packing, const TFileRow& row, const TPlacement& placed)
 {
     ordered_json image;
     PutText(image, "name", row.Name);
-    PutText(image, "source", JoinPath(row.Folder, row.Name));
+    PutText(image, "java_identifier", "img" + BaseName(row.Name));
+    PutText(image, "source", packing.GivenSource(row));
+    PutText(image, "source_absolute", JoinPath(row.Folder, row.Name));
     image["chunk"] = placed.Chunk;
     image["offset"] = placed.Offset;
     image["length"] = placed.Length;
     return image;
 }
 
-ordered_json Chunk(std::int32_t number, std::int64_t length)
+// The image's size from its header and what it takes decoded; null when the
+// header does not tell.
+ordered_json ImageCost(const std::optional<TImageHeader>& header)
 {
-    return ordered_json{{"number", number}, {"name", ChunkName(number)}, {"length", length}};
+    ordered_json cost;
+    if (!header) {
+        for (const char* key : {"width", "height", "decoded_bytes_16bpp", "decoded_bytes_32bpp"})
+            cost[key] = nullptr;
+        return cost;
+    }
+    cost["width"] = header->Width;
+    cost["height"] = header->Height;
+    cost["decoded_bytes_16bpp"] = TPackCost::DecodedSize(*header, 16);
+    cost["decoded_bytes_32bpp"] = TPackCost::DecodedSize(*header, 32);
+    return cost;
+}
+
+ordered_json Chunk(const TPacking& packing, std::int32_t number, std::int64_t length)
+{
+    ordered_json chunk{{"number", number}, {"name", ChunkName(number)}};
+    PutText(chunk, "path", packing.GivenOutputPath(ChunkName(number)));
+    chunk["length"] = length;
+    return chunk;
+}
+
+ordered_json CostObject(const TPackCost& cost)
+{
+    ordered_json object;
+    object["peak_heap_bytes"] = cost.PeakHeap;
+    object["peak_heap_chunk"] = ChunkName(cost.PeakChunk);
+    object["decoded_bytes_16bpp"] = cost.Decoded16;
+    object["decoded_bytes_32bpp"] = cost.Decoded32;
+    object["images_of_unknown_size"] = cost.UnknownImages;
+    if (cost.Deflated.empty())
+        object["deflated_bytes"] = nullptr;
+    else
+        object["deflated_bytes"] = cost.DeflatedTotal;
+    return object;
 }
 
 // A list written one element to a line, each element made and written on
@@ -71,28 +109,41 @@ void AppendList(std::string& text, const char* key, std::size_t count, const TMa
 std::string PackingJson(const std::string& kind, const TPacking& packing)
 {
     ordered_json head;
+    head["schema"] = JsonSchemaVersion;
     head["kind"] = kind;
     head["tool"] = "glimpak-pack";
     head["version"] = GLIMPAK_VERSION;
     head["chunk_size_kb"] = packing.ChunkSize;
     head["chunk_limit_bytes"] = ChunkLimit(packing.ChunkSize);
-    PutText(head, "output_folder", packing.OutputFolder);
-    head["loader_text"] = TextFileName;
+    PutText(head, "output_folder", packing.GivenOutputFolder);
+    PutText(head, "output_folder_absolute", packing.OutputFolder);
+    head["loader_text"] = packing.LoaderName;
+    PutText(head, "loader_text_path", packing.GivenOutputPath(packing.LoaderName));
     std::int64_t bytes = 0;
     for (const std::int64_t length : packing.Chunks.ChunkLengths)
         bytes += length;
     head["files"] = packing.Chunks.Files.size();
     head["bytes"] = bytes;
+    if (packing.Cost != nullptr)
+        head["cost"] = CostObject(*packing.Cost);
 
     std::string text = "{\n";
     for (const auto& [key, value] : head.items())
         text += "  " + ordered_json(key).dump() + ": " + value.dump() + ",\n";
     const TChunkPlan& plan = packing.Chunks;
     AppendList(text, "images", plan.Files.size(),
-               [&](std::size_t i) { return Image(packing.Rows[i], plan.Files[i]); });
+               [&](std::size_t i) {
+                   ordered_json image = Image(packing, packing.Rows[i], plan.Files[i]);
+                   if (packing.Cost != nullptr)
+                       image["cost"] = ImageCost(packing.Cost->Images[i]);
+                   return image;
+               });
     text += ",\n";
     AppendList(text, "chunks", plan.ChunkLengths.size(), [&](std::size_t i) {
-        return Chunk(static_cast<std::int32_t>(i + 1), plan.ChunkLengths[i]);
+        ordered_json chunk = Chunk(packing, static_cast<std::int32_t>(i + 1), plan.ChunkLengths[i]);
+        if (packing.Cost != nullptr && !packing.Cost->Deflated.empty())
+            chunk["deflated"] = packing.Cost->Deflated[i];
+        return chunk;
     });
     text += ",\n";
     AppendList(text, "stale_chunks", packing.StaleChunks.size(),

@@ -87,6 +87,14 @@ void TTerminalHost::FilePacked(std::int64_t length)
     FBytes += length;
 }
 
+void TTerminalHost::FileNoticed(const std::string& path, const TFinding& finding)
+{
+    // The warning gets a line of its own; the bar goes on below it.
+    EndProgress();
+    if (FNoticeSink)
+        FNoticeSink(path + ": " + finding.Text);
+}
+
 void TTerminalHost::ReportProgress(int percent)
 {
     if (FProgress)

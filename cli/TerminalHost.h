@@ -4,6 +4,9 @@
 #include "RunHost.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -25,6 +28,9 @@ public:
     void FinishRun(bool listWasFilled) override;
     void RunFailed() override;
     void FilePacked(std::int64_t length) override;
+    // Passed on as "PATH: TEXT" to the notice sink, when one is set.
+    void FileNoticed(const std::string& path, const TFinding& finding) override;
+    void SetNoticeSink(std::function<void(const std::string&)> sink) { FNoticeSink = std::move(sink); }
     bool AbortRequested() override;
 
     // Ends the progress line, also when the run stopped on a failure.
@@ -38,6 +44,7 @@ private:
     std::optional<TProgressBar> FProgress;
     std::int64_t FBytes = 0;
     std::vector<std::int64_t> FPackedLengths;
+    std::function<void(const std::string&)> FNoticeSink;
 };
 
 // The English line printed beside the engine's Korean warning for an empty

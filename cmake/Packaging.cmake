@@ -40,6 +40,13 @@ endfunction()
 
 glimpak_install_program(glimpak-pack pack)
 install(FILES ${GLIMPAK_PACK_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT pack)
+# The form of --plan --format=json and --manifest, for tools that read them.
+install(FILES cli/glimpak-pack.schema.json DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/glimpak-pack
+        COMPONENT pack)
+# Where bash-completion looks for a command's completion when it is first typed.
+install(FILES packaging/glimpak-pack.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
+        RENAME glimpak-pack COMPONENT pack)
 glimpak_package_docs(pack glimpak-pack)
 set(GLIMPAK_COMPONENTS pack)
 

@@ -1,5 +1,6 @@
 #include "Collation.h"
 
+#include <clocale>
 #include <cstring>
 
 std::string CollationKey(const std::string& text)
@@ -15,4 +16,10 @@ std::string CollationKey(const std::string& text)
         needed = std::strxfrm(scratch.data(), text.c_str(), scratch.size());
     }
     return scratch.substr(0, needed);
+}
+
+void CollateByBytes()
+{
+    // The C locale's collation is the bytes' order.
+    std::setlocale(LC_COLLATE, "C");
 }

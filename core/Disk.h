@@ -105,6 +105,10 @@ private:
 TStatus OpenFolder(const std::string& path, THandle& folder);
 // A folder to look names up in; needs only the right to pass through it.
 TStatus OpenFolderForLookup(const std::string& path, THandle& folder);
+// Creates the folder and the parents it lacks, as "mkdir -p" does; succeeds
+// when the folder is there already. A name on the way that is no folder
+// fails with the system's reason.
+TStatus CreateFolders(const std::string& path);
 // Exclusive and non-blocking; held until the handle is closed. Busy() when
 // another process holds it.
 TStatus LockFolder(const THandle& folder);
@@ -199,6 +203,14 @@ int FirstInterrupt();
 // when an interrupt came first, also just before the wait began.
 bool ReadInputUnlessInterrupted(char& c);
 
+// The width of the terminal on standard error in columns; 0 when standard
+// error is no terminal or the terminal does not tell.
+int StandardErrorColumns();
+// From here on a change of the terminal's size (SIGWINCH) is noted;
+// TerminalResized tells whether one came since it last answered.
+void WatchTerminalSize();
+bool TerminalResized();
+
 // Hears the stopping signals while it lives and hands each one's number to
 // the callback, on a thread of its own and never inside a signal handler.
 // Only one lives at a time.
@@ -213,5 +225,6 @@ private:
     struct TState;
     std::unique_ptr<TState> FState;
 };
+
 
 } // namespace Disk

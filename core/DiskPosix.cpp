@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -227,6 +228,20 @@ TStatus OpenFolderForLookup(const std::string& path, THandle& folder)
 #else
     return OpenFolder(path, folder);
 #endif
+}
+
+TStatus CreateFolders(const std::string& path)
+{
+    // Each prefix that ends before a separator, then the whole path.
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string prefix = path.substr(0, end);
+        struct stat info {};
+        if (!prefix.empty() && mkdir(prefix.c_str(), 0777) != 0 &&
+            (errno != EEXIST || stat(prefix.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
+            return TStatus(errno == EEXIST ? ENOTDIR : errno);
+        if (end == std::string::npos)
+            return TStatus();
+    }
 }
 
 TStatus LockFolder(const THandle& folder)
@@ -460,6 +475,13 @@ void Handle(int signal, void (*handler)(int), int flags)
     sigaction(signal, &action, nullptr);
 }
 
+volatile std::sig_atomic_t GResized = 0;
+
+extern "C" void NoteResize(int /*signal*/)
+{
+    GResized = 1;
+}
+
 // Standard input has something to read; false when an interrupt came first.
 bool WaitForInput()
 {
@@ -469,9 +491,13 @@ bool WaitForInput()
     sigset_t previous;
     sigprocmask(SIG_BLOCK, &stopping, &previous);
     bool ready = false;
-    if (GInterruptCount == 0) {
+    // Another signal (the terminal resized) only wakes the wait.
+    while (GInterruptCount == 0) {
         pollfd watch{STDIN_FILENO, POLLIN, 0};
-        ready = ppoll(&watch, 1, nullptr, &previous) > 0;
+        const int result = ppoll(&watch, 1, nullptr, &previous);
+        ready = result > 0;
+        if (result >= 0 || errno != EINTR)
+            break;
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return ready;
@@ -505,6 +531,20 @@ int FirstInterrupt()
 bool ReadInputUnlessInterrupted(char& c)
 {
     return WaitForInput() && read(STDIN_FILENO, &c, 1) == 1;
+}
+
+void WatchTerminalSize()
+{
+    // A resize must not cut a write short.
+    Handle(SIGWINCH, NoteResize, SA_RESTART);
+}
+
+bool TerminalResized()
+{
+    if (GResized == 0)
+        return false;
+    GResized = 0;
+    return true;
 }
 
 // The handler only writes the signal's number into a pipe, which the
@@ -561,6 +601,14 @@ TSignalThread::~TSignalThread()
     GSignalPipe = -1;
     close(FState->Pipe[0]);
     close(FState->Pipe[1]);
+}
+
+int StandardErrorColumns()
+{
+    winsize size {};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
 }
 
 } // namespace Disk

@@ -1,6 +1,7 @@
 #include "JavaNames.h"
 
 #include "LoaderText.h"
+#include "UnicodeEscapes.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -31,9 +32,22 @@ bool InRanges(const TCodeRange (&ranges)[N], char32_t c)
     return after != std::begin(ranges) && c <= std::prev(after)->Last;
 }
 
+// The blanks and line ends javac skips between tokens.
+bool IsJavaWhitespace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r';
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text)
+{
+    while (!text.empty() && IsJavaWhitespace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace
 
-bool IsJavaIdentifierTail(const std::string& utf8)
+bool IsJavaIdentifierTail(std::string_view utf8)
 {
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -44,23 +58,41 @@ bool IsJavaIdentifierTail(const std::string& utf8)
     return true;
 }
 
-std::string JavacSpelling(const std::string& utf8)
+bool DeclaresIdentifier(std::string_view base)
 {
+    const TUnicodeEscapes read(base);
+    return IsJavaIdentifierTail(WithoutTrailingBlanks(read.Text()));
+}
+
+std::string JavacSpelling(std::string_view base)
+{
+    const TUnicodeEscapes read(base);
+    const std::string_view text = WithoutTrailingBlanks(read.Text());
     std::string spelling;
-    spelling.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
+    spelling.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
         const std::size_t start = i;
-        const std::optional<char32_t> c = NextCodePoint(utf8, i);
+        const std::optional<char32_t> c = NextCodePoint(text, i);
         if (!c)
             ++i; // a stray byte stays, so that different bytes stay different
         else if (InRanges(Ignorables, *c))
             continue;
-        spelling.append(utf8, start, i - start);
+        spelling.append(text, start, i - start);
     }
     return spelling;
 }
 
-bool IsAscii(const std::string& text)
+std::string JavacReading(std::string_view base)
+{
+    return std::string(TUnicodeEscapes(base).Text());
+}
+
+bool HasUnicodeEscape(std::string_view base)
+{
+    return TUnicodeEscapes(base).Translated();
+}
+
+bool IsAscii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -74,7 +106,7 @@ std::vector<TDeclarationTrouble> DeclarationTroubles(const std::vector<std::stri
         const std::string base = BaseName(fileNames[i]);
         // "img" starts an identifier and begins no keyword or literal, so the
         // base name's characters alone decide.
-        troubles[i].NotIdentifier = !IsJavaIdentifierTail(base);
+        troubles[i].NotIdentifier = !DeclaresIdentifier(base);
         const auto [first, isFirst] = firstDeclarer.emplace(JavacSpelling(base), i);
         if (isFirst)
             continue;

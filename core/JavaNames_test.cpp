@@ -65,6 +65,38 @@ TEST(JavaNames, JavacSpellingLeavesOutIgnorables)
         EXPECT_EQ(JavacSpelling(name), spelling) << name;
 }
 
+// "img" + base name as javac reads it, escapes and all.
+TEST(JavaNames, DeclaresIdentifierReadsEscapes)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"a\\u0062", true},       // imgab
+        {"q\\u000a", true},       // imgq, then a line end before the ";"
+        {"q\\u0020\\u0009", true}, // blanks only at the end
+        {"q\n", true},            // a line feed in the name itself
+        {"q\\u0020r", false},     // a blank inside
+        {"\\u000aq", false},      // img, a line end, then q
+        {"a\\u002db", false},     // an escaped hyphen is still a hyphen
+        {"a\\\\u0062", false},    // no escape: a backslash
+        {"\\uD55C\\uB298", true}, // 한늘
+        {"\\ud83d\\ude00", false}, // an emoji, even when escaped
+        {"\\u002f\\u002f", false}, // "//" would swallow the ";"
+    };
+    for (const auto& [base, declares] : cases)
+        EXPECT_EQ(DeclaresIdentifier(base), declares) << base;
+}
+
+TEST(JavaNames, JavacSpellingReadsEscapesAndEnds)
+{
+    EXPECT_EQ(JavacSpelling("a\\u0062"), "ab");
+    EXPECT_EQ(JavacSpelling("q\\u000a"), "q");
+    EXPECT_EQ(JavacSpelling("q \t"), "q");
+    EXPECT_EQ(JavacSpelling("a\\u200b"), "a"); // an escaped ignorable is ignored too
+    EXPECT_EQ(JavacReading("a\\u0062\\u200b"), "ab\xe2\x80\x8b");
+    EXPECT_EQ(JavacReading("plain"), "plain");
+    EXPECT_TRUE(HasUnicodeEscape("x\\u0041"));
+    EXPECT_FALSE(HasUnicodeEscape("x\\\\u0041"));
+}
+
 TEST(JavaNames, DeclarationTroubles)
 {
     const std::vector<std::string> names = {
@@ -76,6 +108,10 @@ TEST(JavaNames, DeclarationTroubles)
         "sky-1.png",        // 5: not an identifier, and the same as 2
         "\xea\xb0\x80.png",  // 6: fine
         "x.y.png",          // 7: fine, only "x" counts
+        "a\\u0062.png",     // 8: javac reads imgab, as 9 declares
+        "ab.png",           // 9
+        "b\\\\u0061.png",   // 10: an escaped backslash: not an identifier
+        "q\\u000a.lbm",     // 11: compiles, as imgq
     };
     const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(names);
     ASSERT_EQ(troubles.size(), names.size());
@@ -85,10 +121,12 @@ TEST(JavaNames, DeclarationTroubles)
     EXPECT_EQ(same(4), 0u);
     EXPECT_EQ(same(2), 5u);
     EXPECT_EQ(same(5), 2u);
-    for (const std::size_t fine : {3u, 6u, 7u})
+    EXPECT_EQ(same(8), 9u);
+    EXPECT_EQ(same(9), 8u);
+    for (const std::size_t fine : {3u, 6u, 7u, 11u})
         EXPECT_FALSE(troubles[fine].Any()) << names[fine];
     for (std::size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ(troubles[i].NotIdentifier, i == 2 || i == 5) << names[i];
+        EXPECT_EQ(troubles[i].NotIdentifier, i == 2 || i == 5 || i == 10) << names[i];
     EXPECT_TRUE(DeclarationTroubles({}).empty());
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "LoaderTemplate.h"
 #include "OutputNames.h"
+#include "SlottedText.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
 // "ByteImage_<n>"
 std::string ArrayName(std::int32_t chunkNo);
@@ -14,43 +14,37 @@ std::string ArrayName(std::int32_t chunkNo);
 // empty when the name has no dot at all.
 std::string BaseName(const std::string& fileName);
 
-// Builds the Java fragment that loads every chunk as a class-path resource and
-// cuts each image out of it. Lines end in "\n"; the caller writes them as
-// "\r\n". File names go in byte for byte, unescaped.
+// The fragment: Java lines to paste into an instance method, which load
+// every chunk as a class-path resource and cut each image out of it. File
+// names go in byte for byte, unescaped.
 //
 // Each chunk's array is sized to the chunk's exact length and filled with
 // DataInputStream.readFully: one read() may return fewer bytes than asked
 // for (a compressed JAR entry does, so do many phones), and a resource that
 // is shorter than its array then fails loudly instead of leaving zeros.
-class TLoaderText {
+class TLoaderText : public TLoaderTemplate {
 public:
-    using TSink = std::function<void(const char* bytes, std::size_t size)>;
+    // The JAR folder of the chunks, "/" or "/FOLDER".
+    explicit TLoaderText(std::string resourceFolder = "/");
 
-    void Begin();
-    // The chunk being closed and its final length in bytes.
-    void AppendChunkEnd(std::int32_t chunkNo, std::int64_t length);
-    void AppendChunkStart(std::int32_t chunkNo);
+    std::string FileName() const override { return TextFileName; }
+    TLoaderLayout Layout() const override { return TLoaderLayout::Fragment; }
+
+    void Begin() override;
+    void AppendChunkEnd(std::int32_t chunkNo, std::int64_t length) override;
+    void AppendChunkStart(std::int32_t chunkNo) override;
     void AppendImage(const std::string& fileName, std::int32_t chunkNo, std::int64_t offset,
-                     std::int64_t length);
-    void Finish(std::int32_t lastChunkNo, std::int64_t lastLength);
+                     std::int64_t length) override;
+    void Finish(std::int32_t lastChunkNo, std::int64_t lastLength) override;
 
-    // The whole text, handed to the sink piece by piece in order.
-    void WriteTo(const TSink& sink) const;
+    void WriteTo(const TSink& sink) const override;
     std::string Compose() const;
 
 private:
-    // A chunk's loading lines are written before its length is known; the
-    // length goes in at FCode[At] when the text is written out.
-    struct TLengthSlot {
-        std::int32_t ChunkNo;
-        std::size_t At;
-        std::int64_t Length;
-    };
-
     void AppendLoading(std::int32_t chunkNo);
-    void SetChunkLength(std::int32_t chunkNo, std::int64_t length);
 
+    std::string FResourceFolder;
     std::string FDeclarations;
-    std::string FCode;
-    std::vector<TLengthSlot> FLengthSlots; // in the order of At
+    // A chunk's loading lines are written before its length is known.
+    TSlottedText FCode;
 };

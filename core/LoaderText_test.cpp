@@ -151,3 +151,26 @@ TEST(LoaderText, Names)
 }
 
 } // namespace
+
+namespace {
+
+// A JAR folder changes only the resource names.
+TEST(LoaderText, ResourceFolderNamesTheChunksInIt)
+{
+    TLoaderText plain;
+    TLoaderText foldered("/res/img");
+    for (TLoaderText* loader : {&plain, &foldered}) {
+        loader->Begin();
+        loader->AppendImage("a.png", 1, 0, 5);
+        loader->AppendChunkEnd(1, 5);
+        loader->AppendChunkStart(2);
+        loader->AppendImage("b.png", 2, 0, 7);
+        loader->Finish(2, 7);
+    }
+    std::string expected = plain.Compose();
+    for (const char* chunk : {"\"/MixImage_1.dat\"", "\"/MixImage_2.dat\""})
+        expected.replace(expected.find(chunk), 1, "\"/res/img");
+    EXPECT_EQ(foldered.Compose(), expected);
+}
+
+} // namespace

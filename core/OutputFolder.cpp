@@ -47,7 +47,7 @@ std::string TOutputFolder::PathOf(const std::string& name) const
     return JoinPath(FPath, name);
 }
 
-std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(std::int32_t chunkCount) const
+std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(std::int32_t chunkCount, const std::string& textName) const
 {
     std::map<Disk::TFileId, TReplaceable> files;
     const auto add = [&](const std::string& name, std::int32_t chunkNo) {
@@ -56,7 +56,7 @@ std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(
             files.emplace(entry.Id, TReplaceable{PathOf(name), chunkNo});
     };
     add(ChunkName(1), 1);
-    add(TextFileName, 0);
+    add(textName, 0);
     Disk::TListing listing;
     if (chunkCount < 2 || !listing.Open(FFolder).Ok())
         return files;

@@ -26,9 +26,9 @@ public:
         std::int32_t ChunkNo = 0;
     };
     // The files a run with this many chunks may replace, by identity (links
-    // followed): the first chunk, the loader text and every existing chunk
+    // followed): the first chunk, the loader text of that name and every existing chunk
     // up to that number.
-    std::map<Disk::TFileId, TReplaceable> Replaceable(std::int32_t chunkCount) const;
+    std::map<Disk::TFileId, TReplaceable> Replaceable(std::int32_t chunkCount, const std::string& textName) const;
 
     // Whether the name holds a file the run may ask to replace.
     bool ExistsForUpdate(const std::string& name) const;

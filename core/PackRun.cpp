@@ -4,8 +4,9 @@
 #include "CrLfWriter.h"
 #include "EngineTexts.h"
 #include "FileCopy.h"
+#include "ImageFindings.h"
 #include "IntegerText.h"
-#include "LoaderText.h"
+#include "LoaderOptions.h"
 #include "OutputFolder.h"
 #include "OutputNames.h"
 #include "Path.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -24,7 +26,10 @@ namespace {
 // The loader text is first written under this name and renamed when
 // complete, so that a failed or stopped run never leaves a partial text
 // under the final name.
-constexpr const char* TextPartName = ".MixImageText.txt.part";
+std::string PartName(const std::string& name)
+{
+    return "." + name + ".part";
+}
 
 // The limit of the chunk size text, or nothing when it is not a number (the
 // run then fails at its first file, having written only the first chunk).
@@ -41,11 +46,12 @@ std::optional<std::int64_t> LimitOf(const std::string& chunkSizeText)
 // files the run may replace: it would be destroyed before it is read. The
 // sources are looked at only when the folder holds earlier output at all.
 void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFolder& output,
-                            const std::string& chunkSizeText, TSourceFolders& sources)
+                            const std::string& chunkSizeText, const std::string& textName,
+                            TSourceFolders& sources)
 {
     // A run never has more chunks than files and one.
     const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.size() + 1, INT32_MAX));
-    const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most);
+    const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most, textName);
     if (replaceable.empty())
         return;
     std::vector<std::pair<Disk::TFileId, const TFileRow*>> found;
@@ -77,20 +83,22 @@ bool MayReplace(const TOutputFolder& output, const std::string& name, TRunHost& 
     return true;
 }
 
-void WriteLoaderText(const TLoaderText& loader, const TOutputFolder& output)
+void WriteLoaderText(const TLoaderTemplate& loader, const TOutputFolder& output)
 {
-    TOutputFile part = output.Replace(TextPartName, TextFileName);
+    const std::string name = loader.FileName();
+    const std::string partName = PartName(name);
+    TOutputFile part = output.Replace(partName, name);
     try {
         TCrLfWriter writer(part);
         loader.WriteTo([&writer](const char* data, std::size_t length) { writer.Put(data, length); });
         writer.Flush();
         part.Close();
-        output.Rename(TextPartName, TextFileName);
+        output.Rename(partName, name);
     } catch (const std::bad_alloc&) {
-        output.Remove(TextPartName);
-        throw TGlimpakError("Out of memory while writing " + output.PathOf(TextFileName));
+        output.Remove(partName);
+        throw TGlimpakError("Out of memory while writing " + output.PathOf(name));
     } catch (...) {
-        output.Remove(TextPartName);
+        output.Remove(partName);
         throw;
     }
 }
@@ -99,8 +107,9 @@ void WriteLoaderText(const TLoaderText& loader, const TOutputFolder& output)
 class TRun {
 public:
     TRun(const std::vector<TFileRow>& rows, const std::string& outputFolder, const std::string& chunkSizeText,
-         TRunHost& host)
-        : FRows(rows), FChunkSizeText(chunkSizeText), FHost(host), FOutput(outputFolder)
+         TRunHost& host, const TLoaderOptions& loader)
+        : FRows(rows), FChunkSizeText(chunkSizeText), FHost(host), FOutput(outputFolder),
+          FLoader(MakeLoaderTemplate(loader))
     {
     }
 
@@ -108,11 +117,12 @@ public:
     // an overwrite was refused.
     bool Prepare()
     {
-        RefuseOutputsAsSources(FRows, FOutput, FChunkSizeText, FSources);
-        if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, TextFileName, FHost))
+        const std::string textName = FLoader->FileName();
+        RefuseOutputsAsSources(FRows, FOutput, FChunkSizeText, textName, FSources);
+        if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, textName, FHost))
             return false;
-        FOutput.RequireFree(TextFileName);
-        FLoader.Begin();
+        FOutput.RequireFree(textName);
+        FLoader->Begin();
         FChunk = FOutput.Create(ChunkName(1));
         return true;
     }
@@ -129,17 +139,19 @@ public:
             // disabled meanwhile, so the value cannot change between files.
             const std::int64_t limit = ChunkLimit(StrToInt(FChunkSizeText));
             const TPlacement placed = FChunker.Place(entry.Size, limit);
+            if (const std::optional<TFinding> oversize = OversizeFinding(entry.Size, limit))
+                FHost.FileNoticed(sourcePath, *oversize);
             if (FChunker.OpenedChunk()) {
                 FChunk->Close();
-                FLoader.AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
+                FLoader->AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
                 FChunk = FOutput.Replace(ChunkName(placed.Chunk));
-                FLoader.AppendChunkStart(placed.Chunk);
+                FLoader->AppendChunkStart(placed.Chunk);
             }
             FCopier.Copy(source, entry, sourcePath, *FChunk, [this] {
                 if (FHost.AbortRequested())
                     throw TRunAborted(FOutput.Path());
             });
-            FLoader.AppendImage(row.Name, placed.Chunk, placed.Offset, placed.Length);
+            FLoader->AppendImage(row.Name, placed.Chunk, placed.Offset, placed.Length);
             FHost.FilePacked(entry.Size);
             FSummary.Bytes += entry.Size;
             ++FSummary.Files;
@@ -151,9 +163,9 @@ public:
     TRunSummary Finish()
     {
         FSummary.Chunks = FChunker.ChunkNo();
-        FLoader.Finish(FSummary.Chunks, FChunker.ChunkLength());
+        FLoader->Finish(FSummary.Chunks, FChunker.ChunkLength());
         FChunk->Close();
-        WriteLoaderText(FLoader, FOutput);
+        WriteLoaderText(*FLoader, FOutput);
         return FSummary;
     }
 
@@ -163,7 +175,7 @@ private:
     TRunHost& FHost;
     const TOutputFolder FOutput;
     TSourceFolders FSources;
-    TLoaderText FLoader;
+    std::unique_ptr<TLoaderTemplate> FLoader;
     TChunker FChunker;
     std::optional<TOutputFile> FChunk;
     TFileCopier FCopier;
@@ -171,7 +183,7 @@ private:
 };
 
 TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                const std::string& chunkSizeText, TRunHost& host)
+                const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader)
 {
     const bool listWasFilled = !rows.empty();
     if (!listWasFilled)
@@ -182,7 +194,7 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
     {
         // Let go of the folder before the host announces the end: another
         // run may start while the completion message is shown.
-        TRun run(rows, outputFolder, chunkSizeText, host);
+        TRun run(rows, outputFolder, chunkSizeText, host, loader);
         if (!run.Prepare())
             return TRunSummary{.Refused = true};
         const auto rowCount = static_cast<std::int64_t>(rows.size());
@@ -200,10 +212,10 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
 } // namespace
 
 TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                              const std::string& chunkSizeText, TRunHost& host)
+                              const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader)
 {
     try {
-        return Run(rows, outputFolder, chunkSizeText, host);
+        return Run(rows, outputFolder, chunkSizeText, host, loader);
     } catch (const std::bad_alloc&) {
         host.RunFailed();
         throw TGlimpakError("Out of memory while packing into " + outputFolder);

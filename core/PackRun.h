@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileRow.h"
+#include "LoaderOptions.h"
 #include "RunHost.h"
 
 #include <cstdint>
@@ -27,5 +28,5 @@ struct TRunSummary {
 class TPackRun {
 public:
     TRunSummary Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                        const std::string& chunkSizeText, TRunHost& host);
+                        const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader = {});
 };

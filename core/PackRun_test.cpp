@@ -305,3 +305,23 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
 }
 
 } // namespace
+
+namespace {
+
+// A file larger than the chunk size is packed all the same, into a chunk of
+// its own, and the host hears of it as the run packs it.
+TEST_F(PackRunTest, AFileLargerThanTheChunkSizeIsNoticed)
+{
+    const std::vector<TFileRow> rows = {Source("a.lbm", Pattern(300, 1)), Source("b.lbm", Pattern(1500, 2)),
+                                        Source("c.lbm", Pattern(1024, 3))};
+    Run(rows, "1");
+    ASSERT_EQ(host.Noticed.size(), 1u);
+    EXPECT_EQ(host.Noticed[0].rfind(JoinPath(src.Path(), "b.lbm") + ": is 1500 bytes, more than the chunk size of "
+                                                                     "1024 bytes",
+                                    0),
+              0u);
+    EXPECT_EQ(Chunk(2), sources["b.lbm"]);
+    ExpectCutsGiveBackTheSources(rows);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // Permission faults as an ordinary user meets them. Root ignores permission
 // bits, so these run under an unprivileged user (see RunUnprivileged.sh) and
 // refuse to pass as root rather than pass without testing anything.
+#include "FileFindings.h"
 #include "FolderScan.h"
 #include "PackRun.h"
 
@@ -109,6 +110,16 @@ TEST_F(PermissionTest, LinkUnderTheTextNameInAFolderThatKeepsIt)
     EXPECT_EQ(Failure(), "Cannot create file " + (out / "MixImageText.txt") + ": File exists");
     EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "old chunk");
     EXPECT_EQ(ReadFile(src / "a.png"), "source bytes");
+}
+
+// The engine's checks name a file they cannot read instead of failing.
+TEST_F(PermissionTest, FindingsNameAnUnreadableFile)
+{
+    chmod((src / "a.png").c_str(), 0);
+    const std::vector<std::vector<TFinding>> found = FileFindings(rows, 1024);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(found[0].size(), 1u);
+    EXPECT_EQ(found[0][0].Text, "cannot be read: Permission denied");
 }
 
 } // namespace

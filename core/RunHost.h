@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Finding.h"
+
 #include <cstdint>
 #include <string>
 
@@ -30,6 +32,9 @@ public:
 
     // Each file once it is in its chunk; for hosts that show bytes.
     virtual void FilePacked(std::int64_t /*length*/) {}
+    // What the run noticed about a file as it packed it (one larger than the
+    // chunk size); the file is packed all the same.
+    virtual void FileNoticed(const std::string& /*path*/, const TFinding& /*finding*/) {}
     // Polled between the blocks of one file: true stops the run at once, in
     // the middle of a file, with TRunAborted.
     virtual bool AbortRequested() { return false; }

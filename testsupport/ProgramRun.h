@@ -7,6 +7,17 @@
 // environment names (a test run as another user may not reach the build tree).
 std::string PackProgram();
 
+// The output without the line of figures about the phone that follows a
+// plan or a run, for tests about the rest; the figures have tests of their own.
+inline std::string WithoutCostLine(const std::string& out)
+{
+    const std::size_t at = out.find("on the phone: ");
+    if (at == std::string::npos || (at > 0 && out[at - 1] != '\n'))
+        return out;
+    const std::size_t end = out.find('\n', at);
+    return out.substr(0, at) + (end == std::string::npos ? std::string() : out.substr(end + 1));
+}
+
 // glimpak-pack run as a build script runs it, or on a terminal.
 struct TProgramResult {
     int Status = -1; // exit status, or 128 + signal

@@ -19,6 +19,7 @@ public:
     int AbortAfterPolls = -1; // AbortRequested turns true after this many polls; never when negative
     std::function<void(int file, int poll)> OnPoll; // something done between the blocks of a file
     std::function<void()> OnFinishRun;               // something done while the end is announced
+    std::vector<std::string> Noticed;                // "path: finding" for each FileNoticed
 
     void StartRun() override
     {
@@ -61,6 +62,10 @@ public:
         if (OnPoll)
             OnPoll(FFiles, ++FPollsInFile);
         return AbortAfterPolls >= 0 && FPolls > AbortAfterPolls;
+    }
+    void FileNoticed(const std::string& path, const TFinding& finding) override
+    {
+        Noticed.push_back(path + ": " + finding.Text);
     }
     bool Finished() const { return !Log.empty() && Log.back().rfind("FinishRun", 0) == 0; }
 

@@ -108,3 +108,13 @@ void PinTimeZone(const std::string& tz)
     setenv("TZ", tz.c_str(), 1);
     tzset();
 }
+
+std::string PngHead(std::uint32_t width, std::uint32_t height)
+{
+    std::string head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            head += static_cast<char>((value >> shift) & 0xFF);
+    head += std::string("\x08\x06\0\0\0crc!", 9);
+    return head;
+}

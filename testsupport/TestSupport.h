@@ -28,6 +28,9 @@ std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 // Bytes 0, 1, 2, ... of the given length, offset by seed, so that files differ.
 std::string Pattern(std::size_t length, unsigned seed);
+// The first 33 bytes of a PNG of that size: its signature and IHDR chunk
+// (8-bit RGBA, not interlaced; the CRC is not computed).
+std::string PngHead(std::uint32_t width, std::uint32_t height);
 
 // The names of the list's rows, in the list's order.
 std::vector<std::string> Names(const TRowList& list);

@@ -9,7 +9,8 @@ fail() {
 # The files of each package, below /usr.
 pack_files() {
     printf '%s\n' bin/glimpak-pack share/man/man1/glimpak-pack.1.gz \
-        share/doc/glimpak-pack/copyright share/doc/glimpak-pack/changelog.gz
+        share/doc/glimpak-pack/copyright share/doc/glimpak-pack/changelog.gz \
+        share/glimpak-pack/glimpak-pack.schema.json share/bash-completion/completions/glimpak-pack
 }
 window_files() {
     printf '%s\n' bin/glimpak share/man/man1/glimpak.1.gz \
@@ -36,9 +37,13 @@ check_installed_tree() {
     [ "$found" = "$wanted" ] || fail "installed files differ; found:"$'\n'"$found"$'\n'"wanted:"$'\n'"$wanted"
 
     [ -x "$prefix/bin/glimpak-pack" ] || fail "glimpak-pack is not executable"
-    [ "$("$prefix/bin/glimpak-pack" --version)" = "glimpak-pack (GLIMPAK) $version" ] \
+    [ "$("$prefix/bin/glimpak-pack" --version | head -n 1)" = "glimpak-pack (GLIMPAK) $version" ] \
         || fail "the installed glimpak-pack does not run"
     check_man_page "$prefix/share/man/man1/glimpak-pack.1.gz" "$source/cli/glimpak-pack.1"
+    cmp -s "$prefix/share/glimpak-pack/glimpak-pack.schema.json" "$source/cli/glimpak-pack.schema.json" \
+        || fail "the installed JSON Schema is not cli/glimpak-pack.schema.json"
+    cmp -s "$prefix/share/bash-completion/completions/glimpak-pack" "$source/packaging/glimpak-pack.bash-completion" \
+        || fail "the installed bash completion is not packaging/glimpak-pack.bash-completion"
 
     local package
     local packages=(glimpak-pack)

@@ -44,13 +44,14 @@ depends_names() {
         echo "${BASH_REMATCH[1]}"
     done | sort
 }
-# A build server installs glimpak-pack with no more than the C++ runtime (and,
-# from a sanitizer build, the sanitizers' runtime).
+# A build server installs glimpak-pack with no more than the C++ runtime and
+# zlib, which every Debian system has (Priority: required), and from a
+# sanitizer build the sanitizers' runtime.
 names=$(depends_names glimpak-pack)
 for name in libc6 libstdc++6; do
     grep -qx -- "$name" <<< "$names" || fail "glimpak-pack does not depend on $name: $names"
 done
-runtime=(-e libc6 -e libstdc++6 -e libgcc-s1)
+runtime=(-e libc6 -e libstdc++6 -e libgcc-s1 -e zlib1g)
 [ "$sanitized" = 1 ] && runtime+=(-e 'libasan[0-9]*' -e 'libubsan[0-9]*')
 extra=$(grep -vx "${runtime[@]}" <<< "$names" || true)
 [ -z "$extra" ] || fail "glimpak-pack depends on more than the C++ runtime: $extra"

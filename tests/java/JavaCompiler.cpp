@@ -12,6 +12,12 @@
 std::string PlannedLoaderText(const std::vector<std::string>& names, const TChunkPlan& plan)
 {
     TLoaderText loader;
+    return PlannedLoaderText(names, plan, loader);
+}
+
+std::string PlannedLoaderText(const std::vector<std::string>& names, const TChunkPlan& plan,
+                              TLoaderTemplate& loader)
+{
     loader.Begin();
     std::int32_t chunk = 1;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -23,7 +29,9 @@ std::string PlannedLoaderText(const std::vector<std::string>& names, const TChun
         loader.AppendImage(names[i], placed.Chunk, placed.Offset, placed.Length);
     }
     loader.Finish(chunk, plan.ChunkLengths.back());
-    return loader.Compose();
+    std::string text;
+    loader.WriteTo([&text](const char* bytes, std::size_t size) { text.append(bytes, size); });
+    return text;
 }
 
 std::string LoaderClass(const std::string& className, const std::string& loaderText,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChunkPlan.h"
+#include "LoaderTemplate.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 // The loader text a run would write for these file names and their plan
 // (line feeds as "\n"), composed without touching a file.
 std::string PlannedLoaderText(const std::vector<std::string>& names, const TChunkPlan& plan);
+// The same in another form.
+std::string PlannedLoaderText(const std::vector<std::string>& names, const TChunkPlan& plan,
+                              TLoaderTemplate& loader);
 
 // Where the loader's declarations go in the application's class.
 enum class TDeclarations {

@@ -39,6 +39,19 @@ std::vector<TFile> ManyImages(int count)
     return files;
 }
 
+std::string TooManyWarning(int count)
+{
+    std::vector<std::int64_t> sizes;
+    for (const TFile& file : ManyImages(count))
+        sizes.push_back(file.Size);
+    const TChunkPlan plan = PlanChunks(sizes, Large);
+    return "MixImageText.txt: " + std::to_string(count) +
+           " images are too many for one Java method: javac stops with \"code too large\" above " +
+           std::to_string(MaxLoaderImages(plan, TLoaderLayout::Fragment)) + " images in 1 chunk (above " +
+           std::to_string(MaxLoaderImages(plan, TLoaderLayout::FragmentFields)) +
+           " with the declarations moved out to fields)";
+}
+
 const std::vector<TCase> Cases = {
     {"plain names, small sizes", {{"a.png", 10}, {"b.lbm", 20}, {"c_2$.png", 0}}, 1024, {}, nullptr},
     {"Korean names compile with -encoding UTF-8", {{"하늘.png", 10}, {"가방.lbm", 10}}, 1024, {}, nullptr},
@@ -68,6 +81,27 @@ const std::vector<TCase> Cases = {
      "';' expected"},
     {"a middle dot", {{"a\xc2\xb7" "b.png", 5}}, 1024,
      {"/src/a\xc2\xb7" "b.png: 'imga\xc2\xb7" "b' is not a valid Java identifier"}, "illegal character"},
+    {"an escape, which javac translates before it compares names",
+     {{"ab.png", 5}, {"a\\u0062.png", 5}},
+     1024,
+     {"/src/a\\u0062.png and /src/ab.png both declare 'imgab': javac reads each \\uXXXX in a name as the "
+      "character it stands for"},
+     "variable imgab is already defined"},
+    {"an escaped line feed and escaped letters, which compile",
+     {{"q\\u000a.png", 5}, {"\\uuu0068\\u0069.png", 5}},
+     1024,
+     {},
+     nullptr},
+    {"an escaped hyphen",
+     {{"a\\u002db.png", 5}},
+     1024,
+     {"/src/a\\u002db.png: 'imga\\u002db' is not a valid Java identifier (javac reads it as 'imga-b')"},
+     "';' expected"},
+    {"an escaped backslash, which begins no escape",
+     {{"a\\\\u0062.png", 5}},
+     1024,
+     {"/src/a\\\\u0062.png: 'imga\\\\u0062' is not a valid Java identifier"},
+     "illegal character"},
     {"the largest Java int", {{"edge.png", 2147483647}}, Large, {}, nullptr},
     {"a length of 2^31",
      {{"big.png", 2147483648}},
@@ -86,10 +120,9 @@ const std::vector<TCase> Cases = {
       "/src/c.png: offset 2147483648 in MixImage_1.dat does not fit a Java int"},
      "integer number too large"},
     {"too many images for one method",
-     ManyImages(4000),
+     ManyImages(5000),
      Large,
-     {"MixImageText.txt: 4000 images are too many for one Java method: javac stops with \"code too large\" "
-      "above " + std::to_string(MaxLoaderImages(1)) + " images in 1 chunk"},
+     {TooManyWarning(5000)},
      "code too large"},
 };
 

@@ -1,12 +1,16 @@
-// Where javac's "code too large" begins for the loader text, measured with
-// the real javac, against the limit glimpak-pack warns at.
+// Where javac's "code too large" begins for each form of the loader,
+// measured with the real javac 17, against the limit glimpak-pack warns at:
+// the warning may come no later than javac fails, and no more than 1 %
+// earlier.
 #include "JavaCompiler.h"
+#include "LoaderClass.h"
 #include "LoaderCodeSize.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -17,20 +21,25 @@ namespace {
 struct TShape {
     const char* Name;
     std::int64_t Limit; // the chunk size in bytes
+    std::function<std::int64_t(std::int64_t)> Length; // of the i-th image
 };
 
-// All images in one chunk; and, at chunk size 0, each image in a chunk of
-// its own after an empty chunk 1, the most chunks a run can have.
-const TShape OneChunk{"one chunk", std::numeric_limits<std::int64_t>::max()};
-const TShape ChunkEach{"a chunk per image", 0};
+const std::vector<TShape> Shapes = {
+    // Lengths all different and above 32767, so that every number needs a
+    // constant-pool entry of its own: the most code javac makes per line.
+    {"large images in one chunk", std::numeric_limits<std::int64_t>::max(), [](std::int64_t i) { return 40000 + i; }},
+    // At chunk size 0, each image in a chunk of its own after an empty
+    // chunk 1: the most chunks a run can have.
+    {"a chunk per image", 0, [](std::int64_t i) { return 40000 + i; }},
+    // Sprites of about 90 bytes at the default 50 KB.
+    {"small sprites at -s 50", 51200, [](std::int64_t i) { return 80 + i % 21; }},
+};
 
-// Lengths all different and above 32767, so that every number needs a
-// constant-pool entry of its own: the most code javac makes per line.
-TChunkPlan WorstPlan(std::int64_t images, const TShape& shape)
+TChunkPlan Plan(std::int64_t images, const TShape& shape)
 {
     std::vector<std::int64_t> lengths;
     for (std::int64_t i = 0; i < images; ++i)
-        lengths.push_back(40000 + i);
+        lengths.push_back(shape.Length(i));
     return PlanChunks(lengths, shape.Limit);
 }
 
@@ -42,22 +51,20 @@ std::vector<std::string> Names(std::int64_t images)
     return names;
 }
 
-// The most images the warning lets through for this shape.
-std::int64_t WarningLimit(const TShape& shape)
-{
-    std::int64_t images = 0;
-    while (images + 1 <= MaxLoaderImages(static_cast<std::int64_t>(WorstPlan(images + 1, shape).ChunkLengths.size())))
-        ++images;
-    return images;
-}
-
 class LoaderCodeSize : public ::testing::Test {
 protected:
-    bool Compiles(std::int64_t images, const TShape& shape, TDeclarations declarations)
+    bool Compiles(std::int64_t images, const TShape& shape, TLoaderLayout layout)
     {
         const std::string name = "Loader" + std::to_string(++FCompiles);
-        WriteFile(FWork / (name + ".java"),
-                  LoaderClass(name, PlannedLoaderText(Names(images), WorstPlan(images, shape)), declarations));
+        const TChunkPlan plan = Plan(images, shape);
+        if (layout == TLoaderLayout::Class) {
+            TLoaderClass loader(name, "/");
+            WriteFile(FWork / (name + ".java"), PlannedLoaderText(Names(images), plan, loader));
+        } else {
+            WriteFile(FWork / (name + ".java"),
+                      LoaderClass(name, PlannedLoaderText(Names(images), plan),
+                                  layout == TLoaderLayout::Fragment ? TDeclarations::InPlace : TDeclarations::Fields));
+        }
         const TJavacResult result = Javac(FWork.Path(), {name + ".java"});
         if (!result.Compiled && result.Diagnostics.find("code too large") == std::string::npos)
             ADD_FAILURE() << "javac failed otherwise: " << result.Diagnostics.substr(0, 2000);
@@ -65,51 +72,48 @@ protected:
     }
 
     // The most images javac compiles, between one it compiles and one it refuses.
-    std::int64_t Threshold(std::int64_t compiles, std::int64_t refused, const TShape& shape,
-                           TDeclarations declarations)
+    std::int64_t Threshold(std::int64_t compiles, std::int64_t refused, const TShape& shape, TLoaderLayout layout)
     {
         while (refused - compiles > 1) {
             const std::int64_t middle = compiles + (refused - compiles) / 2;
-            (Compiles(middle, shape, declarations) ? compiles : refused) = middle;
+            (Compiles(middle, shape, layout) ? compiles : refused) = middle;
         }
         return compiles;
     }
 
-    // Measures both layouts: the warning must come before either fails, and
-    // not much before the text as written fails.
-    void Measure(const TShape& shape)
+    void Measure(TLoaderLayout layout, const char* what)
     {
-        const std::int64_t warned = WarningLimit(shape);
-        const std::int64_t beyond = warned + warned / 4;
-        std::int64_t measured[2] = {};
-        const TDeclarations layouts[2] = {TDeclarations::InPlace, TDeclarations::Fields};
-        for (int k = 0; k < 2; ++k) {
-            SCOPED_TRACE(k == 0 ? "declarations in place" : "declarations as fields");
-            ASSERT_TRUE(Compiles(warned, shape, layouts[k])) << "javac refuses what passes without a warning";
-            ASSERT_FALSE(Compiles(beyond, shape, layouts[k])) << "javac 17 takes much more than measured before";
-            measured[k] = Threshold(warned, beyond, shape, layouts[k]);
+        for (const TShape& shape : Shapes) {
+            SCOPED_TRACE(std::string(what) + ", " + shape.Name);
+            const std::int64_t warned = MaxLoaderImages(Plan(20000, shape), layout);
+            ASSERT_LT(warned, 20000);
+            const std::int64_t margin = warned + warned / 100 + 1;
+            ASSERT_TRUE(Compiles(warned, shape, layout)) << "javac refuses what passes without a warning";
+            ASSERT_FALSE(Compiles(margin, shape, layout)) << "the warning comes more than 1 % too early";
+            const std::int64_t measured = Threshold(warned, margin, shape, layout);
+            std::cout << what << ", " << shape.Name << ": javac 17 compiles up to " << measured
+                      << " images; glimpak-pack warns above " << warned << "\n";
+            RecordProperty(std::string(shape.Name), std::to_string(measured) + " against " + std::to_string(warned));
         }
-        std::cout << shape.Name << ": javac 17 compiles up to " << measured[0]
-                  << " images with the declarations in place, " << measured[1]
-                  << " with them as fields; glimpak-pack warns above " << warned << "\n";
-        RecordProperty("in_place", std::to_string(measured[0]));
-        RecordProperty("fields", std::to_string(measured[1]));
-        RecordProperty("warned_above", std::to_string(warned));
-        EXPECT_GE(warned * 100, measured[0] * 97) << "the warning comes too early";
     }
 
     TTempDir FWork;
     int FCompiles = 0;
 };
 
-TEST_F(LoaderCodeSize, OneChunk)
+TEST_F(LoaderCodeSize, FragmentInPlace)
 {
-    Measure(OneChunk);
+    Measure(TLoaderLayout::Fragment, "the fragment in place");
 }
 
-TEST_F(LoaderCodeSize, ChunkPerImage)
+TEST_F(LoaderCodeSize, FragmentAsFields)
 {
-    Measure(ChunkEach);
+    Measure(TLoaderLayout::FragmentFields, "the fragment's declarations as fields");
+}
+
+TEST_F(LoaderCodeSize, Class)
+{
+    Measure(TLoaderLayout::Class, "the class");
 }
 
 } // namespace

@@ -20,6 +20,7 @@ fail() {
 # Base names as file names tend to have them, and a few that only look odd.
 bases=(
     'title_2$' '하늘' 'café' '€uro' 'ー' 'Ⅻ' $'a\xe2\x80\x8db' $'zero\xe2\x80\x8bwidth' 'ǅ' 'ａｂ'
+    'a\u0062' 'q\u000a' '\uuD55C' 'a\u002db' 'x\\u0041' 'q\u0020r' 'ok\u0'
     'sky-1' 'two words' 'a(1)' 'a·b' '°' '・' '😀' $'bad\xff' $'cut\xea\xb0' 'a+b' 'a%b' '#1' $'ctl\x01x'
 )
 for k in "${!bases[@]}"; do

@@ -54,8 +54,10 @@ file -b "$src/라면.lbm" | grep -q 'IFF' || fail "not an IFF ILBM: $(file -b "$
 
 LOCPATH=$locales LC_ALL=ko_KR.UTF-8 "$pack" --type both --size 24 --out "$out" "$src" "$extra/하늘.lbm" \
     < /dev/null > "$work/pack.out" 2> "$work/pack.err" || fail "glimpak-pack: $(cat "$work/pack.err")"
-# Korean names make the one notice about the compiler's encoding, nothing else.
-grep -qv 'javac -encoding UTF-8' "$work/pack.err" && fail "unexpected messages: $(cat "$work/pack.err")"
+# Korean names make the one notice about the compiler's encoding; 가방, larger
+# than the chunk size, its warning as it is packed; nothing else.
+grep -v -e 'javac -encoding UTF-8' -e '가방.png: is [0-9]* bytes, more than the chunk size' "$work/pack.err" \
+    && fail "unexpected messages: $(cat "$work/pack.err")"
 
 text=$out/MixImageText.txt
 chunks=$(ls "$out"/MixImage_*.dat | wc -l)

@@ -35,8 +35,12 @@ printf 'zw' > "$src/a"$'\xe2\x80\x8b'".png"
 truncate -s 2147483648 "$src/xbig.png"
 truncate -s 2147483647 "$src/yedge.png"
 truncate -s 1 "$src/zone.png"
-for i in $(seq 1 4000); do
-    : > "$src/p$i.png"
+# Real PNG heads (a signature and an IHDR chunk) for the many small ones, so
+# that the image checks find nothing in them.
+printf '\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0crc!' > "$work/head.png"
+[ "$(stat -c %s "$work/head.png")" -eq 33 ] || fail "the PNG head is not 33 bytes"
+for i in $(seq 1 4200); do
+    cp "$work/head.png" "$src/p$i.png"
 done
 printf 'old' > "$out/MixImage_1.dat"
 
@@ -52,17 +56,21 @@ run_pack --type png --size 2100000 --out "$out" "$src" || status=$?
 expect_warning "$src/a.png and $src/a"$'\xe2\x80\x8b'".png both declare 'imga': javac reads the names without their invisible characters"
 expect_warning "$src/xbig.png: length 2147483648 in MixImage_1.dat does not fit a Java int"
 expect_warning "$src/zone.png: MixImage_2.dat grows to 2147483648 bytes with this file, which does not fit a Java int"
-grep -q '^glimpak-pack: warning: MixImageText.txt: 4005 images are too many for one Java method: javac stops with "code too large" above [0-9]* images in 2 chunks$' \
+grep -q '^glimpak-pack: warning: MixImageText.txt: 4205 images are too many for one Java method: javac stops with "code too large" above [0-9]* images in 2 chunks (' \
     "$work/stderr" || fail "no code size warning in: $(cat "$work/stderr")"
+# The sparse files and the two one-letter ones are no PNGs.
+for name in a.png xbig.png yedge.png zone.png; do
+    expect_warning "$src/$name: does not start with the PNG signature and an IHDR chunk: MIDP phones only promise to decode PNG; Image.createImage throws on it, and the loader stops there, leaving every later image null"
+done
 warnings=$(grep -c 'warning:' "$work/stderr")
-[ "$warnings" -eq 4 ] || fail "expected 4 warnings, got $warnings: $(cat "$work/stderr")"
+[ "$warnings" -eq 9 ] || fail "expected 9 warnings, got $warnings: $(cat "$work/stderr")"
 
 # Real runs, small enough to pack.
 rm -rf "$src" "$out"
 mkdir -p "$src" "$out"
-printf 'x' > "$src/하늘.png"
-printf 'y' > "$src/가방.png"
-printf 'z' > "$src/ascii.png"
+cp "$work/head.png" "$src/하늘.png"
+cp "$work/head.png" "$src/가방.png"
+cp "$work/head.png" "$src/ascii.png"
 run_pack --type png --out "$out" "$src" || fail "glimpak-pack: $(cat "$work/stderr")"
 [ "$(cat "$work/stderr")" = "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: compile it with 'javac -encoding UTF-8'" ] \
     || fail "expected the encoding note once, got: $(cat "$work/stderr")"

@@ -1,0 +1,86 @@
+#include "PackCost.h"
+
+#include "DeflatedSize.h"
+#include "Error.h"
+#include "OutputNames.h"
+#include "Path.h"
+#include "SourceFile.h"
+
+#include <utility>
+
+namespace {
+
+// Feeds a whole file to the chunk's deflater.
+void AddFile(TSourceFolders& folders, const TFileRow& row, TDeflatedSize& deflated, std::vector<char>& buffer)
+{
+    const std::string path = JoinPath(row.Folder, row.Name);
+    Disk::TEntry entry;
+    const Disk::THandle file = folders.Open(row, path, entry);
+    for (;;) {
+        std::size_t got = 0;
+        if (const Disk::TStatus read = Disk::Read(file, buffer.data(), buffer.size(), got); !read.Ok())
+            throw TGlimpakError("Cannot read file " + path, read.Reason());
+        if (got == 0)
+            return;
+        deflated.Add(buffer.data(), got);
+    }
+}
+
+std::string Bytes(std::int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+} // namespace
+
+TPackCost PackCost(const TChunkPlan& plan, std::vector<std::optional<TImageHeader>> images,
+                   std::vector<std::int64_t> deflated)
+{
+    TPackCost cost;
+    for (std::size_t k = 0; k < plan.ChunkLengths.size(); ++k)
+        if (plan.ChunkLengths[k] > cost.PeakHeap) {
+            cost.PeakHeap = plan.ChunkLengths[k];
+            cost.PeakChunk = static_cast<std::int32_t>(k + 1);
+        }
+    for (const std::optional<TImageHeader>& image : images) {
+        if (!image) {
+            ++cost.UnknownImages;
+            continue;
+        }
+        cost.Decoded16 += TPackCost::DecodedSize(*image, 16);
+        cost.Decoded32 += TPackCost::DecodedSize(*image, 32);
+    }
+    cost.Images = std::move(images);
+    for (const std::int64_t size : deflated)
+        cost.DeflatedTotal += size;
+    cost.Deflated = std::move(deflated);
+    return cost;
+}
+
+std::vector<std::int64_t> PlannedDeflatedSizes(const std::vector<TFileRow>& rows, const TChunkPlan& plan)
+{
+    std::vector<std::int64_t> sizes;
+    std::vector<char> buffer(1 << 20);
+    TSourceFolders folders;
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < plan.ChunkLengths.size(); ++k) {
+        TDeflatedSize deflated;
+        for (; i < plan.Files.size() && plan.Files[i].Chunk == static_cast<std::int32_t>(k + 1); ++i)
+            AddFile(folders, rows[i], deflated, buffer);
+        sizes.push_back(deflated.Finish());
+    }
+    return sizes;
+}
+
+std::string CostText(const TPackCost& cost)
+{
+    std::string text = "on the phone: " + Bytes(cost.PeakHeap) + " of heap at the peak for the array of " +
+                       ChunkName(cost.PeakChunk) + "; the images decoded take " + Bytes(cost.Decoded16) +
+                       " at 16 bits per pixel, " + Bytes(cost.Decoded32) + " at 32";
+    if (cost.UnknownImages > 0)
+        text += " (" + std::to_string(cost.UnknownImages) + (cost.UnknownImages == 1 ? " image" : " images") +
+                " of a size their header does not tell)";
+    if (!cost.Deflated.empty())
+        text += "; the chunks take " + Bytes(cost.DeflatedTotal) + " of the JAR deflated";
+    return text + "\n";
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ChunkPlan.h"
+#include "FileRow.h"
+#include "ImageHead.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a pack costs on the phone. The loader holds one chunk's array at a
+// time while it cuts that chunk's images, so the largest chunk is the extra
+// peak heap; every image then takes its decoded size, which depends on the
+// phone's pixel format; and the chunks add their deflated size to the JAR.
+struct TPackCost {
+    std::int64_t PeakHeap = 0;
+    std::int32_t PeakChunk = 1; // the chunk of that array
+    std::vector<std::optional<TImageHeader>> Images; // per image: the size its head tells
+    std::int64_t Decoded16 = 0; // the images whose head tells their size
+    std::int64_t Decoded32 = 0;
+    std::int64_t UnknownImages = 0;
+    std::vector<std::int64_t> Deflated; // per chunk; empty when not measured
+    std::int64_t DeflatedTotal = 0;
+
+    static std::int64_t DecodedSize(const TImageHeader& header, int bitsPerPixel)
+    {
+        return static_cast<std::int64_t>(header.Width) * header.Height * bitsPerPixel / 8;
+    }
+};
+
+// The cost from the plan, the images' heads and, when measured, each chunk's
+// deflated size.
+TPackCost PackCost(const TChunkPlan& plan, std::vector<std::optional<TImageHeader>> images,
+                   std::vector<std::int64_t> deflated);
+
+// Each chunk's deflated size as the sources make it, read now: the rows in
+// plan.Files go into their chunks in order. The chunk files themselves are
+// not read, since another run may replace them as soon as this one is done.
+std::vector<std::int64_t> PlannedDeflatedSizes(const std::vector<TFileRow>& rows, const TChunkPlan& plan);
+
+// The line after a plan or a run: heap, decoded size and JAR size.
+std::string CostText(const TPackCost& cost);

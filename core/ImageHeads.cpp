@@ -1,0 +1,27 @@
+#include "ImageHeads.h"
+
+#include "Error.h"
+#include "ImageHead.h"
+#include "Path.h"
+
+TImageHead TImageHeads::Read(const TFileRow& row)
+{
+    const std::string path = JoinPath(row.Folder, row.Name);
+    Disk::TEntry entry;
+    const Disk::THandle file = FFolders.Open(row, path, entry);
+    TImageHead head;
+    head.Size = entry.Size;
+    head.Bytes.resize(ImageHeadLength);
+    std::size_t filled = 0;
+    while (filled < ImageHeadLength) {
+        std::size_t got = 0;
+        const Disk::TStatus status = Disk::Read(file, head.Bytes.data() + filled, ImageHeadLength - filled, got);
+        if (!status.Ok())
+            throw TGlimpakError("Cannot read file " + path, status.Reason());
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    head.Bytes.resize(filled);
+    return head;
+}

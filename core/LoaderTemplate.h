@@ -1,0 +1,38 @@
+#pragma once
+
+#include "LoaderCodeSize.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// One form of the loader source a run writes beside its chunk files: the
+// fragment to paste (LoaderText.h) or a class of its own (LoaderClass.h).
+// The run calls Begin; for every file AppendImage, preceded by
+// AppendChunkEnd and AppendChunkStart whenever that file opens a new chunk;
+// then Finish; then WriteTo. Lines end in "\n"; the run writes them as
+// "\r\n". Another form (another language, another platform) is one more
+// class behind this one.
+class TLoaderTemplate {
+public:
+    using TSink = std::function<void(const char* bytes, std::size_t size)>;
+
+    virtual ~TLoaderTemplate() = default;
+
+    // The name of the file in the output folder.
+    virtual std::string FileName() const = 0;
+    // How javac compiles it, for the code size check.
+    virtual TLoaderLayout Layout() const = 0;
+
+    virtual void Begin() = 0;
+    // The chunk being closed and its final length in bytes.
+    virtual void AppendChunkEnd(std::int32_t chunkNo, std::int64_t length) = 0;
+    virtual void AppendChunkStart(std::int32_t chunkNo) = 0;
+    virtual void AppendImage(const std::string& fileName, std::int32_t chunkNo, std::int64_t offset,
+                             std::int64_t length) = 0;
+    virtual void Finish(std::int32_t lastChunkNo, std::int64_t lastLength) = 0;
+
+    // The whole text, handed to the sink piece by piece in order.
+    virtual void WriteTo(const TSink& sink) const = 0;
+};

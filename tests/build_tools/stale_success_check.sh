@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# A glimpak-pack --depfile step of a real make build that is stopped by a
+# real SIGTERM in the middle of a long image, or that fails, leaves nothing
+# make takes for done: the next make packs again, also on the first build,
+# when there is no depfile yet.
+#   stale_success_check.sh GLIMPAK_PACK
+set -euo pipefail
+
+pack=$1
+tool=make
+. "$(dirname "$0")/build_project.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir images
+printf one > images/a.lbm
+# Sparse: no disk to read, but every byte to copy, so that the run is in the
+# middle of it long enough to be stopped there.
+truncate -s 256M images/b.lbm
+printf three > images/c.lbm
+# Without quotes make starts glimpak-pack itself, with no shell between.
+printf 'res/MixImageText.txt:\n\t%s -y -q -o res --depfile pack.d images\n-include pack.d\n' "$pack" > Makefile
+
+# Starts make, and sends SIGTERM to the glimpak-pack it started once b.lbm
+# is being copied into its chunk; make must fail.
+make_stopped_in_the_long_image() {
+    make > make.log 2>&1 &
+    local make_pid=$! pack_pid="" size=0
+    until [[ -n $pack_pid ]]; do
+        kill -0 "$make_pid" 2> /dev/null || fail "make ended before it started glimpak-pack: $(cat make.log)"
+        pack_pid=$(pgrep -P "$make_pid" || true)
+    done
+    until ((size > 0)); do
+        kill -0 "$pack_pid" 2> /dev/null || fail "glimpak-pack ended before the long image: $(cat make.log)"
+        size=$(stat -c %s res/MixImage_2.dat 2> /dev/null || echo 0)
+    done
+    kill -TERM "$pack_pid"
+    if wait "$make_pid"; then
+        fail "make succeeded although glimpak-pack was stopped: $(cat make.log)"
+    fi
+    local said
+    said=$(cat make.log)
+    [[ $said == *"interrupted by SIGTERM after 2 files of 3; MixImageText.txt is removed, so that the build packs again"* ]] \
+        || fail "glimpak-pack did not say how it stopped: $said"
+    [[ ! -e res/MixImageText.txt ]] || fail "a stopped run left its loader text"
+}
+
+# The first build, stopped: there is no depfile to make anything out of date.
+make_stopped_in_the_long_image
+[[ ! -e pack.d ]] || fail "a stopped first run left a depfile"
+expect_packed "a stopped first build"
+expect_nothing_to_do "a whole build after a stopped one"
+
+# A later build, stopped: the depfile of the build before it stays.
+printf changed > images/c.lbm
+date_after res/MixImageText.txt images/c.lbm
+make_stopped_in_the_long_image
+expect_packed "a stopped later build"
+grep -q changed res/MixImage_3.dat || fail "the changed image is not packed"
+expect_nothing_to_do "a whole build after a stopped later one"
+
+# A failure after the first image was packed: a folder where chunk 2 goes.
+rm images/b.lbm
+truncate -s 60K images/b.lbm
+date_after res/MixImageText.txt images/b.lbm images
+rm res/MixImage_2.dat
+mkdir res/MixImage_2.dat
+if said=$(make 2>&1); then
+    fail "make succeeded although chunk 2 could not be written: $said"
+fi
+[[ ! -e res/MixImageText.txt ]] || fail "a failed run left its loader text: $said"
+rmdir res/MixImage_2.dat
+expect_packed "a failed build"
+expect_nothing_to_do "a whole build after a failed one"
+echo "PASS: stopped and failed runs"

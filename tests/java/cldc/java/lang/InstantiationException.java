@@ -1,0 +1,9 @@
+package java.lang;
+
+public class InstantiationException extends Exception {
+    public InstantiationException() {
+    }
+
+    public InstantiationException(String s) {
+    }
+}

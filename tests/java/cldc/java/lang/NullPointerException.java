@@ -1,0 +1,9 @@
+package java.lang;
+
+public class NullPointerException extends RuntimeException {
+    public NullPointerException() {
+    }
+
+    public NullPointerException(String s) {
+    }
+}

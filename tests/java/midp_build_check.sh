@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# Both forms of the loader through a real MIDP 2.0 / CLDC 1.1 build, as a J2ME
+# developer builds a game: compiled by javac against a boot class path of
+# CLDC 1.1 and MIDP 2.0 alone (cldc/), preverified by ProGuard with
+# -microedition -target 1.3, checked for class file version 48 or less with
+# the StackMap attributes of CLDC, then run on the JVM from a compressed JAR
+# whose resource streams give 1 to 7 bytes per read (midp/Runner.java). Every
+# image must come back byte for byte, the loader's largest array must be the
+# peak heap glimpak-pack gives, and each chunk's deflated size the size of its
+# entry in the JAR. Then the class's failures: a missing chunk, a short one,
+# an image that does not decode, each named.
+#   midp_build_check.sh GLIMPAK_PACK LOCALE_DIR
+set -euo pipefail
+pack=$1
+locales=$2
+here=$(cd "$(dirname "$0")" && pwd)
+export LC_ALL=C
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The boot class path, and the phone's runtime for the JVM.
+mkdir -p "$work/cldc" "$work/runtime"
+javac -source 8 -target 8 -Xlint:-options -bootclasspath "$work/cldc" -d "$work/cldc" \
+    $(find "$here/cldc" -name '*.java') 2> "$work/javac.err" || fail "the CLDC classes: $(cat "$work/javac.err")"
+(cd "$work/cldc" && jar cf "$work/cldc.jar" java javax)
+javac -d "$work/runtime" "$here/midp/Runner.java" $(find "$here/midp/runtime" -name '*.java') \
+    2> "$work/javac.err" || fail "the runner: $(cat "$work/javac.err")"
+
+noise_png() {
+    awk -v w="$1" -v h="$2" -v seed="$3" 'BEGIN {
+        srand(seed); print "P3"; print w, h; print 255
+        for (i = 0; i < w * h; ++i) print int(rand() * 256), int(rand() * 256), int(rand() * 256)
+    }' | pnmtopng
+}
+
+# A JSON number from the one line of the manifest that holds KEY.
+json_number() {
+    grep -o "\"$2\": *[0-9]*" "$1" | head -1 | grep -o '[0-9]*$'
+}
+
+# Compiles the sources against the CLDC classes alone, preverifies them into
+# APP_JAR and checks the class files.
+build() {
+    local app_jar=$1 classes=$2
+    shift 2
+    mkdir -p "$classes"
+    javac -source 8 -target 8 -Xlint:-options -encoding UTF-8 -bootclasspath "$work/cldc.jar" \
+        -d "$classes" "$@" 2> "$work/javac.err" || fail "javac against CLDC 1.1 / MIDP 2.0: $(cat "$work/javac.err")"
+    (cd "$classes" && jar cf "$classes.jar" .)
+    proguard -injars "$classes.jar" -outjars "$app_jar" -libraryjars "$work/cldc.jar" \
+        -microedition -target 1.3 -dontshrink -dontoptimize -dontobfuscate > "$work/proguard.out" 2>&1 \
+        || fail "proguard: $(cat "$work/proguard.out")"
+    local checked="$classes-checked"
+    mkdir -p "$checked"
+    (cd "$checked" && unzip -oq "$app_jar")
+    local class count=0
+    while IFS= read -r class; do
+        count=$((count + 1))
+        local major
+        major=$(od -An -tu1 -j6 -N2 "$class" | awk '{ print $1 * 256 + $2 }')
+        [ "$major" -le 48 ] || fail "$class has class file version $major"
+        javap -v -p "$class" > "$work/javap.out"
+        grep -q 'StackMapTable:' "$work/javap.out" && fail "$class keeps Java 6 StackMapTable frames"
+        # Every method that branches or catches carries CLDC's StackMap.
+        awk '/^  [a-z].*\(.*\)/ { method = $0 }
+             /^ +Exception table:/ || /^ +[0-9]+: (goto|if[a-z_]*) / { need[method] = 1 }
+             /StackMap: number_of_entries/ { have[method] = 1 }
+             END { for (m in need) if (!have[m]) { print m; bad = 1 } exit bad }' "$work/javap.out" \
+            > "$work/unmapped" || fail "$class: methods without a StackMap: $(cat "$work/unmapped")"
+        # A class literal leaves "ldc class" behind, which old verifiers refuse.
+        grep -E 'ldc(_w)? .*// class ' "$work/javap.out" && fail "$class loads a class literal"
+    done < <(find "$checked" -name '*.class')
+    [ "$count" -ge 1 ] || fail "no class files in $app_jar"
+}
+
+# Runs MIDLET from APP_JAR with the resources of RESOURCE_JAR; its cuts and
+# figures go to CUTS. Prints what the loader printed.
+run_midlet() {
+    local app_jar=$1 resource_jar=$2 midlet=$3 cuts=$4
+    mkdir -p "$cuts"
+    java -cp "$work/runtime" Runner "$app_jar" "$resource_jar" "$midlet" "$cuts" 2>&1 || fail "java: exit status $?"
+}
+
+# The cuts equal the sources in packing order (the manifest's).
+expect_cuts() {
+    local cuts=$1 manifest=$2 src=$3 count=$4 n=0 name
+    while IFS= read -r name; do
+        n=$((n + 1))
+        cmp -s "$cuts/cut_$n.bin" "$src/$name" || fail "$cuts: cut $n differs from $name"
+    done < <(grep -o '"name": *"[^"]*\.png"' "$manifest" | sed 's/.*"\([^"]*\)"$/\1/')
+    [ "$n" -eq "$count" ] || fail "$cuts: the manifest lists $n images, not $count"
+    [ ! -e "$cuts/cut_$((n + 1)).bin" ] || fail "$cuts: more cuts than images"
+}
+
+# The figures glimpak-pack gave against the loader's and the JAR's.
+expect_figures() {
+    local cuts=$1 manifest=$2 jar=$3 folder=$4
+    local peak largest
+    peak=$(json_number "$manifest" peak_heap_bytes)
+    largest=$(awk '$1 == "largest_array" { print $2 }' "$cuts/figures")
+    [ "$largest" -eq "$peak" ] || fail "the loader's largest array is $largest bytes, the peak heap given $peak"
+    [ "$(awk '$1 == "opened" { print $2 }' "$cuts/figures")" = "$(awk '$1 == "closed" { print $2 }' "$cuts/figures")" ] \
+        || fail "a stream was left open: $(cat "$cuts/figures")"
+    zipinfo -l "$jar" > "$work/zipinfo"
+    local line number deflated csize total=0
+    while IFS= read -r line; do
+        number=$(sed 's/.*"number": *\([0-9]*\).*/\1/' <<< "$line")
+        deflated=$(sed 's/.*"deflated": *\([0-9]*\).*/\1/' <<< "$line")
+        csize=$(awk -v name="${folder}MixImage_$number.dat" '$NF == name { print $6 }' "$work/zipinfo")
+        grep -q " defN .* ${folder}MixImage_$number.dat\$" "$work/zipinfo" || fail "MixImage_$number.dat is stored, not deflated"
+        [ "$csize" = "$deflated" ] || fail "MixImage_$number.dat: $csize bytes deflated in the JAR, $deflated given"
+        total=$((total + deflated))
+    done < <(grep '"deflated"' "$manifest" | grep '"number"')
+    [ "$total" -eq "$(json_number "$manifest" deflated_bytes)" ] || fail "the deflated total is not the chunks' sum"
+}
+
+# One pack, both forms, through the whole build.
+# case NAME COUNT SIZE_KB
+run_case() {
+    local name=$1 count=$2 size=$3 i
+    local dir=$work/$name src=$work/$name/src
+    mkdir -p "$src" "$dir/fragment" "$dir/class"
+    for ((i = 1; i <= count; ++i)); do
+        noise_png $((1 + i % 5)) $((1 + i % 3)) "$i" > "$src/s$i.png"
+    done
+    "$pack" --type png --size "$size" --out "$dir/fragment" --manifest "$dir/fragment.json" "$src" \
+        < /dev/null > /dev/null 2> "$dir/pack.err" || fail "$name: glimpak-pack: $(cat "$dir/pack.err")"
+    "$pack" --type png --size "$size" --out "$dir/class" --manifest "$dir/class.json" \
+        --java-class=com.example.Sprites --resource-path=/res/img "$src" \
+        < /dev/null > /dev/null 2> "$dir/pack.err" || fail "$name: glimpak-pack --java-class: $(cat "$dir/pack.err")"
+    [ ! -s "$dir/pack.err" ] || fail "$name: glimpak-pack warned: $(cat "$dir/pack.err")"
+    [ ! -e "$dir/class/MixImageText.txt" ] || fail "$name: --java-class wrote the fragment too"
+    cmp -s <(cat "$dir"/fragment/MixImage_*.dat) <(cat "$dir"/class/MixImage_*.dat) \
+        || fail "$name: the two forms packed different chunks"
+
+    awk -v text="$dir/fragment/MixImageText.txt" '
+        $0 == "@LOADER_TEXT@" { while ((getline line < text) > 0) print line; next }
+        { print }' "$here/midp/FragmentMidlet.java.in" > "$dir/FragmentMidlet.java"
+    build "$dir/fragment.jar" "$dir/fragment-classes" "$dir/FragmentMidlet.java"
+    build "$dir/class.jar" "$dir/class-classes" "$here/midp/ClassMidlet.java" "$dir/class/Sprites.java"
+
+    (cd "$dir/fragment" && jar cf "$dir/fragment-res.jar" MixImage_*.dat)
+    mkdir -p "$dir/res/res/img"
+    cp "$dir"/class/MixImage_*.dat "$dir/res/res/img/"
+    (cd "$dir/res" && jar cf "$dir/class-res.jar" res)
+
+    local printed
+    printed=$(run_midlet "$dir/fragment.jar" "$dir/fragment-res.jar" FragmentMidlet "$dir/cuts-fragment")
+    [ -z "$printed" ] || fail "$name: the fragment printed: $printed"
+    expect_cuts "$dir/cuts-fragment" "$dir/fragment.json" "$src" "$count"
+    expect_figures "$dir/cuts-fragment" "$dir/fragment.json" "$dir/fragment-res.jar" ""
+    printed=$(run_midlet "$dir/class.jar" "$dir/class-res.jar" ClassMidlet "$dir/cuts-class")
+    [ -z "$printed" ] || fail "$name: the class printed: $printed"
+    expect_cuts "$dir/cuts-class" "$dir/class.json" "$src" "$count"
+    expect_figures "$dir/cuts-class" "$dir/class.json" "$dir/class-res.jar" "res/img/"
+    echo "$name: $count images over $(ls "$dir"/class/MixImage_*.dat | wc -l) chunks, both forms"
+}
+
+run_case one 1 1
+run_case two 2 1
+run_case thousand 1000 4
+
+# The class's failures, each named, on the case of a thousand images.
+dir=$work/thousand
+failing() {
+    local what=$1 expected=$2
+    rm -f "$dir/broken.jar"
+    (cd "$dir/broken" && jar cf "$dir/broken.jar" res)
+    local printed
+    printed=$(run_midlet "$dir/class.jar" "$dir/broken.jar" ClassMidlet "$dir/cuts-$what")
+    [[ $printed == $expected ]] || fail "$what: the class said '$printed', not '$expected'"
+    # Streams stay closed on every failure.
+    [ "$(awk '$1 == "opened" { print $2 }' "$dir/cuts-$what/figures")" = \
+      "$(awk '$1 == "closed" { print $2 }' "$dir/cuts-$what/figures")" ] || fail "$what: a stream was left open"
+}
+reset_broken() {
+    rm -rf "$dir/broken"
+    cp -r "$dir/res" "$dir/broken"
+}
+reset_broken
+rm "$dir/broken/res/img/MixImage_2.dat"
+failing missing "/res/img/MixImage_2.dat is missing"
+reset_broken
+length=$(stat -c %s "$dir/broken/res/img/MixImage_3.dat")
+truncate -s -1 "$dir/broken/res/img/MixImage_3.dat"
+failing short "/res/img/MixImage_3.dat is shorter than $length bytes"
+reset_broken
+printf 'x' >> "$dir/broken/res/img/MixImage_3.dat"
+failing long "/res/img/MixImage_3.dat is longer than $length bytes: it is not the chunk this class was written for"
+
+# A GIF named .png: glimpak-pack warns, and the class names the image.
+gif=$work/gif
+mkdir -p "$gif/src" "$gif/out" "$gif/res/res/img"
+noise_png 2 2 1 > "$gif/src/a.png"
+awk 'BEGIN { print "P3"; print 2, 2; print 255; for (i = 0; i < 4; ++i) print 10, 20, 30 }' | ppmtogif \
+    > "$gif/src/b.png" 2> /dev/null
+noise_png 2 2 3 > "$gif/src/c.png"
+"$pack" --type png --out "$gif/out" --java-class=com.example.Sprites --resource-path=/res/img "$gif/src" \
+    < /dev/null > /dev/null 2> "$gif/pack.err" || fail "glimpak-pack: $(cat "$gif/pack.err")"
+grep -qF "b.png: is a GIF file, not a PNG" "$gif/pack.err" || fail "no warning of the GIF: $(cat "$gif/pack.err")"
+build "$gif/class.jar" "$gif/classes" "$here/midp/ClassMidlet.java" "$gif/out/Sprites.java"
+cp "$gif"/out/MixImage_*.dat "$gif/res/res/img/"
+(cd "$gif/res" && jar cf "$gif/res.jar" res)
+printed=$(run_midlet "$gif/class.jar" "$gif/res.jar" ClassMidlet "$gif/cuts")
+[ "$printed" = "imgb in MixImage_1.dat does not decode: java.lang.IllegalArgumentException: not a PNG image" ] \
+    || fail "the GIF: the class said '$printed'"
+cmp -s "$gif/cuts/cut_1.bin" "$gif/src/a.png" || fail "the image before the GIF did not come out"
+
+echo "both loader forms pass a CLDC 1.1 / MIDP 2.0 build with ProGuard's preverifier; figures agree with the JAR"
