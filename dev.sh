@@ -13,9 +13,9 @@ BUILD_DIR=${BUILD_DIR:-build}
 # What building and running GLIMPAK needs.
 PACKAGES=(
     build-essential cmake g++ pkg-config
-    qt6-base-dev qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
     nlohmann-json3-dev zlib1g-dev
-    fonts-nanum fonts-noto-cjk
+    fonts-nanum fonts-noto-cjk fonts-dejavu-core
 )
 
 # What building the tests adds: GoogleTest, the test locales' sources, and
@@ -27,8 +27,8 @@ TEST_BUILD_PACKAGES=(
 
 # What running the tests adds: a display server, the image and Java tools of
 # the product checks (ProGuard for the MIDP build), the packaging checks, the
-# build tools they drive, the formatter, and the sanitizers, fuzzers and
-# valgrind of CI.
+# build tools they drive, the formatter, the sanitizers, fuzzers and valgrind
+# of CI, and the accessibility bus a screen reader talks to the window through.
 TEST_PACKAGES=(
     "${TEST_BUILD_PACKAGES[@]}"
     libbenchmark-dev
@@ -42,6 +42,7 @@ TEST_PACKAGES=(
     make ninja-build python3-jsonschema bash-completion
     strace
     x11-utils wmctrl procps dbus-daemon
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
 )
 
 # Installs what is missing of the packages named.

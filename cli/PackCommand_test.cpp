@@ -326,12 +326,13 @@ TEST_F(PackOnTerminalTest, NoKeepsBothFiles)
     EXPECT_EQ(ReadFile(text), "old text");
 }
 
-TEST_F(PackOnTerminalTest, YesThenNoLosesTheChunkAsInTheWindow)
+// Both answers come before either file goes, as in the window.
+TEST_F(PackOnTerminalTest, YesThenNoKeepsBothAsInTheWindow)
 {
     const TProgramResult run = RunPackOnTerminal({"--out", "out", "images"}, work.Path(),
                                                  {{Question(chunk), "y"}, {Question(text), "NO"}});
     EXPECT_EQ(run.Status, 3) << run.Out;
-    EXPECT_FALSE(Exists(chunk));
+    EXPECT_EQ(ReadFile(chunk), "old chunk");
     EXPECT_EQ(ReadFile(text), "old text");
 }
 

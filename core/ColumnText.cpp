@@ -50,3 +50,11 @@ std::string DateText(const Disk::TTime& stamp, const TShortDate& shortDate)
         return shortDate(local);
     return shortDate(local) + " " + FormatTime("%X", local);
 }
+
+std::string DateOnlyText(const Disk::TTime& stamp, const TShortDate& shortDate)
+{
+    std::tm local{};
+    if (!Disk::LocalTime(stamp, local))
+        return std::string();
+    return IsBeforeDayOne(local) ? FormatTime("%X", local) : shortDate(local);
+}

@@ -18,3 +18,7 @@ std::string DateText(const Disk::TTime& stamp);
 // (a window's numeric short date); the time stays the locale's.
 using TShortDate = std::function<std::string(const std::tm& local)>;
 std::string DateText(const Disk::TTime& stamp, const TShortDate& shortDate);
+
+// For a date column too narrow for the time: the date alone, or before day
+// one (which shows no date) the time alone.
+std::string DateOnlyText(const Disk::TTime& stamp, const TShortDate& shortDate);

@@ -92,6 +92,20 @@ TEST(DateText, LocaleFormatsAndTheThreeCases)
     std::setlocale(LC_ALL, "C");
 }
 
+// The date alone, whatever the time; before day one the time alone.
+TEST(DateText, DateOnlyKeepsTheDayOneRule)
+{
+    PinLocale("ko_KR.UTF-8");
+    PinTimeZone("KST-9");
+    const auto day = [](const std::tm& local) { return std::to_string(local.tm_mday) + "일"; };
+    EXPECT_EQ(DateOnlyText({1797733976, 0}, day), "20일");
+    EXPECT_EQ(DateOnlyText({1797692400, 1000000}, day), "20일");
+    EXPECT_EQ(DateOnlyText({-2209107600, 0}, day), "31일");
+    EXPECT_EQ(DateOnlyText({-2209107601, 0}, day), "23시 59분 59초");
+    PinTimeZone("UTC");
+    std::setlocale(LC_ALL, "C");
+}
+
 TEST_F(FolderScanTest, TypeFilterAndColumns)
 {
     WriteFile(dir / "A.LBM", std::string(1025, 'a'));

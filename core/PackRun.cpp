@@ -31,22 +31,19 @@ std::string PartName(const std::string& name)
     return "." + name + ".part";
 }
 
-// The limit of the chunk size text, or nothing when it is not a number (the
-// run then fails at its first file, having written only the first chunk).
-std::optional<std::int64_t> LimitOf(const std::string& chunkSizeText)
+// The limit of the chunk size text, converted once before anything else, so
+// that a text that is not a number fails before any question or change. An
+// empty list reads no size at all.
+std::int64_t LimitOf(const std::vector<TFileRow>& rows, const std::string& chunkSizeText)
 {
-    try {
-        return ChunkLimit(StrToInt(chunkSizeText));
-    } catch (const TGlimpakError&) {
-        return std::nullopt;
-    }
+    return rows.empty() ? 0 : ChunkLimit(StrToInt(chunkSizeText));
 }
 
 // Refuses the run, before anything is changed, when a source is one of the
 // files the run may replace: it would be destroyed before it is read. The
 // sources are looked at only when the folder holds earlier output at all.
 void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFolder& output,
-                            const std::string& chunkSizeText, const std::string& textName,
+                            std::int64_t limit, const std::string& textName,
                             TSourceFolders& sources)
 {
     // A run never has more chunks than files and one.
@@ -55,15 +52,13 @@ void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFold
     if (replaceable.empty())
         return;
     std::vector<std::pair<Disk::TFileId, const TFileRow*>> found;
-    const std::optional<std::int64_t> limit = LimitOf(chunkSizeText);
     TChunker chunker;
     for (const TFileRow& row : rows) {
         Disk::TEntry entry;
         if (!sources.Look(row, entry))
             continue;
         found.emplace_back(entry.Id, &row);
-        if (limit)
-            chunker.Place(entry.Size, *limit);
+        chunker.Place(entry.Size, limit);
     }
     for (const auto& [id, row] : found)
         if (const auto match = replaceable.find(id);
@@ -72,15 +67,10 @@ void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFold
                                 ": it is the same file as the output " + match->second.Path);
 }
 
-// Asks before replacing an existing file and deletes it on yes.
+// Asks before replacing an existing file; true when it is absent or may go.
 bool MayReplace(const TOutputFolder& output, const std::string& name, TRunHost& host)
 {
-    if (!output.ExistsForUpdate(name))
-        return true;
-    if (!host.ConfirmOverwrite(OverwriteQuestion(output.PathOf(name))))
-        return false;
-    output.Remove(name);
-    return true;
+    return !output.ExistsForUpdate(name) || host.ConfirmOverwrite(OverwriteQuestion(output.PathOf(name)));
 }
 
 void WriteLoaderText(const TLoaderTemplate& loader, const TOutputFolder& output)
@@ -108,7 +98,7 @@ class TRun {
 public:
     TRun(const std::vector<TFileRow>& rows, const std::string& outputFolder, const std::string& chunkSizeText,
          TRunHost& host, const TLoaderOptions& loader)
-        : FRows(rows), FChunkSizeText(chunkSizeText), FHost(host), FOutput(outputFolder),
+        : FRows(rows), FLimit(LimitOf(rows, chunkSizeText)), FHost(host), FOutput(outputFolder),
           FLoader(MakeLoaderTemplate(loader))
     {
     }
@@ -118,9 +108,14 @@ public:
     bool Prepare()
     {
         const std::string textName = FLoader->FileName();
-        RefuseOutputsAsSources(FRows, FOutput, FChunkSizeText, textName, FSources);
+        RefuseOutputsAsSources(FRows, FOutput, FLimit, textName, FSources);
+        // Both questions are answered before either file goes: a no to the
+        // second keeps the first file too.
         if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, textName, FHost))
             return false;
+        for (const std::string& name : {ChunkName(1), textName})
+            if (FOutput.ExistsForUpdate(name))
+                FOutput.Remove(name);
         FOutput.RequireFree(textName);
         FLoader->Begin();
         FChunk = FOutput.Create(ChunkName(1));
@@ -134,12 +129,8 @@ public:
             FHost.BeginFile();
             Disk::TEntry entry;
             const Disk::THandle source = FSources.Open(row, sourcePath, entry);
-            // Converted again for every file, as the run always has: an
-            // invalid text fails at the first file, and the window is
-            // disabled meanwhile, so the value cannot change between files.
-            const std::int64_t limit = ChunkLimit(StrToInt(FChunkSizeText));
-            const TPlacement placed = FChunker.Place(entry.Size, limit);
-            if (const std::optional<TFinding> oversize = OversizeFinding(entry.Size, limit))
+            const TPlacement placed = FChunker.Place(entry.Size, FLimit);
+            if (const std::optional<TFinding> oversize = OversizeFinding(entry.Size, FLimit))
                 FHost.FileNoticed(sourcePath, *oversize);
             if (FChunker.OpenedChunk()) {
                 FChunk->Close();
@@ -171,7 +162,7 @@ public:
 
 private:
     const std::vector<TFileRow>& FRows;
-    const std::string& FChunkSizeText;
+    const std::int64_t FLimit;
     TRunHost& FHost;
     const TOutputFolder FOutput;
     TSourceFolders FSources;

@@ -169,7 +169,15 @@ TEST_F(PackRunTest, OverwriteQuestions)
     host.Answers = {true, false};
     EXPECT_TRUE(Run(rows, "50").Refused);
     EXPECT_EQ(host.Log.back(), "Confirm:이미 파일이 존재합니다.\n" + textPath + "을/를 \n덮어씌우시겠습니까?");
-    EXPECT_FALSE(Exists(chunkPath)) << "deleted on the first yes";
+    EXPECT_EQ(ReadFile(chunkPath), "old chunk") << "nothing goes before both answers are yes";
+    EXPECT_EQ(ReadFile(textPath), "old text");
+
+    // A size that is no number fails before any question or change.
+    reset();
+    host.Answers = {true, true};
+    EXPECT_THROW(Run(rows, "5O"), TGlimpakError);
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"StartRun", "RunFailed"}));
+    EXPECT_EQ(ReadFile(chunkPath), "old chunk");
     EXPECT_EQ(ReadFile(textPath), "old text");
 
     reset();
@@ -273,7 +281,7 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
 
     TTempDir badSize;
     expectFailure({good}, badSize.Path(), "5O", "'5O' is not a valid integer value", "");
-    EXPECT_EQ(ReadFile(badSize / "MixImage_1.dat"), "") << "the failure comes before the file is written";
+    EXPECT_FALSE(Exists(badSize / "MixImage_1.dat")) << "the size is read before anything is written";
 
     TTempDir missingSource;
     const TFileRow missing{"missing.png", "", "", src.Path()};

@@ -71,8 +71,15 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
 
 void TDirectoryListBox::Open(const QListWidgetItem* item)
 {
-    if (item != nullptr)
-        SetDirectory(item->data(PathRole).toByteArray().toStdString());
+    if (item == nullptr)
+        return;
+    const std::string before = FDirectory;
+    SetDirectory(item->data(PathRole).toByteArray().toStdString());
+    // Opening the folder shown looks at it afresh.
+    if (FDirectory == before) {
+        Fill();
+        emit Reopened();
+    }
 }
 
 void TDirectoryListBox::Fill()

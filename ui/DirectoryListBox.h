@@ -23,6 +23,8 @@ public:
 
 signals:
     void Change();
+    // The folder shown was opened again.
+    void Reopened();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 struct TColumnLayout {
@@ -19,11 +21,14 @@ struct TColumnLayout {
 constexpr TColumnLayout Columns[TRowListModel::ColumnCount] = {
     {250, true}, {67, true}, {96, true}, {0, false}};
 
+// Narrower than this, a window too small for the layout scrolls instead.
+constexpr int MinimumNameWidth = 120;
+
 } // namespace
 
 TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect geometry,
                              QWidget* parent)
-    : QTreeView(parent), FModel(new TRowListModel(list, this))
+    : QTreeView(parent), FList(list), FModel(new TRowListModel(list, this))
 {
     setObjectName(objectName);
     setGeometry(geometry);
@@ -45,6 +50,23 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     SetUpColumns();
+    FBaseWidth = geometry.width();
+}
+
+bool TFileListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        FitNameColumn();
+    return QTreeView::viewportEvent(event);
+}
+
+void TFileListView::FitNameColumn()
+{
+    // The name column gives up the room a vertical scroll bar takes, so that
+    // no horizontal one follows, and takes the room a larger window gives.
+    const int baseViewport = FBaseWidth - 2 * frameWidth();
+    const int width = Columns[TRowListModel::Name].Width + viewport()->width() - baseViewport;
+    header()->resizeSection(TRowListModel::Name, std::max(MinimumNameWidth, width));
 }
 
 void TFileListView::SetUpColumns()
@@ -64,6 +86,64 @@ void TFileListView::SetUpColumns()
         columns->setSectionResizeMode(column, Columns[column].Fixed ? QHeaderView::Fixed
                                                                      : QHeaderView::Interactive);
     }
+}
+
+void TFileListView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    FPainted.clear();
+    // A list emptied for a rescan may still be shown at its old length.
+    for (QModelIndex row = indexAt(QPoint(0, 0)); NameOf(row).has_value();
+         row = indexBelow(row)) {
+        const QRect place = visualRect(row);
+        if (place.top() >= viewport()->height())
+            break;
+        FPainted.push_back({place.top(), place.bottom(), std::string(*NameOf(row))});
+    }
+}
+
+std::optional<std::string_view> TFileListView::NameOf(const QModelIndex& row) const
+{
+    const auto position = static_cast<std::size_t>(row.row());
+    if (!row.isValid() || position >= FList.SettledCount())
+        return std::nullopt;
+    return FList.SettledRow(position).Name();
+}
+
+const std::string* TFileListView::PaintedNameAt(int y) const
+{
+    for (const TPaintedRow& painted : FPainted)
+        if (painted.Top <= y && y <= painted.Bottom)
+            return &painted.Name;
+    return nullptr;
+}
+
+std::optional<int> TFileListView::RowNow(const std::string& name) const
+{
+    const auto shown = static_cast<std::size_t>(model()->rowCount());
+    for (std::size_t row = 0; row < shown && row < FList.SettledCount(); ++row)
+        if (FList.SettledRow(row).Name() == name)
+            return static_cast<int>(row);
+    return std::nullopt;
+}
+
+void TFileListView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const QModelIndex now = indexAt(at);
+    const std::string* painted = PaintedNameAt(at.y());
+    if (painted != nullptr && NameOf(now) && *NameOf(now) != *painted) {
+        if (const std::optional<int> row = RowNow(*painted)) {
+            const QModelIndex target = model()->index(*row, 0);
+            scrollTo(target);
+            QMouseEvent moved(event->type(), QPointF(at.x(), visualRect(target).center().y()),
+                              event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+            QTreeView::mousePressEvent(&moved);
+            event->setAccepted(moved.isAccepted());
+            return;
+        }
+    }
+    QTreeView::mousePressEvent(event);
 }
 
 void TFileListView::mouseReleaseEvent(QMouseEvent* event)

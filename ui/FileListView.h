@@ -4,6 +4,11 @@
 
 #include <QTreeView>
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 class TRowListModel;
 
 // A report-style file list over a TRowList: fixed columns, the star before
@@ -30,15 +35,36 @@ signals:
     void DragDrop(QObject* source);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    // A press selects the row that was on the screen under the pointer, also
+    // when the rows moved since (a folder still being listed sorts new rows
+    // in between paints).
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void SetUpColumns();
+    void FitNameColumn();
+    // The name of a shown row, while the list still holds it.
+    std::optional<std::string_view> NameOf(const QModelIndex& row) const;
+    const std::string* PaintedNameAt(int y) const;
+    std::optional<int> RowNow(const std::string& name) const;
+
+    struct TPaintedRow {
+        int Top;
+        int Bottom;
+        std::string Name;
+    };
     void Offer(QDragMoveEvent* event);
 
+    TRowList& FList;
     TRowListModel* FModel;
+    int FBaseWidth = 0;
+    // The rows as last painted, top to bottom.
+    std::vector<TPaintedRow> FPainted;
 };

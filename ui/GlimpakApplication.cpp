@@ -5,6 +5,9 @@
 #include "Error.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QStyleFactory>
 
 // The artwork is compiled into this static library; its registration has to
@@ -29,6 +32,17 @@ TGlimpakApplication::TGlimpakApplication(int& argc, char** argv, TDialogs& dialo
     // One look on every desktop: the window is laid out to the pixel.
     setStyle(QStyleFactory::create("Fusion"));
     setWindowIcon(QIcon(":/assets/glimpak.svg"));
+    LoadQtTranslation();
+}
+
+void TGlimpakApplication::LoadQtTranslation()
+{
+    // The standard buttons of the boxes (Yes, No, OK) in the user's language.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 bool TGlimpakApplication::notify(QObject* receiver, QEvent* event)

@@ -23,5 +23,7 @@ public:
     void ShowException(const std::exception& failure);
 
 private:
+    void LoadQtTranslation();
+
     TDialogs& FDialogs;
 };

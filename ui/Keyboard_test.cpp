@@ -7,6 +7,7 @@
 #include "Picture.h"
 #include "RowListModel.h"
 
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTest>
@@ -156,14 +157,44 @@ private slots:
         TWindowFixture fixture({});
         TVantrel_Form& form = fixture.Form();
         const std::pair<TPicture*, QString> tips[] = {
-            {form.AddFile, "추가 (Enter, Insert)"},
-            {form.AddAll, "모두 추가 (Ctrl+A, Enter)"},
-            {form.Remove, "제거 (Delete)"},
-            {form.RemoveAll, "모두 제거 (Ctrl+A, Delete)"},
-            {form.MixingImage, "믹싱 시작 (Ctrl+Enter)"},
+            {form.AddFile, "추가 (Add): Enter, Insert"},
+            {form.AddAll, "모두 추가 (Add All): Ctrl+A, Enter"},
+            {form.Remove, "제거 (Remove): Delete"},
+            {form.RemoveAll, "모두 제거 (Remove All): Ctrl+A, Delete"},
+            {form.MixingImage, "믹싱 시작 (Start mixing): Ctrl+Enter"},
         };
         for (const auto& [picture, tip] : tips)
             QCOMPARE(picture->toolTip(), tip);
+    }
+
+    // Tab reaches the picture buttons offered, beside their lists, and
+    // passes over the others; Space on one runs its command, and the focus
+    // stays on it.
+    void TabReachesTheOfferedPicturesAndSpacePressesThem()
+    {
+        TWindowFixture fixture(SourceFiles);
+        TVantrel_Form& form = fixture.Form();
+        Focus(form.Current_ListView);
+        QTest::keyClick(form.Current_ListView, Qt::Key_Tab);
+        QVERIFY2(form.Mix_ListView->hasFocus(), "no picture is offered before a list is used");
+
+        ClickRow(form.Current_ListView, 0);
+        Focus(form.Current_ListView);
+        QTest::keyClick(form.Current_ListView, Qt::Key_Tab);
+        QVERIFY(form.AddFile->hasFocus());
+        QTest::keyClick(form.AddFile, Qt::Key_Tab);
+        QVERIFY(form.AddAll->hasFocus());
+        QTest::keyClick(form.AddAll, Qt::Key_Space);
+        Settle();
+        QCOMPARE(form.FLists.Mix.Count(), std::size_t{3});
+        QVERIFY(form.AddAll->hasFocus());
+        QVERIFY(form.MixingImage->isVisible());
+        QTest::keyClick(form.AddAll, Qt::Key_Tab);
+        QVERIFY2(form.Mix_ListView->hasFocus(), "the Remove pair is not offered");
+
+        Focus(form.High_ComboBox);
+        QTest::keyClick(form.High_ComboBox, Qt::Key_Tab);
+        QVERIFY(form.MixingImage->hasFocus());
     }
 };
 

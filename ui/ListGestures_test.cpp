@@ -50,6 +50,29 @@ class TListGesturesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // While a folder is being listed, new rows are sorted in between two
+    // paints: a press selects the row the user saw under the pointer.
+    void APressSelectsTheRowPaintedUnderThePointer()
+    {
+        TWindowFixture fixture({{"b.lbm", Pattern(10, 1)}, {"c.lbm", Pattern(10, 2)}});
+        TVantrel_Form& form = fixture.Form();
+        TFileListView* view = form.Current_ListView;
+        Settle();
+        view->viewport()->repaint();
+        const QRect firstRow = view->visualRect(view->model()->index(0, TRowListModel::Name));
+        form.FLists.Current.Add(TFileRow{"a.lbm", "1K", "", fixture.SourceFolder().toStdString()});
+        form.FLists.Current.Settle();
+
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, firstRow.center());
+        Settle();
+
+        QCOMPARE(SelectedInList(form.FLists.Current), QStringList({"b.lbm"}));
+        // Once painted, the rows are where they are drawn again.
+        view->viewport()->repaint();
+        ClickRow(view, 0);
+        QCOMPARE(SelectedInList(form.FLists.Current), QStringList({"a.lbm"}));
+    }
+
     void AddCopiesTheSelectedRowsOnce()
     {
         TWindowFixture fixture(FiveFiles);

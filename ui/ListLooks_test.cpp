@@ -3,6 +3,8 @@
 // PNG row's tooltip.
 #include "UiTestSupport.h"
 
+#include "DateColumn.h"
+
 #include "FileListView.h"
 #include "RowListModel.h"
 
@@ -11,6 +13,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QUrl>
@@ -109,14 +112,18 @@ private slots:
         QTest::addColumn<std::time_t>("modified");
         QTest::addColumn<QString>("shown");
         // The window's tests run under ko_KR.UTF-8 and UTC.
-        QTest::newRow("afternoon") << std::time_t{1797771845} << "26. 12. 20. 13시 04분 05초";
-        QTest::newRow("midnight shows the date alone") << std::time_t{1797724800} << "26. 12. 20.";
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("afternoon: the time in the tooltip")
+            << std::time_t{1797771845} << "26. 12. 20." << "26. 12. 20. 13시 04분 05초";
+        QTest::newRow("midnight shows the date alone")
+            << std::time_t{1797724800} << "26. 12. 20." << "26. 12. 20.";
     }
 
     void TheDateColumnShowsTheNumericShortDate()
     {
         QFETCH(std::time_t, modified);
         QFETCH(QString, shown);
+        QFETCH(QString, tip);
         TWindowFixture fixture({});
         WriteFile(fixture.SourceFolder() + "/a.lbm", Pattern(1, 1));
         SetModified(fixture.SourceFolder() + "/a.lbm", modified);
@@ -125,11 +132,32 @@ private slots:
         Settle();
         const QModelIndex date = form.Current_ListView->model()->index(0, TRowListModel::Date);
         QCOMPARE(date.data().toString(), shown);
-        QCOMPARE(date.data(Qt::ToolTipRole).toString(), shown);
-        // The date itself is not cut off by the column.
-        const QFontMetrics metrics(form.Current_ListView->font());
-        QVERIFY(metrics.horizontalAdvance("26. 12. 20.") <
-                form.Current_ListView->header()->sectionSize(TRowListModel::Date) - 6);
+        QCOMPARE(date.data(Qt::ToolTipRole).toString(), tip);
+    }
+
+    void TheNumericDateFitsTheColumnInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("C spells the month: the numeric form instead") << "C" << "26-12-20";
+        QTest::newRow("American English") << "en_US" << "12/20/26";
+        QTest::newRow("German") << "de_DE" << "20.12.26";
+        QTest::newRow("Korean") << "ko_KR" << "26. 12. 20.";
+        QTest::newRow("British English") << "en_GB" << "20/12/26";
+    }
+
+    void TheNumericDateFitsTheColumnInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, shown);
+        TWindowFixture fixture({});
+        const QString text = NumericDate(QDate(2026, 12, 20), QLocale(locale));
+        QCOMPARE(text, shown);
+        // Whole within the column, beside the cell's margins.
+        const QFontMetrics metrics(fixture.Form().Current_ListView->font());
+        QVERIFY2(metrics.horizontalAdvance(text) <
+                     fixture.Form().Current_ListView->header()->sectionSize(TRowListModel::Date) - 6,
+                 qPrintable(text));
     }
 
     void APngRowsTooltipShowsThePictureWithin128Pixels_data()
@@ -139,6 +167,8 @@ private slots:
         QTest::newRow("wide, scaled down") << QSize(512, 256) << QSize(128, 64);
         QTest::newRow("tall, scaled down") << QSize(100, 400) << QSize(32, 128);
         QTest::newRow("small, as it is") << QSize(16, 24) << QSize(16, 24);
+        QTest::newRow("a strip one pixel wide") << QSize(1, 300) << QSize(1, 128);
+        QTest::newRow("a strip one pixel high") << QSize(500, 1) << QSize(128, 1);
     }
 
     void APngRowsTooltipShowsThePictureWithin128Pixels()
@@ -167,6 +197,27 @@ private slots:
 
         // An .lbm row keeps its text, whatever its bytes are.
         QCOMPARE(model->index(1, TRowListModel::Name).data(Qt::ToolTipRole).toString(), QString("t.lbm"));
+    }
+
+    // The name column makes room for a vertical scroll bar, so that no
+    // horizontal one comes with it; in a larger window it is wider.
+    void TheColumnsFitBesideTheVerticalScrollBar()
+    {
+        TWindowFixture::TFiles many;
+        for (int i = 0; i < 40; ++i)
+            many.emplace_back(QString("f%1.lbm").arg(i, 2, 10, QChar('0')), Pattern(1, i));
+        TWindowFixture fixture(many);
+        TVantrel_Form& form = fixture.Form();
+        const TFileListView* empty = form.Mix_ListView;
+        const TFileListView* full = form.Current_ListView;
+        QTRY_VERIFY(full->verticalScrollBar()->isVisible());
+        QVERIFY(!full->horizontalScrollBar()->isVisible());
+        QCOMPARE(empty->header()->sectionSize(TRowListModel::Name), 250);
+        QCOMPARE(full->header()->sectionSize(TRowListModel::Name), 250 - full->verticalScrollBar()->width());
+
+        form.resize(840, 480);
+        QTRY_COMPARE(empty->header()->sectionSize(TRowListModel::Name), 450);
+        QVERIFY(!full->horizontalScrollBar()->isVisible());
     }
 
     void APngWithoutAPictureToShowKeepsTheTextTooltip()

@@ -1,14 +1,22 @@
 #include "MessageBoxDialogs.h"
 
+#include "EnglishMeaning.h"
+
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace {
+
+// The Korean text stays as it is; its English meaning goes beneath it.
+void AddMeaning(QMessageBox& box, const QString& message)
+{
+    box.setInformativeText(EnglishMeaning(message));
+}
 
 void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
              const QString& message)
 {
     QMessageBox box(icon, caption, message, QMessageBox::Ok, owner);
+    AddMeaning(box, message);
     box.exec();
 }
 
@@ -21,13 +29,14 @@ void TMessageBoxDialogs::Warning(QWidget* owner, const QString& message, const Q
 
 bool TMessageBoxDialogs::Confirm(QWidget* owner, const QString& message)
 {
-    QMessageBox box(QMessageBox::Question, "Confirm", message, QMessageBox::NoButton, owner);
-    QPushButton* yes = box.addButton("&Yes", QMessageBox::YesRole);
-    QPushButton* no = box.addButton("&No", QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
+    // Standard buttons, so that they speak the user's language ("&Yes" and
+    // "&No" in English).
+    QMessageBox box(QMessageBox::Question, "Confirm", message, QMessageBox::Yes | QMessageBox::No, owner);
+    AddMeaning(box, message);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
     box.exec();
-    return box.clickedButton() == yes;
+    return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 void TMessageBoxDialogs::Completion(QWidget* owner, const QString& message, const QString& caption)

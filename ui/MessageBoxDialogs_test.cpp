@@ -21,6 +21,7 @@ struct TBoxSeen {
     QStringList Buttons;
     QMessageBox::StandardButtons Standard;
     QString Detail;
+    QString Meaning; // the informative text
 };
 
 // Waits, inside the box's own event loop, for the box to come up, notes what
@@ -34,8 +35,9 @@ void AnswerNextBox(TBoxSeen& seen, std::function<void(QMessageBox&)> answer)
             return;
         poll->stop();
         poll->deleteLater();
-        seen = {box->icon(), box->windowTitle(), box->text(), {}, box->standardButtons(),
-                box->detailedText()};
+        seen = {box->icon(),         box->windowTitle(),  box->text(),
+                {},                  box->standardButtons(), box->detailedText(),
+                box->informativeText()};
         for (const QAbstractButton* button : box->buttons())
             seen.Buttons << button->text();
         seen.Buttons.sort();
@@ -64,6 +66,7 @@ private slots:
         QCOMPARE(seen.Icon, QMessageBox::Critical);
         QCOMPARE(seen.Caption, QString(" 주의"));
         QCOMPARE(seen.Text, QString("믹싱될 파일을 선택해 주십시오"));
+        QCOMPARE(seen.Meaning, QString("Please choose the files to mix."));
         QCOMPARE(seen.Standard, QMessageBox::Ok);
         QCOMPARE(seen.Buttons.size(), 1);
     }
@@ -76,6 +79,7 @@ private slots:
         dialogs.Completion(nullptr, "믹싱이 모두 끝났습니다!", "확인");
         QCOMPARE(seen.Icon, QMessageBox::NoIcon);
         QCOMPARE(seen.Caption, QString("확인"));
+        QCOMPARE(seen.Meaning, QString("Mixing is all done."));
         QCOMPARE(seen.Standard, QMessageBox::Ok);
         QCOMPARE(seen.Buttons.size(), 1);
     }
@@ -99,6 +103,7 @@ private slots:
         QCOMPARE(seen.Text, QString("Cannot open file /x/a.lbm."));
         QCOMPARE(seen.Standard, QMessageBox::Ok);
         QCOMPARE(seen.Detail, reason);
+        QCOMPARE(seen.Meaning, QString());
     }
 
     void TheConfirmationIsYesOnlyForYes_data()
@@ -118,16 +123,10 @@ private slots:
         TMessageBoxDialogs dialogs;
         TBoxSeen seen;
         AnswerNextBox(seen, [how](QMessageBox& box) {
-            const auto buttonNamed = [&box](const QString& text) {
-                for (QAbstractButton* button : box.buttons())
-                    if (button->text() == text)
-                        return button;
-                return static_cast<QAbstractButton*>(nullptr);
-            };
             if (how == "yes")
-                buttonNamed("&Yes")->click();
+                box.button(QMessageBox::Yes)->click();
             else if (how == "no")
-                buttonNamed("&No")->click();
+                box.button(QMessageBox::No)->click();
             else if (how == "escape")
                 QTest::keyClick(&box, Qt::Key_Escape);
             else
@@ -137,8 +136,10 @@ private slots:
                  answer);
         QCOMPARE(seen.Icon, QMessageBox::Question);
         QCOMPARE(seen.Caption, QString("Confirm"));
-        QCOMPARE(seen.Buttons, QStringList({"&No", "&Yes"}));
-        QVERIFY(seen.Text.contains("MixImage_1.dat"));
+        // Qt's own words for the user's language, Korean here.
+        QCOMPARE(seen.Buttons, QStringList({"아니요(&N)", "예(&Y)"}));
+        QCOMPARE(seen.Text, QString("이미 파일이 존재합니다.\n/x/MixImage_1.dat을/를 \n덮어씌우시겠습니까?"));
+        QCOMPARE(seen.Meaning, QString("The file /x/MixImage_1.dat already exists. Replace it?"));
     }
 
     void AFullStopEndsMessagesThatEndInALetterOrDigit_data()

@@ -7,8 +7,10 @@
 #include "RowListModel.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QImage>
 #include <QTest>
 #include <QToolTip>
 
@@ -16,10 +18,28 @@ namespace {
 
 const QString ZeroWidth = QString::fromUtf8("a\xe2\x80\x8b.png"); // U+200B, which javac leaves out
 
+QByteArray Png(int width)
+{
+    QImage image(width, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A PNG's signature and header chunk before other bytes: the image checks
+// find nothing to say about it, and the tooltip has no picture to show.
+QByteArray PngHeadOnly(int seed)
+{
+    return Png(1).left(33) + Pattern(10, seed);
+}
+
 const TWindowFixture::TFiles Files = {
-    {"a.png", Pattern(10, 1)},       {ZeroWidth, Pattern(11, 2)},    {"sky-1.png", Pattern(12, 3)},
-    {"b.png", Pattern(13, 4)},       {"하늘.png", Pattern(14, 5)}, {"x.lbm", Pattern(15, 6)},
-    {"x.png", Pattern(16, 7)},
+    {"a.png", PngHeadOnly(1)},   {ZeroWidth, PngHeadOnly(2)},    {"sky-1.png", PngHeadOnly(3)},
+    {"b.png", PngHeadOnly(4)},   {"하늘.png", PngHeadOnly(5)}, {"x.lbm", Pattern(15, 6)},
+    {"x.png", PngHeadOnly(7)},
 };
 
 const QString NotIdentifier = "'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 컴파일되지 않습니다";
@@ -33,6 +53,13 @@ QString Tip(const TFileListView* view, const QString& name, int column = TRowLis
     if (row < 0)
         return "no row " + name;
     return view->model()->index(row, column).data(Qt::ToolTipRole).toString();
+}
+
+// The icon a list shows before the row's name.
+qint64 Mark(const TFileListView* view, const QString& name)
+{
+    const int row = static_cast<int>(ShownNames(view).indexOf(name));
+    return view->model()->index(row, TRowListModel::Name).data(Qt::DecorationRole).value<QIcon>().cacheKey();
 }
 
 } // namespace
@@ -61,12 +88,54 @@ private slots:
         QVERIFY(Tip(mix, "x.lbm", TRowListModel::Size).endsWith("\n" + SameVariable.arg("x.png", "x")));
         for (const char* fine : {"b.png", "하늘.png"}) {
             QCOMPARE(Tip(mix, fine), QString(fine));
-            QCOMPARE(Tip(mix, fine, TRowListModel::Date),
-                     mix->model()->index(ShownNames(mix).indexOf(fine), TRowListModel::Date).data().toString());
+            // The date's tooltip is the date with its time, and no more.
+            const QString date = Tip(mix, fine, TRowListModel::Date);
+            QVERIFY(date.startsWith(
+                mix->model()->index(ShownNames(mix).indexOf(fine), TRowListModel::Date).data().toString() + " "));
+            QVERIFY(!date.contains('\n'));
         }
+        // The rows in trouble are marked: another icon than the star.
+        const qint64 star = form.Star_ImageList.cacheKey();
+        for (const QString& troubled : {QString("sky-1.png"), QString("x.lbm"), QString("x.png"), QString("a.png"), ZeroWidth})
+            QVERIFY2(Mark(mix, troubled) != star, qPrintable(troubled));
+        for (const char* fine : {"b.png", "하늘.png"})
+            QCOMPARE(Mark(mix, fine), star);
+        // Removing one of a colliding pair clears the other's mark.
+        ClickRow(form.Mix_ListView, static_cast<int>(ShownNames(mix).indexOf("x.png")));
+        QVERIFY(ClickPicture(form.Remove));
+        Settle();
+        QCOMPARE(Mark(mix, "x.lbm"), star);
+
         // The source list's rows are no declarations yet.
         QCOMPARE(Tip(form.Current_ListView, "sky-1.png"), QString("sky-1.png"));
         QCOMPARE(Tip(form.Current_ListView, "x.lbm"), QString("x.lbm"));
+        QCOMPARE(Mark(form.Current_ListView, "sky-1.png"), star);
+    }
+
+    // The engine's image checks mark the rows whose files will fail: an empty
+    // file, a ".png" that is no PNG; the tooltip says what was found.
+    void RowsTheImageChecksWarnAboutAreMarked()
+    {
+        TWindowFixture fixture({{"empty.lbm", {}}, {"fake.png", Pattern(40, 1)}, {"fine.png", PngHeadOnly(8)},
+                                {"other.lbm", Pattern(40, 2)}});
+        TVantrel_Form& form = fixture.Form();
+        form.High_ComboBox->setCurrentIndex(2);
+        Settle();
+        ClickRow(form.Current_ListView, 0);
+        QVERIFY(ClickPicture(form.AddAll));
+        Settle();
+        const TFileListView* mix = form.Mix_ListView;
+        const qint64 star = form.Star_ImageList.cacheKey();
+        QVERIFY(Mark(mix, "empty.lbm") != star);
+        QVERIFY(Mark(mix, "fake.png") != star);
+        QCOMPARE(Mark(mix, "fine.png"), star);
+        QCOMPARE(Mark(mix, "other.lbm"), star);
+        QVERIFY2(Tip(mix, "empty.lbm").startsWith("empty.lbm\nempty.lbm: is empty"), qPrintable(Tip(mix, "empty.lbm")));
+        QVERIFY2(Tip(mix, "fake.png").contains("\nfake.png: does not start with the PNG signature"),
+                 qPrintable(Tip(mix, "fake.png")));
+        QCOMPARE(Tip(mix, "fine.png"), QString("fine.png"));
+        // The source list leaves the checks to the mix list.
+        QCOMPARE(Mark(form.Current_ListView, "empty.lbm"), star);
     }
 
     void ATipFollowsTheRowsOfTheList()

@@ -3,6 +3,7 @@
 #include "Artwork.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,12 +13,35 @@ TPicture::TPicture(const QString& objectName, const QString& resource, QRect geo
 {
     setObjectName(objectName);
     setGeometry(geometry);
-    setFocusPolicy(Qt::NoFocus);
+    // In the tab order, as a push button is; a mouse click takes no focus.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TPicture::SetDisplayOnly()
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+bool TPicture::IsDisplayOnly() const
+{
+    return testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TPicture::Click()
+{
+    // The press hides this picture for its lit look, which takes the focus
+    // away; the keyboard finds it here again once the command is done.
+    const bool focused = hasFocus();
+    emit MouseDown();
+    QMetaObject::invokeMethod(
+        this,
+        [this, focused] {
+            emit MouseUp();
+            if (focused && isVisible())
+                setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void TPicture::paintEvent(QPaintEvent*)
@@ -25,7 +49,36 @@ void TPicture::paintEvent(QPaintEvent*)
     const qreal ratio = devicePixelRatioF();
     if (FPixmap.isNull() || FPixmap.devicePixelRatio() != ratio)
         FPixmap = RenderArtwork(FResource, size(), ratio);
-    QPainter(this).drawPixmap(0, 0, FPixmap);
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, FPixmap);
+    if (hasFocus()) {
+        // A dotted frame, as the keyboard's place on a button.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void TPicture::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TPicture::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TPicture::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TPicture::mousePressEvent(QMouseEvent* event)

@@ -16,8 +16,13 @@ public:
     TPicture(const QString& objectName, const QString& resource, QRect geometry, QWidget* parent);
 
     // A picture that only shows, like the banners and the lit looks: the
-    // mouse goes through it to what lies beneath.
+    // mouse goes through it to what lies beneath, and neither the keyboard
+    // nor a screen reader stops at it.
     void SetDisplayOnly();
+    bool IsDisplayOnly() const;
+    // What a click does, for the keyboard and a screen reader's press: the
+    // press now, the release once the caller is done.
+    void Click();
 
 signals:
     void MouseDown();
@@ -27,6 +32,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

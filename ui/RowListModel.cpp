@@ -1,6 +1,10 @@
 #include "RowListModel.h"
 
 #include "Bytes.h"
+#include "Error.h"
+#include "ImageFindings.h"
+#include "ImageHeads.h"
+#include "DateColumn.h"
 #include "FlagScope.h"
 #include "ImageType.h"
 #include "JavaNames.h"
@@ -8,7 +12,10 @@
 #include "Path.h"
 #include "Thumbnail.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QStringList>
 
 #include <string>
@@ -17,6 +24,8 @@
 namespace {
 
 const char* const Headers[TRowListModel::ColumnCount] = {"이 름", "크 기", "날 짜", "폴 더"};
+const char* const HeaderTips[TRowListModel::ColumnCount] = {"이름: name", "크기: size in kilobytes",
+                                                            "날짜: date modified", "폴더: folder"};
 
 // The mix list's rows become declarations in the loader text; the source
 // list's do not. The view names itself after the control it is.
@@ -55,7 +64,9 @@ QString DeclarationTip(const TRowList& list, std::size_t position)
 } // namespace
 
 TRowListModel::TRowListModel(TRowList& list, QObject* parent)
-    : QAbstractTableModel(parent), FList(list), FShownRows(static_cast<int>(list.Count()))
+    : QAbstractTableModel(parent), FList(list),
+      FTroubleIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)),
+      FShownRows(static_cast<int>(list.Count()))
 {
     FList.SetListener([this](TRowList::TChange change) { ListChanged(change); });
 }
@@ -125,11 +136,21 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
         return Text(FList.SettledRow(static_cast<std::size_t>(index.row())), index.column());
     case Qt::ToolTipRole: { // the fixed columns cut long dates short
         const auto position = static_cast<std::size_t>(index.row());
-        const QString why = ShowsMixList(this) ? DeclarationTip(FList, position) : QString();
+        QString why;
+        if (ShowsMixList(this)) {
+            bool warned = false;
+            QStringList lines = ImageFindingsOf(position, warned);
+            const QString declaration = DeclarationTip(FList, position);
+            if (!declaration.isEmpty())
+                lines.prepend(declaration);
+            why = lines.join('\n');
+        }
         return ToolTip(FList.SettledRow(position), index.column(), why);
     }
     case Qt::DecorationRole:
-        return index.column() == Name ? QVariant(FIcon) : QVariant();
+        if (index.column() != Name)
+            return {};
+        return Troubled(static_cast<std::size_t>(index.row())) ? FTroubleIcon : FIcon;
     case Qt::TextAlignmentRole:
         return headerData(index.column(), Qt::Horizontal, role);
     default:
@@ -151,16 +172,67 @@ QVariant TRowListModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     if (role == Qt::DisplayRole)
         return QString::fromUtf8(Headers[section]);
+    if (role == Qt::ToolTipRole)
+        return QString::fromUtf8(HeaderTips[section]);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (section == Size ? Qt::AlignRight : Qt::AlignLeft));
     return {};
 }
 
+bool TRowListModel::Troubled(std::size_t position) const
+{
+    if (!ShowsMixList(this))
+        return false;
+    if (FTroubledStale) {
+        std::vector<std::string> names;
+        names.reserve(FList.SettledCount());
+        for (std::size_t i = 0; i < FList.SettledCount(); ++i)
+            names.emplace_back(FList.SettledRow(i).Name());
+        const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(names);
+        FTroubled.assign(troubles.size(), false);
+        for (std::size_t i = 0; i < troubles.size(); ++i)
+            FTroubled[i] = troubles[i].Any();
+        FTroubledStale = false;
+    }
+    if (position < FTroubled.size() && FTroubled[position])
+        return true;
+    bool warned = false;
+    ImageFindingsOf(position, warned);
+    return warned;
+}
+
+const QStringList& TRowListModel::ImageFindingsOf(std::size_t position, bool& warned) const
+{
+    auto found = FImageFindings.find(position);
+    if (found == FImageFindings.end()) {
+        TImageFindings findings;
+        const TFileRow row = FList.SettledRow(position).ToFileRow();
+        const QString name = QFile::decodeName(QByteArray::fromStdString(row.Name));
+        try {
+            const TImageHead head = TImageHeads().Read(row);
+            for (const TFinding& finding : ImageFindings(row.Name, head.Size, head.Bytes)) {
+                findings.Lines << name + ": " + FromBytes(finding.Text);
+                findings.Warned = findings.Warned || finding.Level == TFinding::TLevel::Warning;
+            }
+        } catch (const TGlimpakError& failure) {
+            findings.Lines << name + ": cannot be read" +
+                                  (failure.Reason().empty() ? QString() : ": " + FromBytes(failure.Reason()));
+            findings.Warned = true;
+        }
+        found = FImageFindings.emplace(position, std::move(findings)).first;
+    }
+    warned = found->second.Warned;
+    return found->second.Lines;
+}
+
 void TRowListModel::ListChanged(TRowList::TChange change)
 {
-    if (change == TRowList::TChange::Rows)
+    if (change == TRowList::TChange::Rows) {
         FRowsStale = true;
+        FTroubledStale = true;
+        FImageFindings.clear();
+    }
     else if (!FSyncingSelection)
         FSelectionStale = true;
     else
@@ -226,8 +298,10 @@ void TRowListModel::WriteViewSelection(const QItemSelection& selected,
 // for.
 QVariant TRowListModel::ToolTip(const TSharedRow& row, int column, const QString& why) const
 {
-    const QString text = Text(row, column).toString();
     const std::string name(row.Name());
+    // The date column has no room for the time, which the tooltip gives.
+    const QString text = column == Date ? DateToolTip(JoinPath(row.Folder(), name), Text(row, column).toString())
+                                        : Text(row, column).toString();
     const QString picture =
         ExtensionKey(name) == "png" ? ThumbnailHtml(JoinPath(row.Folder(), name)) : QString();
     if (picture.isEmpty())

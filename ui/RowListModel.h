@@ -5,7 +5,10 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QItemSelection>
+#include <QStringList>
 
+#include <map>
+#include <vector>
 
 // Shows a TRowList to a Qt view and keeps the view's selection and the list's
 // selection the same.
@@ -56,9 +59,25 @@ private:
     // The cell's text, a PNG row's picture above it, and why the row's declaration
     // will not compile when it will not.
     QVariant ToolTip(const TSharedRow& row, int column, const QString& why) const;
+    // A mix row whose declaration will not compile, or whose file the
+    // engine's image checks warn about (an empty file, a ".png" that is no
+    // PNG), marked in the list; the marks are worked out again only after
+    // the rows changed, the files' first bytes read only for rows shown.
+    bool Troubled(std::size_t position) const;
+    // What the image checks find about a mix row's file, a line each.
+    const QStringList& ImageFindingsOf(std::size_t position, bool& warned) const;
+
+    struct TImageFindings {
+        QStringList Lines;
+        bool Warned = false;
+    };
 
     TRowList& FList;
     QIcon FIcon;
+    QIcon FTroubleIcon;
+    mutable std::vector<bool> FTroubled;
+    mutable bool FTroubledStale = true;
+    mutable std::map<std::size_t, TImageFindings> FImageFindings;
     QItemSelectionModel* FSelection = nullptr;
     int FShownRows = 0;
     bool FRowsStale = false;

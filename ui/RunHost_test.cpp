@@ -114,7 +114,7 @@ private slots:
         QTest::addColumn<bool>("textKept");
         QTest::newRow("no to the chunk file") << true << QList<bool>{false} << true << true;
         QTest::newRow("yes to the chunk file, no to the text file")
-            << true << QList<bool>{true, false} << false << true;
+            << true << QList<bool>{true, false} << true << true;
         QTest::newRow("yes to both") << true << QList<bool>{true, true} << false << false;
         QTest::newRow("yes to the only one there") << false << QList<bool>{true} << false << false;
     }
@@ -321,39 +321,37 @@ private slots:
         QVERIFY(!fixture.Progress().isVisible());
     }
 
-    void MinimisedWindowsComeBackAndTheMainWindowEndsInFront_data()
+    void TheWindowsAreMinimisedTogetherAndTheMainWindowEndsInFront_data()
     {
-        QTest::addColumn<QString>("size");
-        QTest::addColumn<bool>("completes");
-        QTest::newRow("complete run") << "1" << true;
-        QTest::newRow("failed run") << "x" << false;
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("complete run") << "";
+        QTest::newRow("failed run") << "c.lbm";
     }
 
-    // A window manager may minimise the progress window, and the main window
-    // with it, although neither offers the box during a run.
-    void MinimisedWindowsComeBackAndTheMainWindowEndsInFront()
+    // The user may put a run out of sight: either window takes the other
+    // down and back with it, the run goes on meanwhile, and however it ends,
+    // the main window is in sight and active for the message that follows.
+    void TheWindowsAreMinimisedTogetherAndTheMainWindowEndsInFront()
     {
-        QFETCH(QString, size);
-        QFETCH(bool, completes);
+        QFETCH(QString, missing);
         TWindowFixture fixture(ThreeFiles);
         TVantrel_Form& form = fixture.Form();
         TProgress_Form& progress = fixture.Progress();
-        PrepareRun(fixture, size);
-        const auto minimiseBoth = [&] {
-            progress.showMinimized();
-            form.showMinimized();
-        };
-        // A failed run stops at its first file, a complete one goes on.
-        TShowWatch minimiseWhenShown(progress, [&] {
-            if (!completes)
-                minimiseBoth();
-        });
-        QList<bool> backForTheNextFile;
+        PrepareRun(fixture, "1");
+        if (!missing.isEmpty())
+            QVERIFY(QFile::remove(fixture.SourceFolder() + "/" + missing));
+        QList<bool> downTogether;
+        QList<bool> upTogether;
         connect(progress.All_ProgressBar, &QProgressBar::valueChanged, [&](int value) {
-            if (value == 33)
-                minimiseBoth();
-            if (value == 66)
-                backForTheNextFile << (!progress.isMinimized() && !form.isMinimized());
+            if (value == 33) {
+                progress.showMinimized();
+                downTogether << form.isMinimized();
+            }
+            if (value == 66) {
+                downTogether << (form.isMinimized() && progress.isMinimized());
+                form.showNormal();
+                upTogether << (!progress.isMinimized() && progress.isVisible());
+            }
         });
         bool mainShownWhenTold = false;
         TestDialogs().WhileShown(
@@ -362,14 +360,40 @@ private slots:
         QVERIFY(ClickPicture(form.MixingImage));
 
         QCOMPARE(TestDialogs().Shown.size(), 1);
-        QCOMPARE(TestDialogs().Shown[0].Kind, completes ? TKind::Completion : TKind::Error);
-        if (completes)
-            QCOMPARE(backForTheNextFile, QList<bool>({true}));
+        QCOMPARE(TestDialogs().Shown[0].Kind, missing.isEmpty() ? TKind::Completion : TKind::Error);
+        QCOMPARE(downTogether, QList<bool>({true, true}));
+        QCOMPARE(upTogether, QList<bool>({true}));
         QVERIFY(mainShownWhenTold);
         QVERIFY(form.isVisible());
         QVERIFY(!form.isMinimized());
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(!progress.isVisible());
+    }
+
+    void TheMainWindowMinimisedUntilTheEndComesBackInFront()
+    {
+        TWindowFixture fixture(ThreeFiles);
+        TVantrel_Form& form = fixture.Form();
+        TProgress_Form& progress = fixture.Progress();
+        PrepareRun(fixture, "1");
+        QList<bool> down;
+        connect(progress.All_ProgressBar, &QProgressBar::valueChanged, [&](int value) {
+            if (value == 33)
+                form.showMinimized();
+            if (value > 33)
+                down << (form.isMinimized() && progress.isMinimized());
+        });
+        bool mainShownWhenTold = false;
+        TestDialogs().WhileShown(
+            [&](const auto&) { mainShownWhenTold = form.isVisible() && !form.isMinimized(); });
+
+        QVERIFY(ClickPicture(form.MixingImage));
+
+        QCOMPARE(down, QList<bool>({true, true}));
+        QCOMPARE(TestDialogs().Shown.size(), 1);
+        QCOMPARE(TestDialogs().Shown[0].Kind, TKind::Completion);
+        QVERIFY(mainShownWhenTold);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
     }
 
     void TheWindowWorksOnAfterAFailedRun()
@@ -380,12 +404,12 @@ private slots:
         QVERIFY(ClickPicture(form.MixingImage));
         QCOMPARE(TestDialogs().Shown.size(), 1);
 
-        // The failed run had made the first chunk, and no loader text.
+        // The failed run wrote nothing, so nothing is asked about.
+        QVERIFY(Listing(fixture.OutputFolder()).empty());
         TypeSize(form, "50");
-        TestDialogs().AnswerConfirm(true);
         QVERIFY(ClickPicture(form.MixingImage));
-        QCOMPARE(TestDialogs().Shown.size(), 3);
-        QCOMPARE(TestDialogs().Shown[2].Kind, TKind::Completion);
+        QCOMPARE(TestDialogs().Shown.size(), 2);
+        QCOMPARE(TestDialogs().Shown[1].Kind, TKind::Completion);
         QCOMPARE(ReadFile(fixture.OutputFolder() + "/MixImage_1.dat"),
                  Pattern(600, 1) + Pattern(500, 2) + Pattern(300, 3));
     }

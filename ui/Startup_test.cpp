@@ -40,8 +40,9 @@ private slots:
 
         QCOMPARE(form.windowTitle(), QString("GLIMPAK"));
         QCOMPARE(form.size(), QSize(640, 480));
-        QCOMPARE(form.minimumSize(), form.maximumSize());
-        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form.minimumSize(), QSize(640, 480));
+        QVERIFY(form.maximumSize().width() > 640 && form.maximumSize().height() > 480);
+        QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!form.windowIcon().isNull());
 
@@ -103,32 +104,37 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("Middle_Bar") << "Middle_Bar" << QRect(0, 247, 640, 46);
-        QTest::newRow("Top_Bar") << "Top_Bar" << QRect(0, 0, 640, 59);
-        QTest::newRow("MixingImage") << "MixingImage" << QRect(533, 12, 75, 33);
-        QTest::newRow("MixingImage_On") << "MixingImage_On" << QRect(533, 12, 75, 33);
-        QTest::newRow("AddFile") << "AddFile" << QRect(294, 249, 23, 43);
-        QTest::newRow("AddFile_On") << "AddFile_On" << QRect(294, 249, 23, 43);
-        QTest::newRow("AddAll") << "AddAll" << QRect(333, 249, 36, 43);
-        QTest::newRow("AddAll_On") << "AddAll_On" << QRect(333, 249, 36, 43);
-        QTest::newRow("Remove") << "Remove" << QRect(392, 249, 39, 43);
-        QTest::newRow("Remove_On") << "Remove_On" << QRect(392, 249, 39, 43);
-        QTest::newRow("RemoveAll") << "RemoveAll" << QRect(440, 249, 55, 43);
-        QTest::newRow("RemoveAll_On") << "RemoveAll_On" << QRect(440, 249, 55, 43);
-        QTest::newRow("Current_DriveComboBox") << "Current_DriveComboBox" << QRect(27, 28, 193, 23);
-        QTest::newRow("Tag_Edit") << "Tag_Edit" << QRect(260, 8, 161, 24);
-        QTest::newRow("High_ComboBox") << "High_ComboBox" << QRect(260, 33, 162, 22);
-        QTest::newRow("Current_DirectoryListBox") << "Current_DirectoryListBox" << QRect(0, 62, 219, 183);
-        QTest::newRow("Current_ListView") << "Current_ListView" << QRect(223, 62, 417, 183);
-        QTest::newRow("Mix_ListView") << "Mix_ListView" << QRect(223, 294, 417, 186);
-        QTest::newRow("Mix_DirectoryListBox") << "Mix_DirectoryListBox" << QRect(0, 294, 219, 186);
-        QTest::newRow("Mix_DriveComboBox") << "Mix_DriveComboBox" << QRect(27, 263, 193, 23);
+        // At 1000 x 700 the 220 pixels of extra height go half to each pane,
+        // the 360 of extra width to the file lists.
+        QTest::addColumn<QRect>("enlarged");
+        QTest::newRow("Middle_Bar") << "Middle_Bar" << QRect(0, 247, 640, 46) << QRect(0, 357, 640, 46);
+        QTest::newRow("Top_Bar") << "Top_Bar" << QRect(0, 0, 640, 59) << QRect(0, 0, 640, 59);
+        QTest::newRow("MixingImage") << "MixingImage" << QRect(533, 12, 75, 33) << QRect(533, 12, 75, 33);
+        QTest::newRow("MixingImage_On") << "MixingImage_On" << QRect(533, 12, 75, 33) << QRect(533, 12, 75, 33);
+        QTest::newRow("AddFile") << "AddFile" << QRect(294, 249, 23, 43) << QRect(294, 359, 23, 43);
+        QTest::newRow("AddFile_On") << "AddFile_On" << QRect(294, 249, 23, 43) << QRect(294, 359, 23, 43);
+        QTest::newRow("AddAll") << "AddAll" << QRect(333, 249, 36, 43) << QRect(333, 359, 36, 43);
+        QTest::newRow("AddAll_On") << "AddAll_On" << QRect(333, 249, 36, 43) << QRect(333, 359, 36, 43);
+        QTest::newRow("Remove") << "Remove" << QRect(392, 249, 39, 43) << QRect(392, 359, 39, 43);
+        QTest::newRow("Remove_On") << "Remove_On" << QRect(392, 249, 39, 43) << QRect(392, 359, 39, 43);
+        QTest::newRow("RemoveAll") << "RemoveAll" << QRect(440, 249, 55, 43) << QRect(440, 359, 55, 43);
+        QTest::newRow("RemoveAll_On") << "RemoveAll_On" << QRect(440, 249, 55, 43) << QRect(440, 359, 55, 43);
+        QTest::newRow("Current_DriveComboBox") << "Current_DriveComboBox" << QRect(27, 28, 193, 23) << QRect(27, 28, 193, 23);
+        QTest::newRow("Tag_Edit") << "Tag_Edit" << QRect(260, 8, 161, 24) << QRect(260, 8, 161, 24);
+        QTest::newRow("High_ComboBox") << "High_ComboBox" << QRect(260, 33, 162, 22) << QRect(260, 33, 162, 22);
+        QTest::newRow("Current_DirectoryListBox") << "Current_DirectoryListBox" << QRect(0, 62, 219, 183) << QRect(0, 62, 219, 293);
+        QTest::newRow("Current_ListView") << "Current_ListView" << QRect(223, 62, 417, 183) << QRect(223, 62, 777, 293);
+        QTest::newRow("Mix_ListView") << "Mix_ListView" << QRect(223, 294, 417, 186) << QRect(223, 404, 777, 296);
+        QTest::newRow("Mix_DirectoryListBox") << "Mix_DirectoryListBox" << QRect(0, 294, 219, 186) << QRect(0, 404, 219, 296);
+        QTest::newRow("Output_Label") << "Output_Label" << QRect(228, 255, 62, 32) << QRect(228, 365, 62, 32);
+        QTest::newRow("Mix_DriveComboBox") << "Mix_DriveComboBox" << QRect(27, 263, 193, 23) << QRect(27, 373, 193, 23);
     }
 
     void ControlsSitWhereTheBannersExpectThem()
     {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
+        QFETCH(QRect, enlarged);
         TWindowFixture fixture({});
         const QWidget* control = fixture.Form().findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
@@ -138,6 +144,11 @@ private slots:
         if (name != "Middle_Bar" && name != "Top_Bar")
             QVERIFY(stack.indexOf(control) > stack.indexOf(fixture.Form().Top_Bar));
         QVERIFY(stack.indexOf(fixture.Form().Top_Bar) > stack.indexOf(fixture.Form().Middle_Bar));
+
+        fixture.Form().resize(1000, 700);
+        QTRY_COMPARE(control->geometry(), enlarged);
+        fixture.Form().resize(640, 480);
+        QTRY_COMPARE(control->geometry(), geometry);
     }
 
     void FontsAndTabOrder()
@@ -164,8 +175,10 @@ private slots:
             QVERIFY(control->font().families().size() > 1);
         }
         const QList<QWidget*> order = {form.Current_DriveComboBox, form.Tag_Edit, form.High_ComboBox,
-                                       form.Current_DirectoryListBox, form.Current_ListView,
-                                       form.Mix_ListView, form.Mix_DirectoryListBox, form.Mix_DriveComboBox};
+                                       form.MixingImage, form.Current_DirectoryListBox,
+                                       form.Current_ListView, form.AddFile, form.AddAll, form.Remove,
+                                       form.RemoveAll, form.Mix_ListView, form.Mix_DirectoryListBox,
+                                       form.Mix_DriveComboBox};
         QList<QWidget*> chain;
         QWidget* w = order.front();
         for (int step = 0; chain.size() < order.size() && step < 1000; ++step, w = w->nextInFocusChain())

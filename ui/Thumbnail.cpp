@@ -23,13 +23,15 @@ QString ThumbnailHtml(const std::string& path)
     if (size.isValid() && qint64{size.width()} * size.height() > MostPixels)
         return {};
     // The reader scales while it decodes where the format allows it.
+    // A side never scales below a pixel: a 1 x 300 strip is 1 x 128.
+    const auto fitted = [](QSize whole) { return whole.scaled(Bound, Bound, Qt::KeepAspectRatio).expandedTo({1, 1}); };
     if (size.isValid() && (size.width() > Bound || size.height() > Bound))
-        reader.setScaledSize(size.scaled(Bound, Bound, Qt::KeepAspectRatio));
+        reader.setScaledSize(fitted(size));
     QImage picture = reader.read();
     if (picture.isNull())
         return {};
     if (picture.width() > Bound || picture.height() > Bound)
-        picture = picture.scaled(Bound, Bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture = picture.scaled(fitted(picture.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);

@@ -2,11 +2,14 @@
 
 #include "Artwork.h"
 #include "Bytes.h"
+#include "ChunkSizeCheck.h"
 #include "DateColumn.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "FileListView.h"
 #include "FlagScope.h"
+#include "FolderWatch.h"
+#include "FormAccessible.h"
 #include "FolderScan.h"
 #include "Fonts.h"
 #include "ItemDelegate.h"
@@ -16,14 +19,20 @@
 #include "Unit2.h"
 #include "WaitCursor.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
+#include <QFocusFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QShortcut>
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -53,21 +62,26 @@ void Light(TPicture* normal, TPicture* lit, bool on)
 TVantrel_Form::TVantrel_Form(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("Vantrel_Form");
     setWindowTitle("GLIMPAK");
-    setFixedSize(640, 480);
+    setWindowIconText("GLIMPAK");
+    // Laid out for 640 x 480; larger, the lists show more.
+    setMinimumSize(BaseSize);
+    resize(BaseSize);
     setFont(SansSerifFont(13));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    InstallAccessibleFactory();
     CreateControls();
     SetTabOrder();
     SetToolTips();
+    SetAccessibleNames();
+    ShowKeyboardFocus();
     ConnectHandlers();
     ConnectShortcuts();
-    if (const QScreen* display = screen())
-        move(display->availableGeometry().center() - rect().center());
+    PlaceOnScreen();
     {
         const TFlagScope creating(FCreating);
         FormCreate();
@@ -80,6 +94,33 @@ TVantrel_Form::~TVantrel_Form()
     // base class takes its children down.
     delete Current_ListView;
     delete Mix_ListView;
+}
+
+void TVantrel_Form::PlaceOnScreen()
+{
+    const QScreen* display = screen();
+    if (display == nullptr)
+        return;
+    // Centred, and never off the available area: on a screen too small for
+    // 640 x 480 (or at a large scale) the window starts as large as the area
+    // allows, the lists shorter, with its top left in sight.
+    const QRect area = display->availableGeometry();
+    const QSize fitting = BaseSize.boundedTo(area.size());
+    setMinimumSize(fitting);
+    resize(fitting);
+    QRect place(QPoint(0, 0), size());
+    place.moveCenter(area.center());
+    place.moveRight(std::min(place.right(), area.right()));
+    place.moveBottom(std::min(place.bottom(), area.bottom()));
+    place.moveLeft(std::max(place.left(), area.left()));
+    place.moveTop(std::max(place.top(), area.top()));
+    move(place.topLeft());
+}
+
+void TVantrel_Form::resizeEvent(QResizeEvent* event)
+{
+    FPaneLayout.Apply(size() - BaseSize);
+    QWidget::resizeEvent(event);
 }
 
 void TVantrel_Form::UseRunHost(TWindowRunHost& host)
@@ -145,24 +186,94 @@ void TVantrel_Form::CreateControls()
 
     Mix_DriveComboBox = new TDriveComboBox("Mix_DriveComboBox", {27, 263, 193, 23}, this);
     Mix_DriveComboBox->setFont(GulimFont(17));
+
+    // The lower pane is where the output goes; the banner says so beside
+    // its drive selector, as the top banner names the source.
+    Output_Label = new QLabel(QString::fromUtf8("출력 폴더\nOutput"), this);
+    Output_Label->setObjectName("Output_Label");
+    Output_Label->setGeometry(228, 255, 62, 32);
+    QFont captionFont = GulimFont(11);
+    captionFont.setBold(true);
+    Output_Label->setFont(captionFont);
+    Output_Label->setStyleSheet("color: #eaf2fb");
+    Output_Label->setBuddy(Mix_DirectoryListBox);
+
+    using L = TPaneLayout;
+    FPaneLayout.Add(Current_DirectoryListBox, L::SourcePane);
+    FPaneLayout.Add(Current_ListView, L::SourcePane, true);
+    for (QWidget* between : std::initializer_list<QWidget*>{Middle_Bar, AddFile, AddFile_On, AddAll, AddAll_On,
+                                                            Remove, Remove_On, RemoveAll, RemoveAll_On,
+                                                            Mix_DriveComboBox, Output_Label})
+        FPaneLayout.Add(between, L::Between);
+    FPaneLayout.Add(Mix_ListView, L::OutputPane, true);
+    FPaneLayout.Add(Mix_DirectoryListBox, L::OutputPane);
 }
 
 void TVantrel_Form::SetTabOrder()
 {
-    QWidget* const order[] = {Current_DriveComboBox, Tag_Edit, High_ComboBox,
-                              Current_DirectoryListBox, Current_ListView, Mix_ListView,
-                              Mix_DirectoryListBox, Mix_DriveComboBox};
+    // The picture buttons beside the controls they work on; a hidden one is
+    // passed over, as the mouse cannot reach it either.
+    QWidget* const order[] = {Current_DriveComboBox, Tag_Edit, High_ComboBox, MixingImage,
+                              Current_DirectoryListBox, Current_ListView, AddFile, AddAll,
+                              Remove, RemoveAll, Mix_ListView, Mix_DirectoryListBox,
+                              Mix_DriveComboBox};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 }
 
 void TVantrel_Form::SetToolTips()
 {
-    AddFile->setToolTip("추가 (Enter, Insert)");
-    AddAll->setToolTip("모두 추가 (Ctrl+A, Enter)");
-    Remove->setToolTip("제거 (Delete)");
-    RemoveAll->setToolTip("모두 제거 (Ctrl+A, Delete)");
-    MixingImage->setToolTip("믹싱 시작 (Ctrl+Enter)");
+    AddFile->setToolTip("추가 (Add): Enter, Insert");
+    AddAll->setToolTip("모두 추가 (Add All): Ctrl+A, Enter");
+    Remove->setToolTip("제거 (Remove): Delete");
+    RemoveAll->setToolTip("모두 제거 (Remove All): Ctrl+A, Delete");
+    MixingImage->setToolTip("믹싱 시작 (Start mixing): Ctrl+Enter");
+    Tag_Edit->setToolTip("용량(kb): chunk size in kilobytes, at least 1");
+    High_ComboBox->setToolTip("이미지타입: image type");
+    for (QWidget* output : std::initializer_list<QWidget*>{Mix_DirectoryListBox, Output_Label})
+        output->setToolTip("출력 폴더: output folder, where the chunks and MixImageText.txt go");
+}
+
+void TVantrel_Form::SetAccessibleNames()
+{
+    const std::pair<QWidget*, const char*> names[] = {
+        {MixingImage, "믹싱 (Mixing)"},
+        {AddFile, "추가 (Add)"},
+        {AddAll, "모두 추가 (Add All)"},
+        {Remove, "제거 (Remove)"},
+        {RemoveAll, "모두 제거 (Remove All)"},
+        {Current_DriveComboBox, "원본 드라이브 (Source drive)"},
+        {Tag_Edit, "용량(kb) (Chunk size in kilobytes)"},
+        {High_ComboBox, "이미지타입 (Image type)"},
+        {Current_DirectoryListBox, "원본 폴더 (Source folder)"},
+        {Current_ListView, "원본 파일 (Source files)"},
+        {Mix_ListView, "믹싱할 파일 (Files to mix)"},
+        {Mix_DirectoryListBox, "출력 폴더 (Output folder)"},
+        {Mix_DriveComboBox, "출력 드라이브 (Output drive)"},
+    };
+    for (const auto& [control, name] : names)
+        control->setAccessibleName(QString::fromUtf8(name));
+    // A selector is read by its label, its own name being the item shown;
+    // the captions are painted into the banners, so the labels stay hidden.
+    for (QComboBox* selector : {static_cast<QComboBox*>(Current_DriveComboBox), High_ComboBox,
+                                static_cast<QComboBox*>(Mix_DriveComboBox)}) {
+        auto* label = new QLabel(selector->accessibleName(), this);
+        label->setBuddy(selector);
+        label->hide();
+    }
+}
+
+void TVantrel_Form::ShowKeyboardFocus()
+{
+    // The lists, folder lists and selectors show no focus of their own in
+    // this style: a frame follows the keyboard onto them.
+    auto* frame = new QFocusFrame(this);
+    connect(qApp, &QApplication::focusChanged, frame, [this, frame](QWidget*, QWidget* now) {
+        const bool framed = now != nullptr && now->window() == this &&
+                            (qobject_cast<QAbstractItemView*>(now) != nullptr ||
+                             qobject_cast<QComboBox*>(now) != nullptr);
+        frame->setWidget(framed ? now : nullptr);
+    });
 }
 
 void TVantrel_Form::ConnectShortcuts()
@@ -188,6 +299,7 @@ void TVantrel_Form::ConnectShortcuts()
     };
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter})
         bind(this, QKeySequence(key), mixing);
+    bind(this, QKeySequence(Qt::Key_F5), &F::RefreshSource);
 }
 
 void TVantrel_Form::RunOffered(TPicture* normal, void (TVantrel_Form::*press)(),
@@ -220,6 +332,9 @@ void TVantrel_Form::ConnectHandlers()
     connect(Mix_DriveComboBox, &TDriveComboBox::Change, this, &F::Mix_DriveComboBoxChange);
     connect(Current_DirectoryListBox, &TDirectoryListBox::Change, this,
             &F::Current_DirectoryListBoxChange);
+    connect(Current_DirectoryListBox, &TDirectoryListBox::Reopened, this, &F::RefreshSource);
+    FSourceWatch = new TFolderWatch(this);
+    connect(FSourceWatch, &TFolderWatch::Changed, this, &F::SourceFolderChanged);
     connect(Mix_DirectoryListBox, &TDirectoryListBox::Change, this, &F::Mix_DirectoryListBoxChange);
     connect(High_ComboBox, &QComboBox::currentIndexChanged, this, &F::High_ComboBoxChange);
     connect(Current_ListView, &TFileListView::SelectItem, this, &F::Current_ListViewSelectItem);
@@ -311,6 +426,8 @@ void TVantrel_Form::RescanSource()
 
 void TVantrel_Form::ScanSource(std::uint64_t generation)
 {
+    const TFlagScope scanning(FScanning);
+    FSourceWatch->Watch(Current_DirectoryListBox->Directory());
     const TWaitCursor hourglass;
     const TUpdatesHeld rowsShownByThePump(*Current_ListView->Model());
     FLists.Current.Clear();
@@ -354,6 +471,38 @@ bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
     }
     FPumpClock.start();
     return generation == FScanGeneration;
+}
+
+void TVantrel_Form::RefreshSource()
+{
+    // The run lists the folder afresh when it ends.
+    if (!FRunActive)
+        RescanKeepingSelection();
+}
+
+void TVantrel_Form::SourceFolderChanged()
+{
+    if (FRunActive || FScanning)
+        FSourceWatch->Later();
+    else
+        RescanKeepingSelection();
+}
+
+void TVantrel_Form::RescanKeepingSelection()
+{
+    // The same folder listed again: the files the user had selected stay
+    // selected, those still there.
+    std::unordered_set<std::string> selected;
+    for (const std::size_t position : FLists.Current.SelectedPositions())
+        selected.emplace(FLists.Current.SettledRow(position).Name());
+    const std::uint64_t generation = FScanGeneration + 1;
+    RescanSource();
+    if (generation != FScanGeneration || selected.empty())
+        return;
+    FLists.Current.Settle();
+    for (std::size_t position = 0; position < FLists.Current.SettledCount(); ++position)
+        if (selected.contains(std::string(FLists.Current.SettledRow(position).Name())))
+            FLists.Current.SetSelected(position, true);
 }
 
 void TVantrel_Form::ClearMixList()
@@ -489,6 +638,9 @@ void TVantrel_Form::MixingImageMouseUp()
     // there must not start a second run inside the first.
     if (FRunActive)
         return;
+    // Before any question or change.
+    if (!FLists.Mix.Empty())
+        CheckChunkSize(ToBytes(Tag_Edit->text()));
     {
         const TFlagScope running(FRunActive);
         TPackRun().Execute(FLists.Mix.Rows(), Mix_DirectoryListBox->Directory(),
@@ -505,19 +657,38 @@ void TVantrel_Form::MixListPacked()
 
 void TVantrel_Form::QuitIfAsked()
 {
-    if (FQuitStatus != 0)
-        QCoreApplication::exit(FQuitStatus);
+    if (FQuitStatus)
+        QCoreApplication::exit(*FQuitStatus);
 }
 
 void TVantrel_Form::QuitOnSignal(int signal)
 {
-    FQuitStatus = 128 + signal;
-    if (FRunActive) {
-        // As Cancel: the file in hand is finished and the loader text written.
-        FKeepRunning = 0;
+    if (FRunActive && FQuitStatus) {
+        FAbortRun = true;
         return;
     }
-    QuitIfAsked();
+    FQuitStatus = 128 + signal;
+    if (!FRunActive) {
+        QuitIfAsked();
+        return;
+    }
+    // As Cancel: the file in hand is finished and the loader text written.
+    FKeepRunning = 0;
+    // A question closed unanswered is a No; the completion box needs no one.
+    if (QWidget* box = QApplication::activeModalWidget())
+        box->close();
+}
+
+void TVantrel_Form::closeEvent(QCloseEvent* event)
+{
+    if (!FRunActive) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    FKeepRunning = 0;
+    if (!FQuitStatus)
+        FQuitStatus = 0;
 }
 
 // ---- Drag and drop between the lists ---------------------------------------

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "FileLists.h"
+#include "PaneLayout.h"
 
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class TDirectoryListBox;
 class TDriveComboBox;
 class TFileListView;
+class TFolderWatch;
 class TPicture;
 class TRowList;
 class TWindowRunHost;
@@ -52,6 +56,7 @@ public:
     TFileListView* Mix_ListView;
     TDirectoryListBox* Mix_DirectoryListBox;
     TDriveComboBox* Mix_DriveComboBox;
+    QLabel* Output_Label;
     QIcon Star_ImageList;
 
     // Flags hold 0 or 1.
@@ -100,18 +105,33 @@ public:
     bool KeepRunning() const { return FKeepRunning != 0; }
     void MixListPacked();
 
-    // SIGTERM, SIGINT or SIGHUP: a run is cancelled and the program quits
-    // once it has ended; an idle program quits at once.
+    // SIGTERM, SIGINT or SIGHUP: a run is cancelled, a question up is
+    // answered No, and the program quits once the run has ended; an idle
+    // program quits at once. A second signal stops the run in the middle of
+    // its file.
     void QuitOnSignal(int signal);
-    // After a run: quits with the status a signal during the run asked for.
+    // After a run: quits with the status a signal or a close during the run
+    // asked for.
     void QuitIfAsked();
-    bool QuitPending() const { return FQuitStatus != 0; }
+    bool QuitPending() const { return FQuitStatus.has_value(); }
+    bool AbortPending() const { return FAbortRun; }
+
+protected:
+    // During a run, closing the window cancels it and quits once the file in
+    // hand is done.
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr QSize BaseSize{640, 480};
+
     void CreateControls();
+    void PlaceOnScreen();
     void ConnectHandlers();
     void SetTabOrder();
     void SetToolTips();
+    void SetAccessibleNames();
+    void ShowKeyboardFocus();
     void ConnectShortcuts();
     // A key runs a picture's command as a click would, and only while the
     // picture is offered.
@@ -121,10 +141,16 @@ private:
     TRowList* ListOf(const QObject* source);
     void ScanSource(std::uint64_t generation);
     bool PumpScanEvents(std::uint64_t generation);
+    // F5, and the source folder changed: listed afresh, unless a run or a
+    // listing is under way.
+    void RefreshSource();
+    void SourceFolderChanged();
+    void RescanKeepingSelection();
     void OfferAddPair();
     void OfferRemovePair();
 
     TWindowRunHost* FRunHost = nullptr;
+    TPaneLayout FPaneLayout;
     // Each rescan takes a new number; a scan whose number is no longer the
     // newest was overtaken by a rescan from within its own event handling.
     std::uint64_t FScanGeneration = 0;
@@ -136,6 +162,9 @@ private:
     // Set while the constructor makes the window.
     bool FCreating = false;
     bool FRunActive = false;
-    // The exit status asked for by a signal; 0 while none came.
-    int FQuitStatus = 0;
+    bool FScanning = false;
+    TFolderWatch* FSourceWatch = nullptr;
+    // The exit status the program is to quit with once the run in hand ends.
+    std::optional<int> FQuitStatus;
+    bool FAbortRun = false;
 };

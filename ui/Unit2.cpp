@@ -22,6 +22,8 @@ TProgress_Form::TProgress_Form(TVantrel_Form& mainForm)
     // and a disabled parent would disable its Cancel button too.
     setObjectName("Progress_Form");
     setWindowTitle("진행 상태");
+    // What a taskbar that cannot show the title shows.
+    setWindowIconText("GLIMPAK");
     setFixedSize(281, 103);
     setFont(SansSerifFont(11));
 
@@ -31,7 +33,7 @@ TProgress_Form::TProgress_Form(TVantrel_Form& mainForm)
     All_ProgressBar->setRange(0, 100);
     All_ProgressBar->setTextVisible(false);
 
-    All_Label = new QLabel(QString::fromUtf8("전체 진행 상태(전체 파일)") + QString(38, ' '), this);
+    All_Label = new QLabel(this);
     All_Label->setObjectName("All_Label");
     All_Label->setGeometry(16, 40, 304, 13);
     All_Label->setFont(GulimFont(13));
@@ -41,11 +43,26 @@ TProgress_Form::TProgress_Form(TVantrel_Form& mainForm)
     Cancel_Button->setGeometry(96, 64, 81, 25);
     Cancel_Button->setFont(GulimFont(13));
     connect(Cancel_Button, &QPushButton::clicked, this, &TProgress_Form::Cancel_ButtonClick);
+    All_ProgressBar->setToolTip("전체 진행 상태: overall progress, all files");
+    All_Label->setToolTip("전체 진행 상태: overall progress, all files");
+    Cancel_Button->setToolTip("취소: cancel after the file in hand");
+    Cancel_Button->setAccessibleName(QString::fromUtf8("취소 (Cancel)"));
+    Reset();
 }
 
 void TProgress_Form::Cancel_ButtonClick()
 {
     FMainForm.SetKeepRunning(false);
+    // The run stops after the file in hand, which may take a while: the
+    // window says so rather than go on as if nothing was asked.
+    Cancel_Button->setEnabled(false);
+    All_Label->setText(QString::fromUtf8("취소 중: 이 파일 다음에 멈춥니다 (cancelling)"));
+}
+
+void TProgress_Form::Reset()
+{
+    Cancel_Button->setEnabled(true);
+    All_Label->setText(QString::fromUtf8("전체 진행 상태(전체 파일)") + QString(38, ' '));
 }
 
 void TProgress_Form::closeEvent(QCloseEvent* event)
@@ -65,14 +82,24 @@ void TProgress_Form::keyPressEvent(QKeyEvent* event)
 
 TWindowRunHost::TWindowRunHost(TVantrel_Form& mainForm, TProgress_Form& progressForm,
                                TDialogs& dialogs)
-    : FMainForm(mainForm), FProgressForm(progressForm), FDialogs(dialogs)
+    : FMainForm(mainForm), FProgressForm(progressForm), FDialogs(dialogs),
+      FMinimiseTogether(mainForm, progressForm)
 {
 }
+
+namespace {
+
+// How long a long file may keep the windows from their events.
+constexpr qint64 PumpIntervalMs = 20;
+
+} // namespace
 
 void TWindowRunHost::StartRun()
 {
     FProgressForm.All_ProgressBar->setValue(0);
-    FMainForm.SetKeepRunning(true);
+    FProgressForm.Reset();
+    // A signal during the warning of an empty list is not forgotten.
+    FMainForm.SetKeepRunning(!FMainForm.QuitPending());
 }
 
 void TWindowRunHost::ShowWarning(const std::string& message, const std::string& caption)
@@ -82,7 +109,9 @@ void TWindowRunHost::ShowWarning(const std::string& message, const std::string& 
 
 bool TWindowRunHost::ConfirmOverwrite(const std::string& message)
 {
-    return FDialogs.Confirm(&FMainForm, FromBytes(message));
+    // A program told to quit answers No, also to a question still to come.
+    return !FMainForm.QuitPending() && FDialogs.Confirm(&FMainForm, FromBytes(message)) &&
+           !FMainForm.QuitPending();
 }
 
 void TWindowRunHost::BeginFile()
@@ -94,24 +123,19 @@ void TWindowRunHost::BeginFile()
 
 void TWindowRunHost::ShowProgressForm()
 {
-    if (FProgressForm.isVisible() && !FProgressForm.isMinimized())
+    // Once up, the window stays as the user leaves it, minimised too.
+    if (FProgressForm.isVisible())
         return;
-    // A window manager may offer a minimise box although the window asks
-    // for none, and may take the main window down with it: both come back
-    // before the next file.
-    if (FProgressForm.isVisible()) {
-        ShowInFront(FMainForm);
-        ShowInFront(FProgressForm);
-        return;
-    }
     QRect place(QPoint(0, 0), FProgressForm.size());
     place.moveCenter(FMainForm.geometry().center());
     FProgressForm.setGeometry(place);
     // Kept in front of the main window by the window manager.
     FProgressForm.winId();
     FProgressForm.windowHandle()->setTransientParent(FMainForm.windowHandle());
-    // A window minimised when it was hidden would come back minimised.
-    ShowInFront(FProgressForm);
+    if (FMainForm.isMinimized())
+        FProgressForm.showMinimized();
+    else
+        ShowInFront(FProgressForm);
 }
 
 void TWindowRunHost::ShowInFront(QWidget& window)
@@ -120,6 +144,15 @@ void TWindowRunHost::ShowInFront(QWidget& window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+bool TWindowRunHost::AbortRequested()
+{
+    if (!FPumpClock.isValid() || FPumpClock.elapsed() >= PumpIntervalMs) {
+        QCoreApplication::processEvents();
+        FPumpClock.start();
+    }
+    return FMainForm.AbortPending();
 }
 
 bool TWindowRunHost::KeepRunning()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "MinimiseTogether.h"
 #include "RunHost.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -23,6 +25,8 @@ public:
     QPushButton* Cancel_Button;
 
     void Cancel_ButtonClick();
+    // Ready for a run: Cancel offered, the label saying what the bar shows.
+    void Reset();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -45,6 +49,9 @@ public:
     void ReportProgress(int percent) override;
     void FinishRun(bool listWasFilled) override;
     void RunFailed() override;
+    // Between the blocks of a long file, the windows paint, minimise and
+    // come back, and hear Cancel, a close and signals.
+    bool AbortRequested() override;
 
 private:
     // After a run, whether it ended or failed: the main window usable again,
@@ -57,4 +64,6 @@ private:
     TVantrel_Form& FMainForm;
     TProgress_Form& FProgressForm;
     TDialogs& FDialogs;
+    QElapsedTimer FPumpClock;
+    TMinimiseTogether FMinimiseTogether;
 };

@@ -4,6 +4,8 @@
 // The permission faults are in WindowPermission_test.
 #include "WindowFaultSupport.h"
 
+#include "ChunkSizeCheck.h"
+
 #include "DirectoryListBox.h"
 #include "FileListView.h"
 #include "LoaderText.h"
@@ -53,9 +55,10 @@ std::function<void(TWindowFixture&)> LinkToFullDisk(const QString& relative)
 // and no loader text.
 const TListing OnlyAnEmptyChunk = {{"MixImage_1.dat", FileEntry({})}};
 
+// A size that is no number is refused before the run writes anything.
 TFailureCase NotANumber(const QString& size)
 {
-    return {.Size = size, .Message = "'" + size + "' is not a valid integer value.", .Output = OnlyAnEmptyChunk};
+    return {.Size = size, .Message = "'" + size + "' is not a valid integer value.", .Output = {}};
 }
 
 const std::vector<std::pair<const char*, TFailureCase>>& Failures()
@@ -204,7 +207,7 @@ private slots:
         // lists what is there without a word.
         QVERIFY(QDir(fixture.SourceFolder()).mkdir("later"));
         OpenFolder(form.Current_DirectoryListBox, "shown");
-        QCOMPARE(ShownNames(form.Current_ListView), QStringList({"x.lbm", "y.lbm"}));
+        QCOMPARE(ShownNames(form.Current_ListView), QStringList());
         OpenFolder(form.Current_DirectoryListBox, "src");
         QCOMPARE(ShownNames(form.Current_ListView), QStringList({"a.lbm", "b.lbm", "c.lbm"}));
         QVERIFY(form.Current_DirectoryListBox->findItems("shown", Qt::MatchExactly).isEmpty());
@@ -278,7 +281,6 @@ private slots:
         QTest::newRow("largest, in hexadecimal after blanks")
             << "  $7FFFFFFF" << QList<QByteArray>{a + b + c};
         QTest::newRow("one kilobyte with an x prefix") << "x1" << QList<QByteArray>{a, b + c};
-        QTest::newRow("negative") << "-1" << QList<QByteArray>{{}, a, b, c};
     }
 
     void SizeTextsThatAreNumbersSetTheChunkLimit()
@@ -297,19 +299,57 @@ private slots:
         QVERIFY(!QFile::exists(fixture.OutputFolder() + QString("/MixImage_%1.dat").arg(chunks.size() + 1)));
     }
 
+    void ASizeTheWindowCannotUseIsRefusedBeforeAnyQuestion_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("message");
+        const QString belowOne = QString::fromUtf8(SizeBelowOneMessage);
+        QTest::newRow("a letter for a digit") << "5O" << "'5O' is not a valid integer value.";
+        QTest::newRow("zero") << "0" << belowOne;
+        QTest::newRow("negative") << "-5" << belowOne;
+        QTest::newRow("negative after blanks") << "  -2147483648" << belowOne;
+    }
+
+    // The error box comes at once: no question is asked, no earlier output
+    // goes, no chunk is written, and the mix list stays for a mended size.
+    void ASizeTheWindowCannotUseIsRefusedBeforeAnyQuestion()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, message);
+        TWindowFixture fixture(ThreeSources());
+        TVantrel_Form& form = fixture.Form();
+        PrepareRun(fixture, size);
+        WriteFile(fixture.OutputFolder() + "/MixImage_1.dat", "old chunk");
+        WriteFile(fixture.OutputFolder() + "/MixImageText.txt", "old text");
+        AgeAll(fixture.OutputFolder());
+        const TListing before = Listing(fixture.OutputFolder(), true);
+        TestDialogs().AnswerConfirm(true);
+        TestDialogs().AnswerConfirm(true);
+        int progressShown = 0;
+        const TShowWatch progress(fixture.Progress(), [&] { ++progressShown; });
+
+        QVERIFY(ClickPicture(form.MixingImage));
+
+        QCOMPARE(TestDialogs().Shown.size(), 1);
+        QCOMPARE(TestDialogs().Shown[0].Kind, TKind::Error);
+        QCOMPARE(TestDialogs().Shown[0].Message, message);
+        QCOMPARE(Lines(Listing(fixture.OutputFolder(), true)), Lines(before));
+        QCOMPARE(progressShown, 0);
+        QVERIFY(form.isEnabled());
+        QCOMPARE(form.FLists.Mix.Count(), std::size_t{3});
+        QVERIFY(form.MixingImage->isVisible());
+    }
+
     void ARefusedOverwriteChangesNothing_data()
     {
         QTest::addColumn<QList<bool>>("answers");
-        QTest::addColumn<QStringList>("deleted");
-        QTest::newRow("no to the chunk file") << QList<bool>{false} << QStringList();
-        QTest::newRow("yes to the chunk file, no to the text file")
-            << QList<bool>{true, false} << QStringList({"MixImage_1.dat"});
+        QTest::newRow("no to the chunk file") << QList<bool>{false};
+        QTest::newRow("yes to the chunk file, no to the text file") << QList<bool>{true, false};
     }
 
     void ARefusedOverwriteChangesNothing()
     {
         QFETCH(QList<bool>, answers);
-        QFETCH(QStringList, deleted);
         TWindowFixture fixture(ThreeSources());
         TVantrel_Form& form = fixture.Form();
         PrepareRun(fixture, "1");
@@ -317,9 +357,7 @@ private slots:
         WriteFile(fixture.OutputFolder() + "/MixImage_2.dat", "old second chunk");
         WriteFile(fixture.OutputFolder() + "/MixImageText.txt", "old text");
         AgeAll(fixture.OutputFolder());
-        TListing expected = Listing(fixture.OutputFolder(), true);
-        for (const QString& name : deleted)
-            expected.erase(name.toStdString());
+        const TListing expected = Listing(fixture.OutputFolder(), true);
         for (const bool yes : answers)
             TestDialogs().AnswerConfirm(yes);
         int progressShown = 0;

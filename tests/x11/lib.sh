@@ -68,7 +68,7 @@ shot() {
 # is killed, and said so, so that a test that failed still ends at once.
 stop_all() {
     local pid deadline
-    for pid in ${APP_PID:-} ${WM_PID:-} ${X_PID:-} ${BUS_PID:-}; do
+    for pid in ${APP_PID:-} ${A11Y_PID:-} ${WM_PID:-} ${X_PID:-} ${BUS_PID:-}; do
         kill "$pid" 2>/dev/null || true
         deadline=$((SECONDS + X11_TIMEOUT))
         until has_exited "$pid" || [ "$SECONDS" -ge "$deadline" ]; do

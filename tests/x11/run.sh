@@ -45,7 +45,7 @@ make_sprites() {
 type_size() {
     click_at "${SIZE_FIELD[@]}"
     keys ctrl+a
-    xdotool type --delay 60 "$1"
+    xdotool type --delay 60 -- "$1"
 }
 
 # What glimpak-pack writes for the same rows: the window must match it.
@@ -68,7 +68,7 @@ make_long_run() {
     mkdir -p "$WORK/src"
     local i
     for i in $(seq -w 1 "${1:-60}"); do
-        truncate -s 64M "$WORK/src/big$i.lbm"
+        truncate -s "${2:-64M}" "$WORK/src/big$i.lbm"
     done
 }
 
@@ -269,22 +269,204 @@ case_bad_size() {
     keys Return
     wait_for "the error box to close" bash -c "! xdotool search --onlyvisible --name '^GLIMPAK\$' | grep -vx $MAIN"
     wait_for "the main window to be active again" is_active "$MAIN"
+    # The size was refused before the run wrote anything.
+    [ -z "$(ls "$WORK/src" | grep '^MixImage')" ] || fail "the refused run wrote output"
     # The window takes input again: the mix list was kept, a good size runs.
     type_size 50
     shot "size-mended"
     click_at "${MIXING[@]}"
-    # The failed run left output behind, which the new run asks about.
-    local question
-    wait_for "the overwrite question" find_window Confirm
-    shot "question"
-    question=$(find_window Confirm)
-    keys alt+y
-    wait_for "the completion message or a second question" completion_or_question "$question"
-    if find_window Confirm >/dev/null; then
-        keys alt+y
-    fi
     expect_completion
     SIZE=50 expect_output_of "$WORK/src" a.lbm b.lbm c.lbm
+}
+
+# Earlier output in the folder, as a run leaves it, aged so that a change
+# shows in its times too.
+make_earlier_output() {
+    printf 'old chunk' >"$WORK/src/MixImage_1.dat"
+    printf 'old text' >"$WORK/src/MixImageText.txt"
+    touch -d '2020-01-02 03:04:05' "$WORK/src/MixImage_1.dat" "$WORK/src/MixImageText.txt"
+    cp -p "$WORK/src/MixImage_1.dat" "$WORK/src/MixImageText.txt" "$WORK/"
+}
+
+expect_earlier_output_kept() {
+    local file
+    for file in MixImage_1.dat MixImageText.txt; do
+        same_bytes "$WORK/src/$file" "$WORK/$file"
+        [ "$(stat -c %Y "$WORK/src/$file")" = "$(stat -c %Y "$WORK/$file")" ] || fail "$file was touched"
+    done
+}
+
+# Yes to the chunk, No to the text: the run stops, and the old chunk is still
+# there for the old text to load.
+case_overwrite_yes_then_no() {
+    make_sprites
+    make_earlier_output
+    start_glimpak "$WORK/src"
+    click_at "$LIST_X" "$(source_row 0)"
+    click_at "${ADD_ALL[@]}"
+    wait_for "the Mixing button" mixing_offered
+    click_at "${MIXING[@]}"
+    wait_for "the chunk question" find_window Confirm
+    local first
+    first=$(find_window Confirm)
+    shot "chunk-question"
+    keys alt+y
+    wait_for "the text question" completion_or_question "$first"
+    shot "text-question"
+    expect_earlier_output_kept
+    keys alt+n
+    wait_for "the question to close" is_gone Confirm
+    wait_for "the main window to take input" is_active "$MAIN"
+    expect_earlier_output_kept
+    [ ! -e "$WORK/src/MixImage_2.dat" ] || fail "a chunk was written"
+}
+
+# A size below 1 is refused in the error box before any question, and
+# nothing in the folder changes.
+case_size_below_one() {
+    make_sprites
+    make_earlier_output
+    start_glimpak "$WORK/src"
+    click_at "$LIST_X" "$(source_row 0)"
+    click_at "${ADD_ALL[@]}"
+    local size
+    for size in 0 -5; do
+        type_size "$size"
+        wait_for "the Mixing button" mixing_offered
+        click_at "${MIXING[@]}"
+        wait_for "the error box" find_error_box
+        find_window Confirm >/dev/null && fail "a question came before the error box"
+        shot "refused-$size"
+        xdotool windowactivate --sync "$(find_error_box)" 2>/dev/null || true
+        keys Return
+        wait_for "the error box to close" bash -c "! xdotool search --onlyvisible --name '^GLIMPAK\$' | grep -vx $MAIN"
+        wait_for "the main window to be active again" is_active "$MAIN"
+        expect_earlier_output_kept
+        [ "$(ls "$WORK/src" | grep -c '^MixImage_')" -eq 1 ] || fail "size $size wrote chunks"
+    done
+}
+
+# A signal while a question is up answers it No and quits.
+case_signal_at_question() {
+    make_sprites
+    make_earlier_output
+    start_glimpak "$WORK/src"
+    click_at "$LIST_X" "$(source_row 0)"
+    click_at "${ADD_ALL[@]}"
+    wait_for "the Mixing button" mixing_offered
+    click_at "${MIXING[@]}"
+    wait_for "the overwrite question" find_window Confirm
+    shot "question"
+    kill -TERM "$APP_PID"
+    wait_for_exit
+    [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM at the question"
+    expect_earlier_output_kept
+}
+
+# A signal while the completion box is up quits.
+case_signal_at_completion() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    click_at "$LIST_X" "$(source_row 0)"
+    click_at "${ADD_ALL[@]}"
+    wait_for "the Mixing button" mixing_offered
+    click_at "${MIXING[@]}"
+    wait_for "the completion message" find_window "확인"
+    shot "completion"
+    kill -INT "$APP_PID"
+    wait_for_exit
+    [ "$EXIT_STATUS" -eq 130 ] || fail "exit status $EXIT_STATUS after SIGINT at the completion box"
+    SIZE=50 expect_output_of "$WORK/src" a.lbm b.lbm c.lbm
+}
+
+# One file of 4 GiB, read from a hole and written in full on disk, so that
+# the run spends seconds inside it; and a small one after it.
+start_long_file() {
+    mkdir -p "$WORK/src"
+    truncate -s 4G "$WORK/src/huge.lbm"
+    make_file "$WORK/src/tail.lbm" 100
+    start_long_run
+    wait_for "the file to be under way" test -s "$WORK/src/MixImage_2.dat"
+}
+
+# The file in hand is alone in chunk 2: at size 1 it does not fit chunk 1.
+chunk_size() {
+    stat -c %s "$WORK/src/MixImage_2.dat"
+}
+
+# A first signal in the middle of a long file lets the file finish; a second
+# stops the run at once, without a loader text.
+case_second_signal() {
+    start_long_file
+    kill -TERM "$APP_PID"
+    sleep 0.1
+    has_exited "$APP_PID" && fail "the first signal did not let the file in hand finish"
+    local asked=$EPOCHREALTIME
+    kill -TERM "$APP_PID"
+    wait_for_exit
+    echo "quit $(((${EPOCHREALTIME/./} - ${asked/./}) / 1000)) ms after the second signal"
+    [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after two signals"
+    [ "$(chunk_size)" -lt $((4 << 30)) ] || fail "the second signal did not stop the file in hand"
+    [ ! -e "$WORK/src/MixImageText.txt" ] || fail "a stopped run wrote a loader text"
+}
+
+# The pixels of the progress window's label, as a checksum.
+progress_label_look() {
+    local x y
+    x=$(xwininfo -id "$PROGRESS" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$PROGRESS" | sed -n 's/.*Absolute upper-left Y: *//p')
+    import -window root -crop "249x14+$((x + 16))+$((y + 40))" -depth 8 rgb:- 2>/dev/null | md5sum
+}
+
+label_as_at_start() {
+    [ "$(progress_label_look)" = "$LABEL_LOOK" ]
+}
+
+not() {
+    ! "$@"
+}
+
+# During a long file the windows go on: Cancel is seen at once (the window
+# says it is cancelling) and takes effect after the file; both windows go
+# down and come back together.
+case_long_file() {
+    start_long_file
+    LABEL_LOOK=$(progress_label_look)
+    xdotool windowminimize "$MAIN"
+    wait_for "the progress window to go down with the main window" is_minimised "$PROGRESS"
+    shot "minimised"
+    [ "$(chunk_size)" -lt $((4 << 30)) ] || fail "the file was done before the windows went down"
+    wmctrl -i -a "$MAIN"
+    wait_for "the main window to come back" is_shown "$MAIN"
+    wait_for "the progress window to come back with it" is_shown "$PROGRESS"
+    # Painted again while the file is still in hand.
+    wait_for "the progress window to be painted" label_as_at_start
+    xdotool mousemove --window "$PROGRESS" "${CANCEL[@]}" click 1
+    wait_for "Cancel to be seen" not label_as_at_start
+    [ "$(chunk_size)" -lt $((4 << 30)) ] || fail "Cancel was seen only after the file"
+    shot "cancelling"
+    # Put out of sight until the end, the main window comes back for it.
+    xdotool windowminimize "$MAIN"
+    wait_for "both to go down again" is_minimised "$PROGRESS"
+    expect_completion_over_main
+    [ "$(chunk_size)" -eq $((4 << 30)) ] || fail "the file in hand was not finished"
+    [ "$(grep -c 'createImage' "$WORK/src/MixImageText.txt")" -eq 1 ] ||
+        fail "the loader text does not cover just the first file"
+}
+
+# Closing the main window during a run cancels it and quits once the file
+# in hand is done, without the completion box.
+case_close_during_run() {
+    make_long_run
+    start_long_run
+    wmctrl -i -c "$MAIN"
+    wait_for_exit
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after closing"
+    local chunks
+    chunks=$(ls "$WORK/src" | grep -c '^MixImage_')
+    [ "$chunks" -lt 60 ] || fail "closing stopped nothing"
+    [ "$(grep -c 'createImage' "$WORK/src/MixImageText.txt")" -eq $((chunks - 1)) ] ||
+        fail "the loader text does not match the $chunks chunks"
 }
 
 # The completion box, or a question other than the one answered.
@@ -306,21 +488,49 @@ case_cancel() {
     is_shown "$MAIN" || fail "the main window is not shown"
 }
 
+chunk_count() {
+    ls "$WORK/src" | grep -c '^MixImage_'
+}
+
+# At least the given number of chunks more than CHUNKS_BEFORE.
+chunks_grown() {
+    [ "$(chunk_count)" -ge $((CHUNKS_BEFORE + $1)) ]
+}
+
+# Openbox takes the main window down with the progress window; they stay
+# down while the run goes on, come back together, and at the end the main
+# window is in sight and active under the completion box.
 case_minimise_progress() {
-    make_long_run 30
+    # On disk, where a file of 256 MiB takes a while to write.
+    make_long_run 8 256M
     start_long_run
     xdotool windowminimize "$PROGRESS"
     wait_for "openbox to minimise the progress window" is_minimised "$PROGRESS"
+    wait_for "the main window to go down with it" is_minimised "$MAIN"
     shot "minimised"
-    # Back before the next file, and the main window with it.
+    CHUNKS_BEFORE=$(chunk_count)
+    wait_for "the run to go on" chunks_grown 2
+    is_minimised "$PROGRESS" || fail "the progress window came back by itself"
+    is_minimised "$MAIN" || fail "the main window came back by itself"
+    wmctrl -i -a "$PROGRESS"
     wait_for "the progress window to come back" is_shown "$PROGRESS"
     wait_for "the main window to come back" is_shown "$MAIN"
-    find_window "확인" >/dev/null && fail "the run ended before the windows came back"
     shot "back"
-    expect_completion
+    expect_completion_over_main
+}
+
+# The completion box comes over the main window, in sight and active.
+expect_completion_over_main() {
+    wait_for "the completion message" find_window "확인"
     wait_for "the main window to be shown" is_shown "$MAIN"
-    wait_for "the main window to be active" is_active "$MAIN"
     is_minimised "$MAIN" && fail "the main window stayed minimised"
+    local box
+    box=$(find_window "확인")
+    wait_for "the completion box to be active" is_active "$box"
+    shot "completion-over-main"
+    keys Return
+    wait_for "the completion message to close" is_gone "확인"
+    wait_for "the main window to be active" is_active "$MAIN"
     shot "at-rest"
 }
 
@@ -340,6 +550,189 @@ case_keyboard_only() {
     keys Return
     wait_for "the completion message to close" is_gone "확인"
     SIZE=1 expect_output_of "$WORK/src" a.lbm b.lbm c.lbm
+}
+
+# The keyboard's place is drawn on the folder list, the file list and the
+# selectors: a dark frame around the control with the focus.
+case_focus_visible() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    # Above the source folder list, beside the left edge of the source list and
+    # below the type selector.
+    local before=("$(pixel 100 61)" "$(pixel 222 150)" "$(pixel 300 56)")
+    keys Tab Tab
+    shot "type-selector"
+    [ "$(pixel 300 56)" != "${before[2]}" ] || fail "the type selector shows no focus"
+    keys Tab
+    shot "folder-list"
+    [ "$(pixel 100 61)" != "${before[0]}" ] || fail "the folder list shows no focus"
+    keys Tab
+    shot "source-list"
+    [ "$(pixel 222 150)" != "${before[1]}" ] || fail "the source list shows no focus"
+    [ "$(pixel 100 61)" = "${before[0]}" ] || fail "the folder list kept its focus frame"
+}
+
+window_size() {
+    xwininfo -id "$MAIN" | sed -n 's/.*Width: *//p;s/.*Height: *//p' | paste -sd x
+}
+
+sized() {
+    [ "$(window_size)" = "$1" ]
+}
+
+taller_than() {
+    [ "$(xwininfo -id "$MAIN" | sed -n 's/.*Height: *//p')" -gt "$1" ]
+}
+
+is_white() {
+    [ "$(pixel "$1" "$2")" = "255,255,255" ]
+}
+
+not_white() {
+    ! is_white "$@"
+}
+
+# Maximised, the lists grow and the middle banner moves down with the
+# source pane; back at 640 x 480 every control is where it was.
+case_fits_the_screen() {
+    mkdir -p "$WORK/src"
+    local i
+    for i in $(seq -w 1 30); do make_file "$WORK/src/s$i.lbm" 10; done
+    start_glimpak "$WORK/src"
+    [ "$(window_size)" = 640x480 ] || fail "the window starts at $(window_size)"
+    # The middle banner, right of the picture buttons.
+    not_white 600 260 || fail "the middle banner is not where it belongs"
+    wmctrl -i -r "$MAIN" -b add,maximized_vert,maximized_horz
+    wait_for "the window to grow" taller_than 600
+    wait_for "the source list to grow over the old banner" is_white 600 260
+    shot "maximised"
+    wmctrl -i -r "$MAIN" -b remove,maximized_vert,maximized_horz
+    wait_for "the window to come back to 640 x 480" sized 640x480
+    wait_for "the middle banner to come back" not_white 600 260
+    shot "restored"
+}
+
+# A row shows its star where the list has a row.
+has_row() {
+    not_white 234 "$(source_row "$1")"
+}
+
+no_row() {
+    is_white 234 "$(source_row "$1")"
+}
+
+# New files show: by F5, and by themselves as the folder changes; the mix
+# list keeps its rows meanwhile.
+case_refresh() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    click_at "$LIST_X" "$(source_row 1)"
+    click_at "${ADD_FILE[@]}"
+    wait_for "the Mixing button" mixing_offered
+    no_row 3 || fail "a fourth row before the fourth file"
+    make_file "$WORK/src/d.lbm" 10
+    keys F5
+    wait_for "the new file's row" has_row 3
+    shot "refreshed"
+    make_file "$WORK/src/e.lbm" 10
+    wait_for "the folder's change to show by itself" has_row 4
+    rm "$WORK/src/a.lbm"
+    wait_for "the removed file's row to go" no_row 4
+    shot "followed"
+    mixing_offered || fail "the mix list lost its rows"
+    click_at "${MIXING[@]}"
+    expect_completion
+    SIZE=50 expect_output_of "$WORK/src" b.lbm
+}
+
+# The top banner as the window shows it, as a checksum.
+top_banner_look() {
+    local x y
+    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    import -window root -crop "640x59+$x+$y" -depth 8 rgb:- 2>/dev/null | md5sum
+}
+
+# The banners' captions keep their fonts, bold too, in every locale.
+case_captions_in_every_locale() {
+    mkdir -p "$WORK/src"
+    local locale looks=()
+    for locale in C.UTF-8 ko_KR.UTF-8 en_US.UTF-8; do
+        (cd "$WORK/src" && exec env LOCPATH="$LOCALE_DIR" LC_ALL="$locale" TZ=UTC "$GLIMPAK") \
+            >"$ARTEFACTS/glimpak-$locale.log" 2>&1 &
+        APP_PID=$!
+        wait_for "the main window" find_window GLIMPAK
+        MAIN=$(find_window GLIMPAK)
+        wait_for "the main window to be active" is_active "$MAIN"
+        shot "$locale"
+        looks+=("$(top_banner_look)")
+        kill "$APP_PID"
+        wait_for_exit
+    done
+    [ "${looks[0]}" = "${looks[1]}" ] && [ "${looks[0]}" = "${looks[2]}" ] ||
+        fail "the top banner looks different from locale to locale"
+}
+
+# A taskbar that cannot show the Korean title still knows both windows as
+# GLIMPAK's: by their class, their icon name and their icon.
+case_windows_name_the_program() {
+    make_long_run
+    start_long_run
+    local window
+    for window in "$MAIN" "$PROGRESS"; do
+        xprop -id "$window" WM_CLASS _NET_WM_ICON_NAME WM_ICON_NAME >"$ARTEFACTS/props-$window"
+        grep -q '"glimpak", "GLIMPAK"' "$ARTEFACTS/props-$window" || fail "window $window has another class"
+        grep -q '_NET_WM_ICON_NAME(UTF8_STRING) = "GLIMPAK"' "$ARTEFACTS/props-$window" ||
+            fail "window $window has no icon name GLIMPAK"
+        # Read whole: a reader that stops at the first match would cut xprop off.
+        [ "$(xprop -id "$window" _NET_WM_ICON | grep -c 'Icon (')" -gt 0 ] || fail "window $window has no icon"
+    done
+    xdotool mousemove --window "$PROGRESS" "${CANCEL[@]}" click 1
+    expect_completion
+}
+
+# The icon before a row's name, as a checksum.
+row_icon_look() {
+    local x y
+    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    import -window root -crop "16x16+$((x + 226))+$((y + $1 - 8))" -depth 8 rgb:- 2>/dev/null | md5sum
+}
+
+# A mix row whose declaration will not compile, or whose file the image
+# checks warn about (here an empty one), is marked with another icon than
+# the star; the source list shows stars only.
+case_trouble_marks() {
+    mkdir -p "$WORK/src"
+    : >"$WORK/src/empty.lbm"
+    make_file "$WORK/src/ok.lbm" 10
+    make_file "$WORK/src/ok2.lbm" 10
+    make_file "$WORK/src/sky-1.lbm" 10
+    start_glimpak "$WORK/src"
+    [ "$(row_icon_look "$(source_row 0)")" = "$(row_icon_look "$(source_row 2)")" ] ||
+        fail "the source list marks a row"
+    click_at "$LIST_X" "$(source_row 1)"
+    click_at "${ADD_ALL[@]}"
+    wait_for "the Mixing button" mixing_offered
+    shot "marked"
+    local star
+    star=$(row_icon_look "$(mix_row 1)")
+    [ "$(row_icon_look "$(mix_row 2)")" = "$star" ] || fail "the fine mix rows look different"
+    [ "$(row_icon_look "$(mix_row 0)")" != "$star" ] || fail "the empty file is not marked in the mix list"
+    [ "$(row_icon_look "$(mix_row 3)")" != "$star" ] || fail "sky-1.lbm is not marked in the mix list"
+}
+
+# At scale 1.75 the screen is smaller than 640 x 480: the window starts as
+# large as the screen allows, its top left in sight.
+case_scaled_on_a_small_screen() {
+    make_sprites
+    QT_SCALE_FACTOR=1.75 start_glimpak "$WORK/src"
+    local x y width
+    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    width=$(xwininfo -id "$MAIN" | sed -n 's/.*Width: *//p')
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] || fail "the window starts at $x,$y, off the screen"
+    [ "$width" -le 1024 ] || fail "the window is $width pixels wide, wider than the screen"
 }
 
 case_signal_idle() {
@@ -363,9 +756,36 @@ case_signal_during_run() {
         fail "the loader text does not match the $chunks chunks"
 }
 
+# The accessibility bus of this test's own session bus, as a desktop starts
+# it for a screen reader.
+start_accessibility_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$ARTEFACTS/at-spi.log" 2>&1 &
+    A11Y_PID=$!
+    wait_for "the accessibility bus" dbus-send --session --dest=org.a11y.Bus --print-reply \
+        /org/a11y/bus org.a11y.Bus.GetAddress
+    export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# A screen reader finds every control by its role and name and presses the
+# picture buttons by their action: Add All, then Mixing, then the OK of the
+# completion box.
+case_screen_reader() {
+    make_sprites
+    start_accessibility_bus
+    start_glimpak "$WORK/src"
+    /usr/bin/python3 "$HERE/screen_reader.py" a.lbm || fail "the window cannot be driven through AT-SPI"
+    shot "pressed"
+    SIZE=1 expect_output_of "$WORK/src" a.lbm b.lbm c.lbm
+}
+
+# A screen reader's test runs on a session bus of its own.
+if [ "$CASE" = screen_reader ] && [ -z "${GLIMPAK_X11_OWN_BUS:-}" ]; then
+    GLIMPAK_X11_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+
 # The long runs keep their files on tmpfs.
 case "$CASE" in
-cancel | minimise_progress | signal_during_run) X11_WORK_ROOT=/dev/shm ;;
+cancel | signal_during_run | close_during_run | windows_name_the_program) X11_WORK_ROOT=/dev/shm ;;
 esac
 start_x
 "case_$CASE"
