@@ -171,6 +171,18 @@ has_exited() {
     ! ps -o stat= -p "$1" | grep -qv Z
 }
 
+# Whether process PID has taken signal number SIGNAL: no longer pending for
+# the process or for its main thread.
+signal_taken() {
+    local field mask
+    for field in ShdPnd SigPnd; do
+        mask=$(sed -n "s/^$field:[[:space:]]*//p" "/proc/$1/status") || return 1
+        [ -n "$mask" ] || return 1
+        (((0x$mask >> ($2 - 1)) & 1)) && return 1
+    done
+    return 0
+}
+
 # Waits for the program to end; its exit status goes into EXIT_STATUS.
 wait_for_exit() {
     wait_for "glimpak to quit" has_exited "$APP_PID"

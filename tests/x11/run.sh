@@ -399,7 +399,8 @@ chunk_size() {
 case_second_signal() {
     start_long_file
     kill -TERM "$APP_PID"
-    sleep 0.1
+    wait_for "glimpak to take the first signal" signal_taken "$APP_PID" 15
+    settle
     has_exited "$APP_PID" && fail "the first signal did not let the file in hand finish"
     local asked=$EPOCHREALTIME
     kill -TERM "$APP_PID"
