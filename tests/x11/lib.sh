@@ -45,7 +45,10 @@ wait_alive() {
     local deadline=$((SECONDS + X11_TIMEOUT))
     until "$@" >/dev/null 2>&1; do
         has_exited "$pid" && ! "$@" >/dev/null 2>&1 && return 1
-        [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what; the log so far: $(cat "$log")"
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "timed out waiting for $what; its threads:
+$(ps -L -o tid,stat,wchan:32,time,comm -p "$pid")
+its log so far: $(cat "$log")"
         sleep 0.05
     done
 }
