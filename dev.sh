@@ -5,6 +5,8 @@
 #   ./dev.sh build [CMAKE OPTIONS...]  install what is missing to build, tests included, build
 #   ./dev.sh screenshot  install, build, take the README's docs/screenshot.png
 #   ./dev.sh bench  install what is missing, build, run every benchmark
+#   ./dev.sh windows  install the mingw-w64 cross compiler and Wine, build
+#                   glimpak-pack.exe and its tests, run the tests under Wine
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -43,6 +45,14 @@ TEST_PACKAGES=(
     strace
     x11-utils wmctrl procps dbus-daemon
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
+)
+
+# What the Windows build of glimpak-pack takes: the cross compiler (its posix
+# flavour, for std::thread) and its zlib, GoogleTest's sources to build with
+# it, Wine to run the tests, and groff for the man page as text.
+WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest nlohmann-json3-dev wine64 cmake ninja-build
+    groff-base
 )
 
 # Installs what is missing of the packages named.
@@ -96,8 +106,27 @@ case "${1:-}" in
         build -DGLIMPAK_BENCH=ON
         cmake --build "$BUILD_DIR" --target bench
         ;;
+    windows)
+        install_packages "${WINDOWS_PACKAGES[@]}"
+        windows_dir=$BUILD_DIR-windows
+        # Wine in a prefix of its own, quiet, and its server gone at the end,
+        # so that nothing is left running (CI has no terminal to stop it).
+        export WINEPREFIX=${WINEPREFIX:-$PWD/$windows_dir/wine} WINEDEBUG=-all
+        unset DISPLAY WAYLAND_DISPLAY
+        mkdir -p "$windows_dir"
+        trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+        # The prefix made first, so that the test discovery during the build
+        # does not spend its time limit on it.
+        /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
+        /usr/lib/wine/wineserver -w
+        cmake -S . -B "$windows_dir" -G Ninja --toolchain cmake/MinGW-w64.cmake -DBUILD_TESTING=ON \
+            $([ -n "${CI:-}" ] && echo -DGLIMPAK_WERROR=ON)
+        cmake --build "$windows_dir" -j "$(nproc)"
+        ctest --test-dir "$windows_dir" --output-on-failure -j "$(nproc)"
+        (cd "$windows_dir" && cpack -G ZIP)
+        ;;
     *)
-        echo "usage: $0 run|test|build|screenshot|bench" >&2
+        echo "usage: $0 run|test|build|screenshot|bench|windows" >&2
         exit 2
         ;;
 esac

@@ -2,6 +2,7 @@
 #include "GlimpakWindows.h"
 #include "MessageBoxDialogs.h"
 #include "SignalWatch.h"
+#include "Version.h"
 
 #include <cstdio>
 #include <cstdlib>

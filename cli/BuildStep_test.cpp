@@ -5,6 +5,7 @@
 
 #include "LoaderCuts.h"
 #include "TestSupport.h"
+#include "Version.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -9,6 +9,7 @@
 #include "PackRun.h"
 #include "Path.h"
 #include "TestSupport.h"
+#include "Version.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "IntegerText.h"
 #include "LoaderOptions.h"
 #include "UsageError.h"
+#include "Version.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -22,8 +22,8 @@ struct TPacking {
     // As the command line spelled them: the output folder ("." for the
     // current one), an output's path in it and a row's source.
     std::string GivenOutputFolder = ".";
-    std::function<std::string(const std::string& name)> GivenOutputPath;
-    std::function<std::string(const TFileRow& row)> GivenSource;
+    std::function<std::string(const std::string& name)> GivenOutputPath = {};
+    std::function<std::string(const TFileRow& row)> GivenSource = {};
     std::string LoaderName = TextFileName; // the loader source beside the chunks
     const TPackCost* Cost = nullptr;       // what it costs on the phone, when measured
 };

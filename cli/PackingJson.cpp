@@ -5,6 +5,7 @@
 #include "OutputNames.h"
 #include "Path.h"
 #include "Utf8.h"
+#include "Version.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,57 +1,47 @@
 #include "ReplacedFile.h"
 
+#include "Disk.h"
 #include "Error.h"
+#include "Path.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <chrono>
 
 namespace {
 
-bool WriteAll(int fd, const std::string& bytes)
+// A new file beside the path, under a name nothing has yet.
+std::string CreateTemporary(const Disk::THandle& folder, const std::string& path, Disk::THandle& file)
 {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += static_cast<std::size_t>(wrote);
+    const std::string name = NamePart(path);
+    const auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (unsigned attempt = 0;; ++attempt) {
+        const std::string temporary = name + "." + std::to_string((seed + attempt) % 1000000) + ".tmp";
+        const Disk::TStatus created = Disk::CreateAt(folder, temporary, file);
+        if (created.Ok())
+            return temporary;
+        // Only a name in use is worth another try.
+        if (attempt == 100 || Disk::FreeAt(folder, temporary).Ok())
+            throw TGlimpakError("Cannot write file " + path, created.Reason());
     }
-    return true;
-}
-
-// A file made by mkstemp may only be read by its owner; this one is an
-// ordinary output.
-mode_t OrdinaryMode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 } // namespace
 
 void ReplaceFile(const std::string& path, const std::string& bytes)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        throw TGlimpakError("Cannot write file " + path, std::strerror(errno));
-    bool done = fchmod(fd, OrdinaryMode()) == 0 && WriteAll(fd, bytes);
-    int reason = errno;
-    if (close(fd) != 0 && done) {
-        done = false;
-        reason = errno;
-    }
-    if (done && rename(temporary.c_str(), path.c_str()) != 0) {
-        done = false;
-        reason = errno;
-    }
-    if (!done) {
-        unlink(temporary.c_str());
-        throw TGlimpakError("Cannot write file " + path, std::strerror(reason));
+    const std::string given = FolderPart(path);
+    Disk::THandle folder;
+    if (const Disk::TStatus opened = Disk::OpenFolderForLookup(given.empty() ? "." : given, folder); !opened.Ok())
+        throw TGlimpakError("Cannot write file " + path, opened.Reason());
+    const std::string name = NamePart(path);
+    Disk::THandle file;
+    const std::string temporary = CreateTemporary(folder, path, file);
+    Disk::TStatus done = Disk::Write(file, bytes.data(), bytes.size());
+    if (const Disk::TStatus closed = file.Close(); done.Ok())
+        done = closed;
+    if (done.Ok())
+        done = Disk::RenameAt(folder, temporary, name);
+    if (!done.Ok()) {
+        Disk::RemoveAt(folder, temporary);
+        throw TGlimpakError("Cannot write file " + path, done.Reason());
     }
 }

@@ -41,11 +41,9 @@ void CheckReadableFolder(const std::string& source, const std::string& folder)
 TFileRow FileRow(const std::string& source, const std::string& currentFolder,
                  const Disk::TEntry& entry)
 {
-    const std::size_t slash = source.rfind(PathSeparator);
     const std::string given = FolderPart(source);
-    return SourceRow(AbsolutePath(given.empty() ? currentFolder : given, currentFolder),
-                     source.substr(slash == std::string::npos ? 0 : slash + 1), entry.Size,
-                     entry.Accessed);
+    return SourceRow(AbsolutePath(given.empty() ? currentFolder : given, currentFolder), NamePart(source),
+                     entry.Size, entry.Accessed);
 }
 
 // Why an entry that ScanFolder passed over cannot be packed.
@@ -147,7 +145,7 @@ std::vector<TFileRow> TakeRows(TRowList& mix)
 
 std::string AbsolutePath(const std::string& path, const std::string& currentFolder)
 {
-    if (!path.empty() && path.front() == PathSeparator)
+    if (IsAbsolutePath(path))
         return WithoutTrailingSeparators(path);
     return WithoutTrailingSeparators(JoinPath(currentFolder, path));
 }

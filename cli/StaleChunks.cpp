@@ -1,18 +1,12 @@
 #include "StaleChunks.h"
 
+#include "Disk.h"
 #include "Error.h"
 #include "OutputNames.h"
 #include "Path.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,28 +28,26 @@ std::int32_t ChunkNumber(const std::string& name)
     return ChunkName(number) == name ? number : 0;
 }
 
-bool IsRegularFile(int folderFd, const char* name)
+bool IsRegularFile(const Disk::THandle& folder, const std::string& name)
 {
-    struct stat info {};
-    return fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+    Disk::TEntry entry;
+    return Disk::StatAt(folder, name, false, entry).Ok() && entry.Kind == Disk::TKind::File;
 }
-
-struct TCloseFolder {
-    void operator()(DIR* folder) const { closedir(folder); }
-};
 
 } // namespace
 
 std::vector<std::int32_t> StaleChunks(const std::string& folder, std::int32_t lastChunk)
 {
     std::vector<std::int32_t> numbers;
-    const std::unique_ptr<DIR, TCloseFolder> listing(opendir(folder.c_str()));
-    if (!listing)
+    Disk::THandle opened;
+    Disk::TListing listing;
+    if (!Disk::OpenFolderForLookup(folder, opened).Ok() || !listing.Open(folder).Ok())
         return numbers;
-    const int folderFd = dirfd(listing.get());
-    while (const dirent* entry = readdir(listing.get())) {
-        const std::int32_t number = ChunkNumber(entry->d_name);
-        if (number > lastChunk && IsRegularFile(folderFd, entry->d_name))
+    const char* name = nullptr;
+    Disk::TKind kind = Disk::TKind::Unknown;
+    while (listing.Next(name, kind)) {
+        const std::int32_t number = ChunkNumber(name);
+        if (number > lastChunk && IsRegularFile(opened, name))
             numbers.push_back(number);
     }
     std::sort(numbers.begin(), numbers.end());
@@ -64,18 +56,14 @@ std::vector<std::int32_t> StaleChunks(const std::string& folder, std::int32_t la
 
 void RemoveChunks(const std::string& folder, const std::vector<std::int32_t>& numbers)
 {
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
-        throw TGlimpakError("Cannot open folder " + folder, std::strerror(errno));
+    Disk::THandle opened;
+    if (const Disk::TStatus status = Disk::OpenFolderForLookup(folder, opened); !status.Ok())
+        throw TGlimpakError("Cannot open folder " + folder, status.Reason());
     for (const std::int32_t number : numbers) {
         const std::string name = ChunkName(number);
-        if (!IsRegularFile(folderFd, name.c_str()))
+        if (!IsRegularFile(opened, name))
             continue;
-        if (unlinkat(folderFd, name.c_str(), 0) != 0 && errno != ENOENT) {
-            const int error = errno;
-            close(folderFd);
-            throw TGlimpakError("Cannot remove file " + JoinPath(folder, name), std::strerror(error));
-        }
+        if (const Disk::TStatus removed = Disk::RemoveAt(opened, name); !removed.Ok() && !removed.NotFound())
+            throw TGlimpakError("Cannot remove file " + JoinPath(folder, name), removed.Reason());
     }
-    close(folderFd);
 }

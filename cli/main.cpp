@@ -1,16 +1,21 @@
 #include "Diagnostics.h"
+#include "Disk.h"
 #include "ExitStatus.h"
 #include "PackCommand.h"
 
-#include <clocale>
 #include <cstdio>
 #include <iostream>
 
 int main(int argc, char* argv[])
 {
-    // Collation (the packing order) and the column formats follow the user's locale.
-    std::setlocale(LC_ALL, "");
-    const int status = RunPackCommand(argc, argv);
+    Disk::UseUserLocale();
+    Disk::PrepareStandardStreams();
+    std::vector<std::string> arguments = Disk::ProgramArguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    const int status = RunPackCommand(static_cast<int>(arguments.size()), pointers.data());
     // A summary or help text that never reached its reader is a failure a
     // build script must hear about, as with any other tool.
     std::cout.flush();

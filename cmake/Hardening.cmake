@@ -3,6 +3,13 @@
 # program runs and, where the compiler has it, stack clash protection; in
 # optimized builds also fortified libc calls. (Control-flow protection would
 # be lost at the link: Debian 12's own start files are not built for it.)
+if(WIN32)
+    # mingw-w64's linker marks the exe relocatable (ASLR) and its data not
+    # executable (DEP) by itself; relro and glibc's fortification have no
+    # counterpart there.
+    set(GLIMPAK_HARDENED 0)
+    return()
+endif()
 include(CheckPIESupported)
 include(CheckCXXCompilerFlag)
 check_pie_supported()

@@ -9,15 +9,6 @@ set(GLIMPAK_MAINTAINER "GLIMPAK maintainers <maintainers@users.noreply.c-seed-31
 set(GLIMPAK_HOMEPAGE "https://c-seed-31b1ab4b.example/glimpak")
 set(GLIMPAK_APPSTREAM_ID example.c_seed_31b1ab4b.glimpak)
 
-# Debian wants the changelog and the man pages compressed, and reproducibly
-# so: -n leaves the name and time stamp out of the gzip header.
-function(glimpak_gzip source output)
-    add_custom_command(
-        OUTPUT ${output}
-        COMMAND gzip -9 -n -c "${source}" > "${output}"
-        DEPENDS "${source}"
-        VERBATIM)
-endfunction()
 glimpak_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
 set(GLIMPAK_GZIPPED ${PROJECT_BINARY_DIR}/changelog.gz)
 

@@ -1,7 +1,9 @@
 # What the tests share: the pinned locales, GoogleTest, and the two ways a
 # test program is registered. The helpers themselves are in testsupport/.
 include(${CMAKE_CURRENT_LIST_DIR}/TestLocales.cmake)
-find_package(GTest REQUIRED)
+if(NOT TARGET GTest::gtest)
+    find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 set(GLIMPAK_RUN_UNPRIVILEGED ${PROJECT_SOURCE_DIR}/testsupport/RunUnprivileged.sh)

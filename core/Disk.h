@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Disk {
 
@@ -99,6 +100,8 @@ private:
     // Where the system looks names up by path rather than by folder handle,
     // the folder's path; the open handle keeps that folder from being moved.
     std::string FPath;
+    // Where a folder cannot be locked itself, the object that holds its lock.
+    mutable std::intptr_t FHeld = Closed;
 };
 
 // A folder to look names up in, to list and to lock.
@@ -171,15 +174,29 @@ public:
     TStatus Open(const std::string& path);
     // Lists a folder that is open already.
     TStatus Open(const THandle& folder);
-    // False at the end. "." and ".." are included. The name stays valid
-    // until the next call.
+    // False at the end. "." and ".." are among the names wherever the
+    // system lists them (not at a Windows drive's root). The name stays
+    // valid until the next call.
     bool Next(const char*& name, TKind& kind);
-    // Looks a listed name up, links followed.
+    // Looks a listed name up, links followed. For the name Next gave last,
+    // where the listing itself told everything but the identity (Windows),
+    // that is used and Id is left 0: a scan then opens no file.
     TStatus Stat(const char* name, TEntry& entry) const;
 
 private:
     std::unique_ptr<TListingState> FState;
 };
+
+// The program's arguments as UTF-8 (on Windows read again from the UTF-16
+// command line, since argv is in the ANSI code page there).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+// Standard output and error carry UTF-8 and their line ends as written, on a
+// console too.
+void PrepareStandardStreams();
+// The collation (the packing order) and the formats of numbers and times
+// follow the user's locale; LC_ALL, LC_COLLATE or LANG of C, POSIX or
+// C.UTF-8 mean byte order on every system.
+void UseUserLocale();
 
 // The console, and the signals that stop a program (Ctrl+C, Ctrl+Break,
 // SIGINT, SIGTERM, SIGHUP). Signals are named by their POSIX numbers on
@@ -225,6 +242,5 @@ private:
     struct TState;
     std::unique_ptr<TState> FState;
 };
-
 
 } // namespace Disk

@@ -4,6 +4,7 @@
 #include "Error.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -190,7 +191,7 @@ THandle::~THandle()
         close(Fd(*this));
 }
 
-THandle::THandle(THandle&& other) noexcept : FNative(other.FNative)
+THandle::THandle(THandle&& other) noexcept : FNative(other.FNative), FPath(std::move(other.FPath))
 {
     other.FNative = Closed;
 }
@@ -437,6 +438,18 @@ bool TListing::Next(const char*& name, TKind& kind)
 TStatus TListing::Stat(const char* name, TEntry& entry) const
 {
     return StatRelative(dirfd(FState->Dir), name, true, entry);
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void PrepareStandardStreams() {}
+
+void UseUserLocale()
+{
+    std::setlocale(LC_ALL, "");
 }
 
 // The console and the signals.

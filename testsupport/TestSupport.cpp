@@ -10,8 +10,36 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
+#ifdef _WIN32
+// Windows's C library has no mkdtemp; a folder made anew under a random name
+// is as good.
+TTempDir::TTempDir()
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("glimpak-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path)) {
+            const std::u8string utf8 = path.u8string();
+            FPath.assign(utf8.begin(), utf8.end());
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+namespace {
+
+void SetVariable(const char* name, const std::string& value)
+{
+    _putenv_s(name, value.c_str());
+}
+
+} // namespace
+#else
 TTempDir::TTempDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "glimpak-test-XXXXXX").string();
@@ -20,25 +48,45 @@ TTempDir::TTempDir()
     FPath = pattern;
 }
 
+namespace {
+
+void SetVariable(const char* name, const std::string& value)
+{
+    setenv(name, value.c_str(), 1);
+}
+
+} // namespace
+#endif
+
 TTempDir::~TTempDir()
 {
     std::error_code ignored;
     // Tests take permissions away from folders, this one included; give
     // them back first.
-    std::filesystem::permissions(FPath, std::filesystem::perms::owner_all,
+    std::filesystem::permissions(FsPath(FPath), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
-    for (auto it = std::filesystem::recursive_directory_iterator(FPath, ignored);
+    for (auto it = std::filesystem::recursive_directory_iterator(FsPath(FPath), ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
         if (it->is_directory(ignored) && !it->is_symlink(ignored))
             std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, ignored);
     }
-    std::filesystem::remove_all(FPath, ignored);
+    std::filesystem::remove_all(FsPath(FPath), ignored);
+}
+
+std::filesystem::path FsPath(const std::string& path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+void MakeFolder(const std::string& path)
+{
+    std::filesystem::create_directory(FsPath(path));
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
@@ -46,7 +94,7 @@ void WriteFile(const std::string& path, const std::string& bytes)
 
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);
     std::ostringstream content;
@@ -57,7 +105,7 @@ std::string ReadFile(const std::string& path)
 bool Exists(const std::string& path)
 {
     std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+    return std::filesystem::exists(std::filesystem::symlink_status(FsPath(path), ignored));
 }
 
 std::string Pattern(std::size_t length, unsigned seed)
@@ -98,14 +146,14 @@ std::string TestLocaleDir()
 
 void PinLocale(const std::string& name)
 {
-    setenv("LOCPATH", TestLocaleDir().c_str(), 1);
+    SetVariable("LOCPATH", TestLocaleDir());
     const char* set = std::setlocale(LC_ALL, name.c_str());
     ASSERT_NE(set, nullptr) << "test locale " << name << " is missing from " << TestLocaleDir();
 }
 
 void PinTimeZone(const std::string& tz)
 {
-    setenv("TZ", tz.c_str(), 1);
+    SetVariable("TZ", tz);
     tzset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ private:
     std::string FPath;
 };
 
+// A UTF-8 path as the standard library's file functions take it (on Windows
+// a plain string would be read in the ANSI code page).
+std::filesystem::path FsPath(const std::string& path);
+void MakeFolder(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
