@@ -21,8 +21,9 @@ TEST(ProgressLine, FitsTheTerminalsWidth)
     };
     for (const auto& [columns, line] : cases) {
         EXPECT_EQ(ProgressLine(45, 12, 100, 123456, columns), line) << columns << " columns";
-        if (columns > 0)
+        if (columns > 0) {
             EXPECT_LT(line.size(), static_cast<std::size_t>(columns));
+        }
     }
 }
 
