@@ -1,12 +1,14 @@
 #include "GlimpakApplication.h"
 #include "GlimpakWindows.h"
 #include "MessageBoxDialogs.h"
+#include "PrintableText.h"
 #include "SignalWatch.h"
 #include "Version.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -40,8 +42,9 @@ int Answer(std::string_view argument)
         return 0;
     }
     const char* what = argument.starts_with('-') ? "unrecognized option" : "unexpected argument";
-    std::fprintf(stderr, "glimpak: %s '%.*s'\nUsage: glimpak [--help | --version]\n", what,
-                 static_cast<int>(argument.size()), argument.data());
+    // Escaped, so that an argument cannot drive the terminal it is shown on.
+    const std::string shown = PrintableText(std::string(argument));
+    std::fprintf(stderr, "glimpak: %s '%s'\nUsage: glimpak [--help | --version]\n", what, shown.c_str());
     return 2;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 #include <fcntl.h>
@@ -194,4 +195,13 @@ std::string BenchLocale()
         if (std::setlocale(LC_ALL, name) != nullptr)
             return name;
     return "C";
+}
+
+bool DropCaches()
+{
+    sync();
+    std::ofstream drop("/proc/sys/vm/drop_caches");
+    drop << "3\n";
+    drop.flush();
+    return static_cast<bool>(drop);
 }

@@ -28,6 +28,10 @@ double BestTime(int runs, const std::function<void()>& setup, const std::functio
 // just filled, and a large one from memory.
 void EvictCaches();
 
+// Writes everything out and empties the page cache; false without the right
+// to (it needs root).
+bool DropCaches();
+
 // A scratch folder under the temporary folder, removed at the end.
 class TScratchDir {
 public:

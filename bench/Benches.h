@@ -3,6 +3,8 @@
 void PackBench();
 // Files of 512 MiB, warm and cold: by name, or in a whole run with GLIMPAK_BENCH_BIG=1.
 void PackBigBench();
+// The whole command over its own last output, against a run into an empty folder.
+void RerunBench();
 void ScanBench();
 void ListsBench();
 // The packing run alone, in a process of its own so that its peak memory can be read.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <exception>
 
-// glimpak_bench [pack|pack-big|scan|lists]...   (all when none is named;
+// glimpak_bench [pack|pack-big|rerun|scan|lists]...   (all when none is named;
 // pack-big only with GLIMPAK_BENCH_BIG=1)
 int main(int argc, char** argv)
 {
@@ -25,6 +25,8 @@ int main(int argc, char** argv)
         const char* big = std::getenv("GLIMPAK_BENCH_BIG");
         if (argc == 1 ? big != nullptr && std::strcmp(big, "1") == 0 : wanted("pack-big"))
             PackBigBench();
+        if (wanted("rerun"))
+            RerunBench();
         if (wanted("scan"))
             ScanBench();
         if (wanted("lists"))

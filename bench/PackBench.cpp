@@ -129,16 +129,6 @@ long SystemCalls(const std::string& command, const std::string& scratch)
     return calls;
 }
 
-// Empties the page cache, as root; false where that is not allowed.
-bool DropCaches()
-{
-    sync();
-    std::ofstream drop("/proc/sys/vm/drop_caches");
-    drop << "3\n";
-    drop.flush();
-    return static_cast<bool>(drop);
-}
-
 // Removes one entry of a folder, or all of them when none is named.
 void RemoveEntries(const std::string& folder, const std::string& only)
 {

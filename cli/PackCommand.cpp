@@ -1,7 +1,9 @@
 #include "PackCommand.h"
 
+#include "ChunkListing.h"
 #include "ChunkPlan.h"
 #include "Collation.h"
+#include "CompanionFile.h"
 #include "Depfile.h"
 #include "Diagnostics.h"
 #include "Disk.h"
@@ -15,6 +17,7 @@
 #include "Interrupt.h"
 #include "JavaWarnings.h"
 #include "LoaderOptions.h"
+#include "OutputFolder.h"
 #include "OutputNames.h"
 #include "PackOptions.h"
 #include "PackCost.h"
@@ -24,11 +27,10 @@
 #include "Path.h"
 #include "PlanText.h"
 #include "PrintableText.h"
-#include "ReplacedFile.h"
 #include "RunAborted.h"
 #include "SourceRows.h"
+#include "SourceFile.h"
 #include "SourceSizes.h"
-#include "StaleChunks.h"
 #include "TerminalHost.h"
 #include "UsageError.h"
 
@@ -111,6 +113,9 @@ struct TJob {
     TLoaderOptions Loader;
     std::string LoaderName; // the loader source's file name
     std::vector<std::optional<TImageHeader>> Images; // what each row's head tells
+    // Opened before the run.
+    std::optional<TCompanionFile> Manifest;
+    std::optional<TCompanionFile> Depfile;
 
     // An output's path as the build script named the folder.
     std::string GivenOutputPath(const std::string& name) const
@@ -169,11 +174,74 @@ void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
 // The loader text, and the manifest, become the newest of the run's files,
 // newer than the source folders the run may have written into as well, so
 // that make and ninja see the step as done.
-void StampOutputs(const TJob& job)
+void StampOutputs(const TJob& job, const TOutputFolder& output)
 {
-    Disk::TouchNow(JoinPath(job.OutputFolder, job.LoaderName));
+    output.Touch(job.LoaderName);
+    if (job.Manifest)
+        job.Manifest->Touch();
+}
+
+// Whether a run into the folder may write or set aside a file of the name.
+bool IsOutputName(const TJob& job, const std::string& name)
+{
+    return ChunkNumber(name) != 0 || name == job.LoaderName || name == PartName(job.LoaderName) ||
+           name.starts_with(AsidePrefix);
+}
+
+[[noreturn]] void CompanionClash(const TCompanionFile& file, const char* role, const std::string& other)
+{
+    throw TGlimpakError("Cannot write the " + std::string(role) + " " + file.Path() +
+                        ": it is the same file as the " + other);
+}
+
+// A companion may be neither an output of the run nor a source: either would
+// be destroyed.
+void RefuseOutputAsCompanion(const TJob& job, const TCompanionFile& file, const char* role)
+{
+    Disk::THandle folder;
+    if (!Disk::OpenFolderForLookup(job.OutputFolder, folder).Ok())
+        return;
+    Disk::TEntry entry;
+    if (file.FolderId() && Disk::StatOpen(folder, entry).Ok() && entry.Id == *file.FolderId() &&
+        IsOutputName(job, file.Name()))
+        CompanionClash(file, role, "output " + JoinPath(job.OutputFolder, file.Name()));
+    if (!file.Id())
+        return;
+    std::vector<std::string> outputs{job.LoaderName, PartName(job.LoaderName)};
+    for (const auto& [number, kind] : ListChunks(folder).Chunks)
+        outputs.push_back(ChunkName(number));
+    for (const std::string& name : outputs)
+        if (Disk::StatAt(folder, name, true, entry).Ok() && entry.Id == *file.Id())
+            CompanionClash(file, role, "output " + JoinPath(job.OutputFolder, name));
+}
+
+void RefuseSourceAsCompanion(const TJob& job, const TCompanionFile& file, const char* role)
+{
+    if (!file.Id())
+        return;
+    TSourceFolders folders;
+    for (const TFileRow& row : job.Sources.Rows) {
+        Disk::TEntry entry;
+        if (folders.Look(row, entry) && entry.Id == *file.Id())
+            CompanionClash(file, role, "source " + job.Sources.GivenPath(row));
+    }
+}
+
+// Opens the manifest and the depfile before anything is written, and refuses
+// names that would destroy an output, a source or each other.
+void OpenCompanions(TJob& job)
+{
     if (!job.Options.ManifestPath.empty())
-        Disk::TouchNow(job.Options.ManifestPath);
+        job.Manifest.emplace(job.Options.ManifestPath);
+    if (!job.Options.DepfilePath.empty())
+        job.Depfile.emplace(job.Options.DepfilePath);
+    if (job.Manifest && job.Depfile && job.Manifest->SameFileAs(*job.Depfile))
+        throw TGlimpakError("'--manifest' and '--depfile' name the same file " + job.Depfile->Path());
+    for (const auto& [file, role] : {std::pair{&job.Manifest, "manifest"}, std::pair{&job.Depfile, "depfile"}})
+        if (*file) {
+            RefuseOutputAsCompanion(job, **file, role);
+            RefuseSourceAsCompanion(job, **file, role);
+        }
 }
 
 TPacking Packing(const TJob& job, TChunkPlan chunks)
@@ -243,7 +311,7 @@ int ShowPlan(TJob& job, TChunkPlan plan)
     packing.Cost = &cost;
     CheckJarBudget(job, cost);
     packing.StaleChunks =
-        StaleChunks(job.OutputFolder, static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
+        ListChunks(job.OutputFolder).StaleAbove(static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
     if (!packing.StaleChunks.empty() && !job.Options.Prune)
         job.Warnings.Add(StaleWarning(packing.StaleChunks, job.OutputFolder));
     if (!job.Options.Plan)
@@ -266,41 +334,76 @@ std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, const TChunkPlan&
     }
 }
 
-// After a whole run: stale chunks, the manifest and the depfile.
-int FinishOutputs(TJob& job, const TRunSummary& summary, const TTerminalHost& host)
+// What the work after the run did, for the report once the folder is let go.
+struct TFinished {
+    std::vector<std::int32_t> Removed;
+    std::vector<std::int32_t> Left;
+    std::optional<TPackCost> Cost;
+    int WarningsBefore = 0;
+};
+
+std::vector<std::int32_t> PruneStaleChunks(TJob& job, TOutputFolder& output, const TRunSummary& summary,
+                                           std::vector<std::int32_t>& left)
 {
-    const std::vector<std::int32_t> stale = StaleChunks(job.OutputFolder, summary.Chunks);
-    const int warningsBefore = job.Warnings.Count();
-    if (!stale.empty() && job.Options.Prune)
-        RemoveChunks(job.OutputFolder, stale);
-    else if (!stale.empty())
-        job.Warnings.Add(StaleWarning(stale, job.OutputFolder));
+    std::vector<std::int32_t> removed;
+    for (const TOutputFolder::TStaleChunk& stale : output.StaleChunks(summary.Chunks, job.Sources.Rows)) {
+        if (stale.Source && job.Options.Prune)
+            job.Warnings.Add(ChunkName(stale.Number) + " in " + job.OutputFolder +
+                             " is not removed: it is the same file as the source " +
+                             job.Sources.GivenPath(*stale.Source));
+        if (stale.Source || !job.Options.Prune || Interrupted()) {
+            left.push_back(stale.Number);
+            continue;
+        }
+        output.RemoveFile(ChunkName(stale.Number));
+        removed.push_back(stale.Number);
+    }
+    return removed;
+}
+
+// After a whole run, while the output folder is still held: stale chunks,
+// the manifest and the depfile. A signal stops it as it stops the packing.
+void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary, const TTerminalHost& host,
+                   TFinished& finished)
+{
+    if (Interrupted())
+        return;
+    finished.WarningsBefore = job.Warnings.Count();
+    finished.Removed = PruneStaleChunks(job, output, summary, finished.Left);
+    // Before the stamps: the folder may be a prerequisite.
+    output.FinishRemovals();
+    if (!finished.Left.empty() && !job.Options.Prune)
+        job.Warnings.Add(StaleWarning(finished.Left, job.OutputFolder));
 
     TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
-    if (!job.Options.Prune)
-        done.StaleChunks = stale;
+    done.StaleChunks = finished.Left;
     // The sources are read again only for someone who sees the figures.
-    const bool measure = !job.Options.Quiet || !job.Options.ManifestPath.empty() || job.Options.JarBudgetKb > 0;
-    const TPackCost cost = PackCost(done.Chunks, job.Images,
-                                    measure ? PackedDeflatedSizes(job, done.Chunks) : std::vector<std::int64_t>());
-    done.Cost = &cost;
-    CheckJarBudget(job, cost);
-    if (!job.Options.ManifestPath.empty())
-        ReplaceFile(job.Options.ManifestPath, PackingJson("manifest", done));
-    if (!job.Options.DepfilePath.empty()) {
-        ReplaceFile(job.Options.DepfilePath,
-                    DepfileText(DepfileTarget(job), DepfilePrerequisites(job)));
-        StampOutputs(job);
-    }
+    const bool measure = !job.Options.Quiet || job.Manifest || job.Options.JarBudgetKb > 0;
+    finished.Cost = PackCost(done.Chunks, job.Images,
+                             measure ? PackedDeflatedSizes(job, done.Chunks) : std::vector<std::int64_t>());
+    done.Cost = &*finished.Cost;
+    CheckJarBudget(job, *finished.Cost);
+    if (job.Manifest && !Interrupted())
+        job.Manifest->Write(PackingJson("manifest", done), Interrupted);
+    if (job.Depfile && !Interrupted() &&
+        job.Depfile->Write(DepfileText(DepfileTarget(job), DepfilePrerequisites(job)), Interrupted))
+        StampOutputs(job, output);
+}
+
+int ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished& finished)
+{
     if (!job.Options.Quiet) {
-        std::cout << SummaryLine(summary, job.OutputFolder) << '\n';
-        if (!stale.empty() && job.Options.Prune)
-            std::cout << "removed " << ChunkRangeText(stale) << ", left from an earlier run\n";
-        std::cout << CostText(cost);
-        std::cout << std::flush;
+        // The manifest may have the standard output to itself.
+        std::ostream& report = job.Options.ManifestPath == "-" ? std::cerr : std::cout;
+        report << SummaryLine(summary, job.OutputFolder) << '\n';
+        if (!finished.Removed.empty())
+            report << "removed " << ChunkRangeText(finished.Removed) << ", left from an earlier run\n";
+        if (finished.Cost)
+            report << CostText(*finished.Cost);
+        report << std::flush;
     }
     // Only a file that changed during the run can bring a warning this late.
-    return job.Options.Strict && job.Warnings.Count() > warningsBefore ? esStrict : esDone;
+    return job.Options.Strict && job.Warnings.Count() > finished.WarningsBefore ? esStrict : esDone;
 }
 
 // A build must not take a stopped or failed run for a finished one: without
@@ -331,8 +434,12 @@ int Run(TJob& job)
     host.SetNoticeSink(job.Warnings.Sink());
     CatchInterrupt();
     TRunSummary summary;
+    TFinished finished;
     try {
-        summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host, job.Loader);
+        summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host, job.Loader,
+                                     [&](TOutputFolder& output, const TRunSummary& packed) {
+                                         FinishOutputs(job, output, packed, host, finished);
+                                     });
     } catch (const TRunAborted& e) {
         // The run gave up in the middle of a file at the second signal.
         LeaveOutOfDate(job, host);
@@ -344,8 +451,12 @@ int Run(TJob& job)
     }
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
-    const std::string notice = EncodingNotice(
-        {rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)}, job.LoaderName);
+    // Under --strict the notice was counted before the run.
+    const std::string notice =
+        job.Options.Strict
+            ? std::string()
+            : EncodingNotice({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)},
+                             job.LoaderName);
     if (!notice.empty())
         job.Warnings.Add(notice);
     if (Interrupted()) {
@@ -359,12 +470,7 @@ int Run(TJob& job)
             std::cout << SummaryLine(summary, job.OutputFolder) << std::endl;
         return SignalStatus();
     }
-    try {
-        return FinishOutputs(job, summary, host);
-    } catch (...) {
-        LeaveOutOfDate(job, host);
-        throw;
-    }
+    return ReportFinished(job, summary, finished);
 }
 
 // The SOURCE operands, then the names --files-from lists.
@@ -397,7 +503,7 @@ int Pack(const TPackOptions& options, const char*& step)
     step = "listing the sources";
     const std::string currentFolder = CurrentFolder();
     TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict), {options.JavaClass, options.ResourceFolder},
-             {}, {}};
+             {}, {}, {}, {}};
     const std::unique_ptr<TLoaderTemplate> loader = MakeLoaderTemplate(job.Loader);
     job.LoaderName = loader->FileName();
     if (options.Order == TPackOptions::TOrder::Bytes)
@@ -419,6 +525,10 @@ int Pack(const TPackOptions& options, const char*& step)
     TChunkPlan plan = PlanChunks(SourceSizes(rows), ChunkLimit(job.ChunkSize));
     for (const std::string& warning : JavaWarnings(rows, plan, job.LoaderName, loader->Layout()))
         job.Warnings.Add(warning);
+    // --strict fails before writing anything on what a run would warn of.
+    if (options.Strict)
+        if (const std::string notice = EncodingNotice(rows, job.LoaderName); !notice.empty())
+            job.Warnings.Add(notice);
     step = "reading the images' headers";
     CheckImages(job, plan);
     if (!options.DepfilePath.empty()) {
@@ -443,6 +553,9 @@ int Pack(const TPackOptions& options, const char*& step)
     }
     step = "packing";
     CreateOutputFolder(job.OutputFolder);
+    step = "opening the manifest and the depfile";
+    OpenCompanions(job);
+    step = "packing";
     return Run(job);
 }
 

@@ -76,6 +76,22 @@ TEST_F(PackPermissionTest, UnreadableSourceFailsTheRunWithItsName)
     }
 }
 
+TEST_F(PackPermissionTest, UnreadableSourceFailsAReRunWhileTheOldOutputStillStands)
+{
+    WriteFile(out + "/MixImage_1.dat", "old chunk");
+    WriteFile(out + "/MixImage_2.dat", "old chunk 2");
+    WriteFile(out + "/MixImageText.txt", "old text");
+    AgeAll(out);
+    const TListing before = StampedListing(out);
+    Chmod(src + "/c.lbm", 0);
+    const TProgramResult run = RunPack({"--yes", "--size", "1", "--out", "out", "src"}, work.Path());
+    Chmod(src + "/c.lbm", 0644);
+
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "glimpak-pack: Cannot open file " + src + "/c.lbm: " + std::strerror(EACCES) + "\n");
+    EXPECT_EQ(StampedListing(out), before) << "nothing is replaced before every source is known to open";
+}
+
 TEST_F(PackPermissionTest, FolderThatCannotBeReadStopsTheRunBeforeAnythingIsWritten)
 {
     const std::string locked = work / "locked";

@@ -35,6 +35,10 @@ public:
     bool Denied() const;
     // A path or a name longer than the system takes.
     bool TooLong() const;
+    // Something has the name already.
+    bool Taken() const;
+    // A signal came while the call waited.
+    bool Interrupted() const;
     // "No space left on device"; empty on success.
     std::string Reason() const;
 
@@ -61,6 +65,13 @@ inline bool IsSpecial(TKind kind)
            kind == TKind::BlockDevice || kind == TKind::Other;
 }
 
+// A pipe or a character device (a terminal, /dev/null): it takes what is
+// written into it as it comes.
+inline bool IsStream(TKind kind)
+{
+    return kind == TKind::Pipe || kind == TKind::CharDevice;
+}
+
 // A moment as seconds and nanoseconds since 1970-01-01 00:00 UTC.
 struct TTime {
     std::int64_t Seconds = 0;
@@ -76,8 +87,23 @@ struct TEntry {
     TKind Kind = TKind::Unknown;
     std::int64_t Size = 0;
     TTime Accessed{};
+    // Modification and status change: a file rewritten in place at the same
+    // size still shows in these.
+    TTime Modified{};
+    TTime Changed{};
     TFileId Id;
 };
+
+// Whether the file has changed since the entry was taken of it: its size,
+// modification or status change time differs.
+inline bool Differs(const TEntry& before, const TEntry& after)
+{
+    const auto same = [](const TTime& a, const TTime& b) {
+        return a.Seconds == b.Seconds && a.Nanoseconds == b.Nanoseconds;
+    };
+    return before.Size != after.Size || !same(before.Modified, after.Modified) ||
+           !same(before.Changed, after.Changed);
+}
 
 // One open file or folder, closed with its owner.
 class THandle {
@@ -130,8 +156,37 @@ TStatus RemoveAt(const THandle& folder, const std::string& name);
 TStatus FreeAt(const THandle& folder, const std::string& name);
 // Replaces "to" by "from" in one step.
 TStatus RenameAt(const THandle& folder, const std::string& from, const std::string& to);
+// Moves the entry "from" of one folder to the name "to" in another folder of
+// the same volume, a name nothing may have yet: it fails when "to" is taken,
+// replacing nothing.
+TStatus MoveToFreeAt(const THandle& fromFolder, const std::string& from, const THandle& toFolder,
+                     const std::string& to);
+// Makes a new folder in the folder, and opens a folder of the folder (never
+// through a link) to look names up in, list and remove from.
+TStatus CreateFolderAt(const THandle& folder, const std::string& name);
+TStatus OpenFolderAt(const THandle& folder, const std::string& name, THandle& opened);
+// Removes an empty folder.
+TStatus RemoveFolderAt(const THandle& folder, const std::string& name);
 // Sets the file's access and modification times to now.
 TStatus TouchNow(const std::string& path);
+// Sets the access and modification times of a name in the folder to now
+// (links followed).
+TStatus TouchAt(const THandle& folder, const std::string& name);
+// What a symbolic link in the folder points to, as written in the link.
+TStatus ReadLinkAt(const THandle& folder, const std::string& name, std::string& target);
+// Opens an existing pipe or character device for writing into it as it is;
+// opening a pipe waits for its reader. Fails for anything else.
+TStatus OpenStreamAt(const THandle& folder, const std::string& name, THandle& file);
+// The program's standard output, as a handle of its own.
+TStatus OpenStandardOutput(THandle& file);
+// The failure of a name that leads through too many symbolic links.
+TStatus TooManyLinks();
+// A short text no other running program has: the process's number. Names
+// made with it do not clash with those of another run.
+std::string ProcessTag();
+// From now on a write past the file size limit (ulimit -f) fails with its
+// reason instead of ending the program.
+void WritesPastLimitFail();
 // The current folder's absolute path.
 TStatus CurrentFolder(std::string& path);
 
@@ -149,6 +204,10 @@ TStatus CreateAt(const THandle& folder, const std::string& name, THandle& file);
 void WillReadWhole(const THandle& file);
 // Writes all of it.
 TStatus Write(const THandle& file, const char* data, std::size_t length);
+// One write of up to length bytes. A signal that comes while it waits (on a
+// pipe nobody reads) makes it fail with Interrupted() when nothing was
+// written yet.
+TStatus WriteSome(const THandle& file, const char* data, std::size_t length, std::size_t& written);
 // One read of up to length bytes; got is 0 at the end of the file.
 TStatus Read(const THandle& file, char* data, std::size_t length, std::size_t& got);
 // Copies up to length bytes from one file's position to the other's inside
@@ -156,6 +215,8 @@ TStatus Read(const THandle& file, char* data, std::size_t length, std::size_t& g
 // these two files (another file system, a kernel without it); then the
 // caller copies through memory.
 TStatus CopyInKernel(const THandle& from, const THandle& to, std::size_t length, std::size_t& copied);
+// Size, times and identity of an open file as of now.
+TStatus StatOpen(const THandle& file, TEntry& entry);
 // Fails when the file has lost its last name (its folder was removed
 // meanwhile).
 TStatus StillNamed(const THandle& file);

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -77,10 +78,18 @@ TKind KindOfMode(mode_t mode)
     return TKind::Other;
 }
 
+TTime TimeOf(const struct timespec& time)
+{
+    return TTime{time.tv_sec, static_cast<std::int32_t>(time.tv_nsec)};
+}
+
 TEntry EntryOf(const struct stat& info)
 {
-    return TEntry{KindOfMode(info.st_mode), static_cast<std::int64_t>(info.st_size),
-                  TTime{info.st_atim.tv_sec, static_cast<std::int32_t>(info.st_atim.tv_nsec)},
+    return TEntry{KindOfMode(info.st_mode),
+                  static_cast<std::int64_t>(info.st_size),
+                  TimeOf(info.st_atim),
+                  TimeOf(info.st_mtim),
+                  TimeOf(info.st_ctim),
                   TFileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}};
 }
 
@@ -89,13 +98,22 @@ TEntry EntryOf(const struct stat& info)
 // gets fstatat.
 std::atomic<bool> GStatxMissing = false;
 
+TTime TimeOf(const struct statx_timestamp& time)
+{
+    return TTime{time.tv_sec, static_cast<std::int32_t>(time.tv_nsec)};
+}
+
 bool StatxAt(int dirFd, const char* name, int flags, TEntry& entry)
 {
     struct statx info {};
-    if (statx(dirFd, name, flags, STATX_TYPE | STATX_SIZE | STATX_ATIME | STATX_INO, &info) != 0)
+    if (statx(dirFd, name, flags, STATX_TYPE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_INO,
+              &info) != 0)
         return false;
-    entry = TEntry{KindOfMode(info.stx_mode), static_cast<std::int64_t>(info.stx_size),
-                   TTime{info.stx_atime.tv_sec, static_cast<std::int32_t>(info.stx_atime.tv_nsec)},
+    entry = TEntry{KindOfMode(info.stx_mode),
+                   static_cast<std::int64_t>(info.stx_size),
+                   TimeOf(info.stx_atime),
+                   TimeOf(info.stx_mtime),
+                   TimeOf(info.stx_ctime),
                    TFileId{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino}};
     return true;
 }
@@ -178,6 +196,16 @@ bool TStatus::Denied() const
 bool TStatus::TooLong() const
 {
     return FCode == ENAMETOOLONG;
+}
+
+bool TStatus::Taken() const
+{
+    return FCode == EEXIST;
+}
+
+bool TStatus::Interrupted() const
+{
+    return FCode == EINTR;
 }
 
 std::string TStatus::Reason() const
@@ -291,9 +319,93 @@ TStatus RenameAt(const THandle& folder, const std::string& from, const std::stri
     return Result(renameat(Fd(folder), from.c_str(), Fd(folder), to.c_str()) == 0);
 }
 
+TStatus MoveToFreeAt(const THandle& fromFolder, const std::string& from, const THandle& toFolder,
+                     const std::string& to)
+{
+    if (renameat2(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str(), RENAME_NOREPLACE) == 0)
+        return TStatus();
+    if (errno != EINVAL && errno != ENOSYS)
+        return LastError();
+    // A file system without the flag: a second name that fails when taken,
+    // then the first one dropped.
+    if (linkat(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str(), 0) != 0)
+        return LastError();
+    return Result(unlinkat(Fd(fromFolder), from.c_str(), 0) == 0);
+}
+
+TStatus CreateFolderAt(const THandle& folder, const std::string& name)
+{
+    return Result(mkdirat(Fd(folder), name.c_str(), 0700) == 0);
+}
+
+TStatus OpenFolderAt(const THandle& folder, const std::string& name, THandle& opened)
+{
+    opened = Made(openat(Fd(folder), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return Result(opened.IsOpen());
+}
+
+TStatus RemoveFolderAt(const THandle& folder, const std::string& name)
+{
+    return Result(unlinkat(Fd(folder), name.c_str(), AT_REMOVEDIR) == 0);
+}
+
 TStatus TouchNow(const std::string& path)
 {
     return Result(utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0);
+}
+
+TStatus TouchAt(const THandle& folder, const std::string& name)
+{
+    return Result(utimensat(Fd(folder), name.c_str(), nullptr, 0) == 0);
+}
+
+TStatus ReadLinkAt(const THandle& folder, const std::string& name, std::string& target)
+{
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = readlinkat(Fd(folder), name.c_str(), buffer.data(), buffer.size());
+        if (length < 0)
+            return LastError();
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            target.assign(buffer.data(), static_cast<std::size_t>(length));
+            return TStatus();
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+TStatus OpenStreamAt(const THandle& folder, const std::string& name, THandle& file)
+{
+    do
+        file = Made(openat(Fd(folder), name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    while (!file.IsOpen() && errno == EINTR);
+    if (!file.IsOpen())
+        return LastError();
+    struct stat info {};
+    if (fstat(Fd(file), &info) != 0)
+        return LastError();
+    return TStatus(IsStream(KindOfMode(info.st_mode)) ? 0 : EEXIST);
+}
+
+TStatus OpenStandardOutput(THandle& file)
+{
+    file = Made(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+    return Result(file.IsOpen());
+}
+
+TStatus TooManyLinks()
+{
+    return TStatus(ELOOP);
+}
+
+std::string ProcessTag()
+{
+    return std::to_string(getpid());
+}
+
+void WritesPastLimitFail()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 TStatus CurrentFolder(std::string& path)
@@ -365,6 +477,17 @@ TStatus Write(const THandle& file, const char* data, std::size_t length)
     return TStatus();
 }
 
+TStatus WriteSome(const THandle& file, const char* data, std::size_t length, std::size_t& written)
+{
+    const ssize_t result = write(Fd(file), data, length);
+    if (result < 0)
+        return LastError();
+    if (result == 0 && length > 0)
+        return TStatus(EIO);
+    written = static_cast<std::size_t>(result);
+    return TStatus();
+}
+
 TStatus Read(const THandle& file, char* data, std::size_t length, std::size_t& got)
 {
     for (;;) {
@@ -389,6 +512,15 @@ TStatus CopyInKernel(const THandle& from, const THandle& to, std::size_t length,
         if (errno != EINTR)
             return LastError();
     }
+}
+
+TStatus StatOpen(const THandle& file, TEntry& entry)
+{
+    struct stat info {};
+    if (fstat(Fd(file), &info) != 0)
+        return LastError();
+    entry = EntryOf(info);
+    return TStatus();
 }
 
 TStatus StillNamed(const THandle& file)

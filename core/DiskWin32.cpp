@@ -186,7 +186,8 @@ TStatus EntryOfHandle(HANDLE handle, TEntry& entry)
 {
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(handle) != FILE_TYPE_DISK) {
-        entry = TEntry{KindOfHandle(handle, 0, 0), 0, {}, {}};
+        entry = TEntry{};
+        entry.Kind = KindOfHandle(handle, 0, 0);
         return TStatus();
     }
     if (!GetFileInformationByHandle(handle, &info))
@@ -194,12 +195,21 @@ TStatus EntryOfHandle(HANDLE handle, TEntry& entry)
     FILE_ATTRIBUTE_TAG_INFO tag{};
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag);
-    entry = TEntry{KindOfHandle(handle, info.dwFileAttributes, tag.ReparseTag),
-                   static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
-                                             info.nFileSizeLow),
-                   TimeOf(info.ftLastAccessTime),
-                   TFileId{info.dwVolumeSerialNumber,
-                           (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow}};
+    entry = TEntry{};
+    entry.Kind = KindOfHandle(handle, info.dwFileAttributes, tag.ReparseTag);
+    entry.Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    entry.Accessed = TimeOf(info.ftLastAccessTime);
+    entry.Modified = TimeOf(info.ftLastWriteTime);
+    entry.Changed = entry.Modified;
+    // The change of the file's attributes too, where the system tells it.
+    FILE_BASIC_INFO basic{};
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
+        const FILETIME changed{static_cast<DWORD>(basic.ChangeTime.LowPart),
+                               static_cast<DWORD>(basic.ChangeTime.HighPart)};
+        entry.Changed = TimeOf(changed);
+    }
+    entry.Id = TFileId{info.dwVolumeSerialNumber,
+                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     if (entry.Kind == TKind::Folder)
         entry.Size = 0;
     return TStatus();
@@ -271,6 +281,16 @@ bool TStatus::TooLong() const
 // The failures a user meets most are told in the words the Linux build
 // uses, so that a build log or an error box reads the same on both; the
 // rest in Windows's own.
+bool TStatus::Taken() const
+{
+    return FCode == ERROR_FILE_EXISTS || FCode == ERROR_ALREADY_EXISTS;
+}
+
+bool TStatus::Interrupted() const
+{
+    return FCode == ERROR_OPERATION_ABORTED;
+}
+
 std::string TStatus::Reason() const
 {
     switch (FCode) {
@@ -456,6 +476,79 @@ TStatus TouchNow(const std::string& path)
     return Result(SetFileTime(Native(file), nullptr, &now, &now) != 0);
 }
 
+TStatus MoveToFreeAt(const THandle& fromFolder, const std::string& from, const THandle& toFolder,
+                     const std::string& to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING a name that is taken fails the move.
+    return Result(MoveFileExW(SystemPath(InFolder(fromFolder, from)).c_str(),
+                              SystemPath(InFolder(toFolder, to)).c_str(), 0) != 0);
+}
+
+TStatus CreateFolderAt(const THandle& folder, const std::string& name)
+{
+    return Result(CreateDirectoryW(SystemPath(InFolder(folder, name)).c_str(), nullptr) != 0);
+}
+
+TStatus OpenFolderAt(const THandle& folder, const std::string& name, THandle& opened)
+{
+    TEntry entry;
+    if (const TStatus found = StatAt(folder, name, false, entry); !found.Ok())
+        return found;
+    if (entry.Kind != TKind::Folder)
+        return TStatus(ERROR_DIRECTORY);
+    return OpenFolder(InFolder(folder, name), opened);
+}
+
+TStatus RemoveFolderAt(const THandle& folder, const std::string& name)
+{
+    return Result(RemoveDirectoryW(SystemPath(InFolder(folder, name)).c_str()) != 0);
+}
+
+TStatus TouchAt(const THandle& folder, const std::string& name)
+{
+    return TouchNow(InFolder(folder, name));
+}
+
+TStatus ReadLinkAt(const THandle& /*folder*/, const std::string& /*name*/, std::string& /*target*/)
+{
+    // A link's target is not read here: a companion file behind one is refused.
+    return TStatus(ERROR_NOT_SUPPORTED);
+}
+
+TStatus OpenStreamAt(const THandle& folder, const std::string& name, THandle& file)
+{
+    file = THandleAccess::Made(OpenPath(InFolder(folder, name), GENERIC_WRITE, ShareAll, OPEN_EXISTING, 0));
+    if (!file.IsOpen())
+        return LastError();
+    return TStatus(GetFileType(Native(file)) == FILE_TYPE_DISK ? ERROR_FILE_EXISTS : 0);
+}
+
+TStatus OpenStandardOutput(THandle& file)
+{
+    HANDLE copy = nullptr;
+    const HANDLE process = GetCurrentProcess();
+    if (!DuplicateHandle(process, GetStdHandle(STD_OUTPUT_HANDLE), process, &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS))
+        return LastError();
+    file = THandleAccess::Made(copy);
+    return TStatus();
+}
+
+TStatus TooManyLinks()
+{
+    return TStatus(ERROR_CANT_RESOLVE_FILENAME);
+}
+
+std::string ProcessTag()
+{
+    return std::to_string(GetCurrentProcessId());
+}
+
+void WritesPastLimitFail()
+{
+    // Windows has no limit of file sizes that ends a program.
+}
+
 TStatus CurrentFolder(std::string& path)
 {
     std::wstring buffer(MAX_PATH, L'\0');
@@ -545,6 +638,18 @@ TStatus Write(const THandle& file, const char* data, std::size_t length)
     return TStatus();
 }
 
+TStatus WriteSome(const THandle& file, const char* data, std::size_t length, std::size_t& written)
+{
+    const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
+    DWORD done = 0;
+    if (!WriteFile(Native(file), data, asked, &done, nullptr))
+        return LastError();
+    if (done == 0 && length > 0)
+        return TStatus(ERROR_WRITE_FAULT);
+    written = done;
+    return TStatus();
+}
+
 TStatus Read(const THandle& file, char* data, std::size_t length, std::size_t& got)
 {
     const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
@@ -563,6 +668,11 @@ TStatus CopyInKernel(const THandle& /*from*/, const THandle& /*to*/, std::size_t
     // Windows copies between open files only through memory.
     copied = 0;
     return TStatus(NoKernelCopyCode);
+}
+
+TStatus StatOpen(const THandle& file, TEntry& entry)
+{
+    return EntryOfHandle(Native(file), entry);
 }
 
 // Windows keeps a removed file's name until its last handle closes, and
@@ -620,10 +730,13 @@ TStatus TListing::Stat(const char* name, TEntry& entry) const
 {
     const WIN32_FIND_DATAW& listed = FState->Current;
     if (name == FState->Name && (listed.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        entry = TEntry{KindOfAttributes(listed.dwFileAttributes, 0),
-                       static_cast<std::int64_t>((static_cast<std::uint64_t>(listed.nFileSizeHigh) << 32) |
-                                                 listed.nFileSizeLow),
-                       TimeOf(listed.ftLastAccessTime), TFileId{}};
+        entry = TEntry{};
+        entry.Kind = KindOfAttributes(listed.dwFileAttributes, 0);
+        entry.Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(listed.nFileSizeHigh) << 32) |
+                                               listed.nFileSizeLow);
+        entry.Accessed = TimeOf(listed.ftLastAccessTime);
+        entry.Modified = TimeOf(listed.ftLastWriteTime);
+        entry.Changed = entry.Modified;
         if (entry.Kind == TKind::Folder)
             entry.Size = 0;
         return TStatus();

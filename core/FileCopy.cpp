@@ -52,6 +52,17 @@ bool Counted(std::size_t got, std::size_t asked, std::int64_t& left, const std::
 void TFileCopier::Copy(const Disk::THandle& source, const Disk::TEntry& entry, const std::string& sourcePath,
                        TOutputFile& chunk, const TBetweenBlocks& betweenBlocks)
 {
+    CopyBytes(source, entry, sourcePath, chunk, betweenBlocks);
+    // A file rewritten in place at its size gives every byte it should, half
+    // of them old: only its times tell.
+    Disk::TEntry now;
+    if (!Disk::StatOpen(source, now).Ok() || Disk::Differs(entry, now))
+        throw TGlimpakError("File " + sourcePath + " changed while it was being packed");
+}
+
+void TFileCopier::CopyBytes(const Disk::THandle& source, const Disk::TEntry& entry, const std::string& sourcePath,
+                            TOutputFile& chunk, const TBetweenBlocks& betweenBlocks)
+{
     std::int64_t left = entry.Size;
     // One call more for a large file, none for the many small ones.
     if (left >= LargeFile)

@@ -17,11 +17,14 @@ public:
     using TBetweenBlocks = std::function<void()>;
 
     // A source that turns out shorter or longer than its size fails the
-    // copy with a message naming it; so does a source that cannot be read.
+    // copy with a message naming it; so does a source that cannot be read,
+    // and one whose size or times differ from the entry once it is copied.
     void Copy(const Disk::THandle& source, const Disk::TEntry& entry, const std::string& sourcePath,
               TOutputFile& chunk, const TBetweenBlocks& betweenBlocks);
 
 private:
+    void CopyBytes(const Disk::THandle& source, const Disk::TEntry& entry, const std::string& sourcePath,
+                   TOutputFile& chunk, const TBetweenBlocks& betweenBlocks);
     bool CopyInKernel(const Disk::THandle& source, std::int64_t& left, const std::string& sourcePath,
                       TOutputFile& chunk, const TBetweenBlocks& betweenBlocks);
     void CopyThroughMemory(const Disk::THandle& source, std::int64_t left, const std::string& sourcePath,

@@ -3,32 +3,13 @@
 #include "Error.h"
 #include "OutputNames.h"
 #include "Path.h"
+#include "SourceFile.h"
 
-#include <cstdint>
-#include <string_view>
+#include <algorithm>
 
-namespace {
-
-// The number of a chunk name exactly as ChunkName writes it; 0 for any other
-// name.
-std::int32_t ChunkNumberOf(std::string_view name)
+TOutputFolder::TOutputFolder(std::string path) : FPath(std::move(path)), FAside(FFolder)
 {
-    constexpr std::string_view prefix = "MixImage_";
-    if (!name.starts_with(prefix))
-        return 0;
-    std::int64_t number = 0;
-    for (std::size_t i = prefix.size(); i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
-        if ((number = number * 10 + (name[i] - '0')) > INT32_MAX)
-            return 0;
-    if (number == 0 || ChunkName(static_cast<std::int32_t>(number)) != name)
-        return 0;
-    return static_cast<std::int32_t>(number);
-}
-
-} // namespace
-
-TOutputFolder::TOutputFolder(std::string path) : FPath(std::move(path))
-{
+    Disk::WritesPastLimitFail();
     Disk::TStatus opened = Disk::OpenFolder(FPath, FFolder);
     // A folder one may write into but not list is still a place for output;
     // it is neither listed nor locked then.
@@ -40,6 +21,11 @@ TOutputFolder::TOutputFolder(std::string path) : FPath(std::move(path))
     // unusable.
     if (Disk::LockFolder(FFolder).Busy())
         throw TGlimpakError("Another run is already writing into " + FPath);
+    FFound = ListChunks(FFolder);
+    // No other run is in the folder now: what is aside was left by one that
+    // was killed.
+    for (const std::string& name : FFound.Aside)
+        FAside.RemoveLeftover(name);
 }
 
 std::string TOutputFolder::PathOf(const std::string& name) const
@@ -47,7 +33,8 @@ std::string TOutputFolder::PathOf(const std::string& name) const
     return JoinPath(FPath, name);
 }
 
-std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(std::int32_t chunkCount, const std::string& textName) const
+std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(std::int32_t chunkCount,
+                                                                         const std::string& textName) const
 {
     std::map<Disk::TFileId, TReplaceable> files;
     const auto add = [&](const std::string& name, std::int32_t chunkNo) {
@@ -57,17 +44,37 @@ std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(
     };
     add(ChunkName(1), 1);
     add(textName, 0);
-    Disk::TListing listing;
-    if (chunkCount < 2 || !listing.Open(FFolder).Ok())
-        return files;
-    const char* name = nullptr;
-    Disk::TKind kind = Disk::TKind::Unknown;
-    while (listing.Next(name, kind)) {
-        const std::int32_t number = ChunkNumberOf(name);
-        if (number >= 2 && number <= chunkCount)
-            add(name, number);
-    }
+    for (auto chunk = FFound.Chunks.lower_bound(2); chunk != FFound.Chunks.end() && chunk->first <= chunkCount;
+         ++chunk)
+        add(ChunkName(chunk->first), chunk->first);
     return files;
+}
+
+std::vector<TOutputFolder::TStaleChunk> TOutputFolder::StaleChunks(std::int32_t lastChunk,
+                                                                   const std::vector<TFileRow>& sources) const
+{
+    std::vector<TStaleChunk> stale;
+    std::map<Disk::TFileId, std::size_t> byId;
+    for (const std::int32_t number : FFound.StaleAbove(lastChunk)) {
+        Disk::TEntry entry;
+        if (!Disk::StatAt(FFolder, ChunkName(number), false, entry).Ok() || entry.Kind != Disk::TKind::File)
+            continue;
+        byId.emplace(entry.Id, stale.size());
+        stale.push_back(TStaleChunk{number, nullptr});
+    }
+    if (stale.empty())
+        return stale;
+    // A source that is such a chunk, or links to one, keeps it: its bytes
+    // are the source's.
+    TSourceFolders folders;
+    for (const TFileRow& row : sources) {
+        Disk::TEntry entry;
+        if (!folders.Look(row, entry))
+            continue;
+        if (const auto match = byId.find(entry.Id); match != byId.end() && !stale[match->second].Source)
+            stale[match->second].Source = &row;
+    }
+    return stale;
 }
 
 bool TOutputFolder::ExistsForUpdate(const std::string& name) const
@@ -75,22 +82,39 @@ bool TOutputFolder::ExistsForUpdate(const std::string& name) const
     return Disk::TryUpdateAt(FFolder, name).Ok();
 }
 
-void TOutputFolder::Remove(const std::string& name) const
+void TOutputFolder::Clear(const std::string& name)
 {
-    // The result is left alone on purpose: a file that could not be removed
+    Disk::TEntry entry;
+    if (!Disk::StatAt(FFolder, name, false, entry).Ok())
+        return;
+    // The result is left alone on purpose: a name that could not be freed
     // makes the creation that follows fail, and that failure names it.
-    Disk::RemoveAt(FFolder, name);
+    if (entry.Kind == Disk::TKind::File)
+        FAside.SetAside(name);
+    else
+        Disk::RemoveAt(FFolder, name);
+}
+
+void TOutputFolder::ClearLeftover(const std::string& name)
+{
+    Disk::TEntry entry;
+    if (Disk::StatAt(FFolder, name, false, entry).Ok() && entry.Kind == Disk::TKind::File)
+        FAside.SetAside(name);
+}
+
+void TOutputFolder::RemoveFile(const std::string& name)
+{
+    Disk::TEntry entry;
+    if (!Disk::StatAt(FFolder, name, false, entry).Ok() || entry.Kind != Disk::TKind::File)
+        return;
+    if (const Disk::TStatus removed = FAside.Remove(name); !removed.Ok() && !removed.NotFound())
+        throw TGlimpakError("Cannot remove file " + PathOf(name), removed.Reason());
 }
 
 void TOutputFolder::RequireFree(const std::string& name) const
 {
     if (const Disk::TStatus free = Disk::FreeAt(FFolder, name); !free.Ok())
         CannotCreate(name, free);
-}
-
-TOutputFile TOutputFolder::Create(const std::string& name) const
-{
-    return Create(name, name);
 }
 
 TOutputFile TOutputFolder::Create(const std::string& name, const std::string& shownName) const
@@ -101,20 +125,21 @@ TOutputFile TOutputFolder::Create(const std::string& name, const std::string& sh
     return TOutputFile(std::move(file), PathOf(shownName));
 }
 
-TOutputFile TOutputFolder::Replace(const std::string& name, const std::string& shownName) const
+TOutputFile TOutputFolder::Replace(const std::string& name)
 {
     // Removed and created anew rather than truncated: closing a truncated
-    // file makes some file systems (ext4) write it out at once.
+    // file makes some file systems (ext4) write it out at once; and where
+    // freeing the old file's blocks keeps the run waiting, that is done
+    // while the run goes on.
     Disk::TEntry entry;
     if (Disk::StatAt(FFolder, name, false, entry).Ok() && entry.Kind == Disk::TKind::File)
-        Remove(name);
-    return Create(name, shownName);
+        FAside.Remove(name);
+    return Create(name);
 }
 
-void TOutputFolder::Rename(const std::string& from, const std::string& to) const
+void TOutputFolder::Touch(const std::string& name) const
 {
-    if (const Disk::TStatus renamed = Disk::RenameAt(FFolder, from, to); !renamed.Ok())
-        CannotCreate(to, renamed);
+    Disk::TouchAt(FFolder, name);
 }
 
 void TOutputFolder::CannotCreate(const std::string& name, const Disk::TStatus& status) const

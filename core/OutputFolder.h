@@ -1,15 +1,22 @@
 #pragma once
 
+#include "AsideFiles.h"
+#include "ChunkListing.h"
 #include "Disk.h"
+#include "FileRow.h"
 #include "OutputFile.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
-// The output folder of one run, opened once: every output is created
-// relative to it, so a folder renamed or replaced during the run cannot
-// split the output. Holding it keeps other runs out of the folder.
+// The output folder of one run, opened once: every output is created,
+// replaced and removed relative to it, so a folder renamed or replaced
+// during the run cannot split the output. Holding it keeps other runs out of
+// the folder. Old files the run replaces are set aside and removed while it
+// goes on; they are all gone when the folder is let go, and those a killed
+// run left are removed as the folder is taken.
 class TOutputFolder {
 public:
     // Throws "Cannot create file <first chunk>" when the folder cannot be
@@ -18,6 +25,7 @@ public:
 
     const std::string& Path() const { return FPath; }
     std::string PathOf(const std::string& name) const;
+    const Disk::THandle& Handle() const { return FFolder; }
 
     // An existing file a run may replace: its path, and its chunk number (0
     // for the loader text).
@@ -30,25 +38,55 @@ public:
     // up to that number.
     std::map<Disk::TFileId, TReplaceable> Replaceable(std::int32_t chunkCount, const std::string& textName) const;
 
+    // A chunk of an earlier, longer run; Source is the row whose file it is
+    // (the same file, or the one a source links to), which keeps it.
+    struct TStaleChunk {
+        std::int32_t Number = 0;
+        const TFileRow* Source = nullptr;
+    };
+    // The regular files named as chunks above lastChunk when the folder was
+    // taken, in ascending order.
+    std::vector<TStaleChunk> StaleChunks(std::int32_t lastChunk, const std::vector<TFileRow>& sources) const;
+
     // Whether the name holds a file the run may ask to replace.
     bool ExistsForUpdate(const std::string& name) const;
-    void Remove(const std::string& name) const;
+    // Sets a regular file aside, to be removed while the run goes on;
+    // anything else under the name is removed now. A name that cannot be
+    // freed makes the creation that follows fail, and that failure names it.
+    void Clear(const std::string& name);
+    // Sets a regular file aside, to be removed while the run goes on; leaves
+    // anything else alone.
+    void ClearLeftover(const std::string& name);
+    // Removes a regular file, or sets it aside to be removed while the run
+    // goes on where removing keeps the run waiting. Throws "Cannot remove
+    // file PATH" with the system's reason.
+    void RemoveFile(const std::string& name);
     // Throws "Cannot create file PATH" unless the name is free.
     void RequireFree(const std::string& name) const;
-    // A new, empty file under a free name.
-    TOutputFile Create(const std::string& name) const;
+    // A new, empty file under a free name. Messages name shownName: the name
+    // the file will end up under.
+    TOutputFile Create(const std::string& name) const { return Create(name, name); }
+    TOutputFile Create(const std::string& name, const std::string& shownName) const;
     // A new, empty file in place of a regular file of that name; anything
-    // else under the name (a link, a pipe, a folder) refuses. Messages name
-    // shownName: the name the file will end up under.
-    TOutputFile Replace(const std::string& name) const { return Replace(name, name); }
-    TOutputFile Replace(const std::string& name, const std::string& shownName) const;
-    // Puts a finished file under its final name in one step.
-    void Rename(const std::string& from, const std::string& to) const;
+    // else under the name (a link, a pipe, a folder) refuses.
+    TOutputFile Replace(const std::string& name);
+    // The files set aside are removed from now on, alongside the packing;
+    // the run begins them with its second chunk, and a run of one chunk
+    // removes its old first chunk and text at its end.
+    void BeginRemovals() { FAside.Begin(); }
+    // Waits until every file set aside is removed, so that the folder
+    // changes no more.
+    void FinishRemovals() { FAside.Finish(); }
+    // Makes the name's times now, so that make and ninja see the file as new.
+    void Touch(const std::string& name) const;
 
 private:
-    TOutputFile Create(const std::string& name, const std::string& shownName) const;
     [[noreturn]] void CannotCreate(const std::string& name, const Disk::TStatus& status) const;
 
     std::string FPath;
     Disk::THandle FFolder;
+    TChunkListing FFound;
+    // Last, so that it is gone, every removal done, before the folder is
+    // let go.
+    TAsideFiles FAside;
 };

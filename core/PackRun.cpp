@@ -10,6 +10,7 @@
 #include "OutputFolder.h"
 #include "OutputNames.h"
 #include "Path.h"
+#include "ReplacedFile.h"
 #include "RunAborted.h"
 #include "SourceFile.h"
 
@@ -23,14 +24,6 @@
 
 namespace {
 
-// The loader text is first written under this name and renamed when
-// complete, so that a failed or stopped run never leaves a partial text
-// under the final name.
-std::string PartName(const std::string& name)
-{
-    return "." + name + ".part";
-}
-
 // The limit of the chunk size text, converted once before anything else, so
 // that a text that is not a number fails before any question or change. An
 // empty list reads no size at all.
@@ -40,11 +33,12 @@ std::int64_t LimitOf(const std::vector<TFileRow>& rows, const std::string& chunk
 }
 
 // Refuses the run, before anything is changed, when a source is one of the
-// files the run may replace: it would be destroyed before it is read. The
-// sources are looked at only when the folder holds earlier output at all.
-void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFolder& output,
-                            std::int64_t limit, const std::string& textName,
-                            TSourceFolders& sources)
+// files the run may replace (it would be destroyed before it is read), or
+// when one cannot be opened (the old output would be gone by the time the
+// run came to it). The sources are opened here only when the folder holds
+// earlier output at all.
+void CheckSourcesBeforeReplacing(const std::vector<TFileRow>& rows, const TOutputFolder& output,
+                                 std::int64_t limit, const std::string& textName, TSourceFolders& sources)
 {
     // A run never has more chunks than files and one.
     const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.size() + 1, INT32_MAX));
@@ -55,8 +49,7 @@ void RefuseOutputsAsSources(const std::vector<TFileRow>& rows, const TOutputFold
     TChunker chunker;
     for (const TFileRow& row : rows) {
         Disk::TEntry entry;
-        if (!sources.Look(row, entry))
-            continue;
+        sources.Open(row, JoinPath(row.Folder, row.Name), entry);
         found.emplace_back(entry.Id, &row);
         chunker.Place(entry.Size, limit);
     }
@@ -77,20 +70,15 @@ void WriteLoaderText(const TLoaderTemplate& loader, const TOutputFolder& output)
 {
     const std::string name = loader.FileName();
     const std::string partName = PartName(name);
-    TOutputFile part = output.Replace(partName, name);
+    TReplacedFile text(output.Handle(), output.Create(partName, name), partName, name, output.PathOf(name));
     try {
-        TCrLfWriter writer(part);
+        TCrLfWriter writer(text.File());
         loader.WriteTo([&writer](const char* data, std::size_t length) { writer.Put(data, length); });
         writer.Flush();
-        part.Close();
-        output.Rename(partName, name);
     } catch (const std::bad_alloc&) {
-        output.Remove(partName);
         throw TGlimpakError("Out of memory while writing " + output.PathOf(name));
-    } catch (...) {
-        output.Remove(partName);
-        throw;
     }
+    text.PutInPlace();
 }
 
 // One whole run; Execute adds what every failure needs.
@@ -108,14 +96,18 @@ public:
     bool Prepare()
     {
         const std::string textName = FLoader->FileName();
-        RefuseOutputsAsSources(FRows, FOutput, FLimit, textName, FSources);
+        CheckSourcesBeforeReplacing(FRows, FOutput, FLimit, textName, FSources);
+        // A text part left by a killed run goes; anything else under its name
+        // fails the run now, before anything is asked or replaced.
+        FOutput.ClearLeftover(PartName(textName));
+        FOutput.RequireFree(PartName(textName));
         // Both questions are answered before either file goes: a no to the
         // second keeps the first file too.
         if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, textName, FHost))
             return false;
         for (const std::string& name : {ChunkName(1), textName})
             if (FOutput.ExistsForUpdate(name))
-                FOutput.Remove(name);
+                FOutput.Clear(name);
         FOutput.RequireFree(textName);
         FLoader->Begin();
         FChunk = FOutput.Create(ChunkName(1));
@@ -135,6 +127,7 @@ public:
             if (FChunker.OpenedChunk()) {
                 FChunk->Close();
                 FLoader->AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
+                FOutput.BeginRemovals();
                 FChunk = FOutput.Replace(ChunkName(placed.Chunk));
                 FLoader->AppendChunkStart(placed.Chunk);
             }
@@ -151,12 +144,15 @@ public:
         }
     }
 
-    TRunSummary Finish()
+    TRunSummary Finish(const TPackRun::TWhileHeld& whileHeld)
     {
         FSummary.Chunks = FChunker.ChunkNo();
         FLoader->Finish(FSummary.Chunks, FChunker.ChunkLength());
         FChunk->Close();
         WriteLoaderText(*FLoader, FOutput);
+        FOutput.FinishRemovals();
+        if (whileHeld)
+            whileHeld(FOutput, FSummary);
         return FSummary;
     }
 
@@ -164,7 +160,7 @@ private:
     const std::vector<TFileRow>& FRows;
     const std::int64_t FLimit;
     TRunHost& FHost;
-    const TOutputFolder FOutput;
+    TOutputFolder FOutput;
     TSourceFolders FSources;
     std::unique_ptr<TLoaderTemplate> FLoader;
     TChunker FChunker;
@@ -174,7 +170,8 @@ private:
 };
 
 TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader)
+                const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader,
+                const TPackRun::TWhileHeld& whileHeld)
 {
     const bool listWasFilled = !rows.empty();
     if (!listWasFilled)
@@ -194,7 +191,7 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
             run.Pack(*row);
             host.ReportProgress(static_cast<int>(++filesDone * 100 / rowCount));
         }
-        summary = run.Finish();
+        summary = run.Finish(whileHeld);
     }
     host.FinishRun(listWasFilled);
     return summary;
@@ -203,10 +200,11 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
 } // namespace
 
 TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                              const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader)
+                              const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader,
+                              const TWhileHeld& whileHeld)
 {
     try {
-        return Run(rows, outputFolder, chunkSizeText, host, loader);
+        return Run(rows, outputFolder, chunkSizeText, host, loader, whileHeld);
     } catch (const std::bad_alloc&) {
         host.RunFailed();
         throw TGlimpakError("Out of memory while packing into " + outputFolder);

@@ -5,8 +5,11 @@
 #include "RunHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+class TOutputFolder;
 
 // What a run did, for callers that report it.
 struct TRunSummary {
@@ -27,6 +30,12 @@ struct TRunSummary {
 // (the chunks written so far stay).
 class TPackRun {
 public:
+    // Work on the output folder once the loader text is written, while the
+    // run still holds the folder: nothing it writes or removes can meet
+    // another run's. A failure there fails the run.
+    using TWhileHeld = std::function<void(TOutputFolder& output, const TRunSummary& summary)>;
+
     TRunSummary Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                        const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader = {});
+                        const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader = {},
+                        const TWhileHeld& whileHeld = {});
 };

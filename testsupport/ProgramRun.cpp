@@ -173,8 +173,10 @@ TProgramResult Converse(pid_t pid, int master, const std::vector<TTerminalStep>&
             if (at == std::string::npos)
                 break;
             seenUpTo = at + dialogue[step].Prompt.size();
-            if (dialogue[step].Interrupt) {
-                kill(pid, SIGINT);
+            if (dialogue[step].Meanwhile)
+                dialogue[step].Meanwhile();
+            if (dialogue[step].Interrupt || dialogue[step].Signal != 0) {
+                kill(pid, dialogue[step].Interrupt ? SIGINT : dialogue[step].Signal);
             } else {
                 const std::string line = dialogue[step].Answer + "\n";
                 EXPECT_EQ(write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
@@ -190,7 +192,7 @@ TProgramResult Converse(pid_t pid, int master, const std::vector<TTerminalStep>&
     return result;
 }
 
-TProgramResult RunPackLimited(TCommand& command, rlim_t addressSpace)
+TProgramResult RunPackLimited(TCommand& command, int resource, rlim_t most)
 {
     TTempDir capture;
     const std::string outPath = capture / "out";
@@ -198,8 +200,8 @@ TProgramResult RunPackLimited(TCommand& command, rlim_t addressSpace)
     const pid_t pid = fork();
     if (pid == 0) {
         RedirectOutputs(outPath, errPath);
-        const rlimit limit{addressSpace, addressSpace};
-        if (addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) != 0)
+        const rlimit limit{most, most};
+        if (most != RLIM_INFINITY && setrlimit(resource, &limit) != 0)
             _exit(127);
         command.Exec();
     }
@@ -214,14 +216,21 @@ TProgramResult RunPack(const std::vector<std::string>& arguments, const std::str
                        const std::vector<std::string>& locale)
 {
     TCommand command(arguments, workFolder, locale);
-    return RunPackLimited(command, RLIM_INFINITY);
+    return RunPackLimited(command, RLIMIT_AS, RLIM_INFINITY);
 }
 
 TProgramResult RunPackWithMemoryLimit(const std::vector<std::string>& arguments,
                                       const std::string& workFolder, std::size_t bytes)
 {
     TCommand command(arguments, workFolder);
-    return RunPackLimited(command, bytes);
+    return RunPackLimited(command, RLIMIT_AS, bytes);
+}
+
+TProgramResult RunPackWithFileSizeLimit(const std::vector<std::string>& arguments,
+                                        const std::string& workFolder, std::size_t bytes)
+{
+    TCommand command(arguments, workFolder);
+    return RunPackLimited(command, RLIMIT_FSIZE, bytes);
 }
 
 TRunningPack::TRunningPack(const std::vector<std::string>& arguments, const std::string& workFolder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ TProgramResult RunPack(const std::vector<std::string>& arguments, const std::str
 TProgramResult RunPackWithMemoryLimit(const std::vector<std::string>& arguments,
                                       const std::string& workFolder, std::size_t bytes);
 
+// As RunPack, with the size of the files it writes limited (as by ulimit -f).
+TProgramResult RunPackWithFileSizeLimit(const std::vector<std::string>& arguments,
+                                        const std::string& workFolder, std::size_t bytes);
+
 // The program started as RunPack starts it, left running.
 class TRunningPack {
 public:
@@ -62,6 +67,11 @@ struct TTerminalStep {
     std::string Prompt;
     std::string Answer;
     bool Interrupt = false;
+    // Sent instead of an answer when not 0.
+    int Signal = 0;
+    // Done once the prompt shows, before the answer: the program waits on
+    // the terminal meanwhile.
+    std::function<void()> Meanwhile = {};
 };
 
 // Standard input, output and error all on one pseudo-terminal. Fails the

@@ -29,6 +29,8 @@ cases=(
     "-x|2||glimpak: unrecognized option '-x'"$'\x1f'"$usage"
     "--help=x|2||glimpak: unrecognized option '--help=x'"$'\x1f'"$usage"
     "images|2||glimpak: unexpected argument 'images'"$'\x1f'"$usage"
+    # Control characters are shown escaped, never sent to the terminal.
+    $'-\e[7m'"|2||glimpak: unrecognized option '-\\x1b[7m'"$'\x1f'"$usage"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r argument want_status want_out want_err <<< "$entry"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Disk.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// A file glimpak-pack writes beside the run's output on request (the
+// manifest, the depfile), opened before the run: a name that cannot be
+// written fails before anything is, and the file is written later through
+// what was opened then, wherever its name has gone meanwhile.
+// "-" and "/dev/stdout" are standard output. A symbolic link is followed: the file it leads to
+// is replaced and the link stays. A pipe or a character device is written
+// into as it is, and so is a name of an open file ("/dev/fd/63" from a
+// shell's ">(...)"). A regular file, or a new one, is written whole under a
+// short temporary name beside it and renamed over it in one step.
+class TCompanionFile {
+public:
+    // Throws TGlimpakError "Cannot write file PATH" with the system's reason
+    // for a name that cannot be written: a folder, a socket, a block device,
+    // a missing folder, a loop of links.
+    explicit TCompanionFile(std::string path);
+
+    const std::string& Path() const { return FPath; }
+    // The identity of the file the name leads to, when there is one.
+    const std::optional<Disk::TFileId>& Id() const { return FId; }
+    // The folder a replaced file is written into, and its name there.
+    const std::optional<Disk::TFileId>& FolderId() const { return FFolderId; }
+    const std::string& Name() const { return FName; }
+    // Whether two companions would write one file.
+    bool SameFileAs(const TCompanionFile& other) const;
+
+    // Throws TGlimpakError "Cannot write file PATH" with the system's reason.
+    // False when a signal stopped the write into a pipe or device that made
+    // it wait, and stopped() said to give up.
+    bool Write(const std::string& bytes, const std::function<bool()>& stopped) const;
+    // Makes a replaced file's times now.
+    void Touch() const;
+
+private:
+    void Resolve();
+    void OpenStream(const std::string& folder, const std::string& name);
+    bool WriteStream(const std::string& bytes, const std::function<bool()>& stopped) const;
+
+    std::string FPath;
+    std::string FName;
+    Disk::THandle FFolder;
+    Disk::THandle FStream;
+    std::optional<Disk::TFileId> FId;
+    std::optional<Disk::TFileId> FFolderId;
+};

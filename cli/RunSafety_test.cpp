@@ -1,0 +1,487 @@
+// glimpak-pack against hostile folders: every file a run writes or removes
+// is the one it means, however the names around it change during the run.
+// Races are made real: a run held on a terminal question or on a pipe that
+// is not read yet, with the folder locked meanwhile.
+#include "FolderState.h"
+#include "ProgramRun.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <poll.h>
+#include <set>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* Aside = ".glimpak-old-";
+
+std::vector<std::string> AsideNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : Listing(folder))
+        if (name.starts_with(Aside))
+            names.push_back(name);
+    return names;
+}
+
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename());
+    return names;
+}
+
+// The read end of a pipe under a name, opened before any writer comes, with
+// room for only one page so that a writer of more waits on the reader.
+class TNamedPipe {
+public:
+    explicit TNamedPipe(const std::string& path)
+    {
+        EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+        FFd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(FFd, 0);
+        EXPECT_EQ(fcntl(FFd, F_SETPIPE_SZ, 4096), 4096);
+    }
+    ~TNamedPipe() { close(FFd); }
+
+    // Waits until a writer has put something in.
+    void WaitForData() const
+    {
+        pollfd watch{FFd, POLLIN, 0};
+        ASSERT_EQ(poll(&watch, 1, 30000), 1) << "nothing was written into the pipe";
+    }
+
+    // Everything, until the writer closes its end.
+    std::string ReadAll() const
+    {
+        std::string bytes;
+        for (;;) {
+            pollfd watch{FFd, POLLIN, 0};
+            if (poll(&watch, 1, 30000) != 1)
+                return bytes + "<timed out>";
+            char buffer[4096];
+            const ssize_t got = read(FFd, buffer, sizeof buffer);
+            if (got == 0)
+                return bytes;
+            if (got > 0)
+                bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
+private:
+    int FFd = -1;
+};
+
+class RunSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PinLocale("ko_KR.UTF-8");
+        std::filesystem::create_directory(images);
+        std::filesystem::create_directory(out);
+        // Long names, so that the manifest is longer than a pipe's page.
+        for (int i = 1; i <= 40; ++i)
+            WriteFile(images + "/" + ImageName(i), Pattern(600, static_cast<unsigned>(i)));
+        AgeAll(images);
+        sources = StampedListing(images);
+    }
+
+    void TearDown() override { EXPECT_EQ(StampedListing(images), sources) << "a source was touched"; }
+
+    static std::string ImageName(int i) { return "an_image_with_a_rather_long_name_" + std::to_string(i) + ".lbm"; }
+
+    // An earlier run's output: one chunk per image (600 bytes each, 1 KB chunks).
+    void EarlierOutput() const
+    {
+        const TProgramResult run = RunPack({"--yes", "--size", "1", "--out", "out", "images"}, work.Path());
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        ASSERT_EQ(Listing(out).size(), 41u);
+    }
+
+    std::string Message(const std::string& text) const { return "glimpak-pack: " + text + "\n"; }
+
+    TTempDir work;
+    const std::string images = work / "images";
+    const std::string out = work / "out";
+    TListing sources;
+};
+
+TEST_F(RunSafetyTest, PruneAndManifestAreDoneWhileTheFolderIsHeld)
+{
+    EarlierOutput();
+    const TNamedPipe manifest(work / "manifest.pipe");
+    // One chunk, its stale followers pruned, then the manifest waits on the pipe.
+    TRunningPack first({"--yes", "--prune", "--size", "100", "--out", "out", "--manifest", "manifest.pipe", "images"},
+                       work.Path());
+    manifest.WaitForData();
+    EXPECT_EQ(Listing(out).count("MixImage_2.dat"), 0u) << "pruned before the manifest";
+
+    const TProgramResult second = RunPack({"--yes", "--size", "1", "--out", "out", "images"}, work.Path());
+    EXPECT_EQ(second.Status, 1);
+    EXPECT_EQ(second.Err, Message("Another run is already writing into " + out));
+
+    const std::string json = manifest.ReadAll();
+    EXPECT_GT(json.size(), 4096u) << "the manifest never had to wait";
+    EXPECT_EQ(json.substr(json.size() - 2), "}\n");
+    const TProgramResult firstDone = first.Wait();
+    EXPECT_EQ(firstDone.Status, 0) << firstDone.Err;
+
+    // The second run, once the first is gone: nothing of it is pruned after.
+    const TProgramResult again = RunPack({"--yes", "--size", "1", "--out", "out", "images"}, work.Path());
+    EXPECT_EQ(again.Status, 0) << again.Err;
+    EXPECT_EQ(Listing(out).size(), 41u);
+    EXPECT_TRUE(AsideNames(out).empty());
+}
+
+TEST_F(RunSafetyTest, PruneRemovesFromTheFolderTheRunWroteIntoNotFromTheFolderNowUnderItsName)
+{
+    EarlierOutput();
+    const std::string victim = work / "victim";
+    std::filesystem::create_directory(victim);
+    for (const char* name : {"MixImage_2.dat", "MixImage_3.dat"})
+        WriteFile(victim + "/" + name, "the victim's own " + std::string(name));
+    AgeAll(victim);
+    const TListing victimBefore = StampedListing(victim);
+
+    const auto swapFolders = [&] {
+        std::filesystem::rename(out, work / "out.moved");
+        std::filesystem::create_directory_symlink(victim, out);
+    };
+    const TProgramResult run =
+        RunPackOnTerminal({"--prune", "--size", "100", "--out", "out", "images"}, work.Path(),
+                          {{.Prompt = "(y/n) ", .Answer = "y", .Interrupt = false, .Signal = 0, .Meanwhile = swapFolders}, {"(y/n) ", "y"}});
+    EXPECT_EQ(run.Status, 0) << run.Out;
+    EXPECT_EQ(StampedListing(victim), victimBefore);
+    const TListing moved = Listing(work / "out.moved");
+    EXPECT_EQ(moved.size(), 2u) << "the stale chunks are pruned where the run wrote";
+    EXPECT_EQ(moved.count("MixImage_1.dat") + moved.count("MixImageText.txt"), 2u);
+}
+
+TEST_F(RunSafetyTest, ACompanionThatWouldDestroyAnOutputOrASourceIsRefusedBeforeAnything)
+{
+    EarlierOutput();
+    ASSERT_EQ(symlink("out/MixImage_1.dat", (work / "chunk-link.json").c_str()), 0);
+    ASSERT_EQ(link((images + "/" + ImageName(2)).c_str(), (work / "source-link.json").c_str()), 0);
+    AgeAll(out);
+    const TListing outBefore = StampedListing(out);
+    const TListing workBefore = Listing(work.Path());
+    const std::string source2 = "images/" + ImageName(2);
+    struct TCase {
+        std::vector<std::string> Options;
+        std::string Message;
+    };
+    const std::vector<TCase> cases = {
+        {{"--manifest", "out/MixImage_1.dat"},
+         "Cannot write the manifest out/MixImage_1.dat: it is the same file as the output " + out +
+             "/MixImage_1.dat"},
+        {{"--depfile", "out/MixImageText.txt"},
+         "Cannot write the depfile out/MixImageText.txt: it is the same file as the output " + out +
+             "/MixImageText.txt"},
+        // Not there yet, but a chunk the run may write.
+        {{"--manifest", "out/MixImage_77.dat"},
+         "Cannot write the manifest out/MixImage_77.dat: it is the same file as the output " + out +
+             "/MixImage_77.dat"},
+        {{"--manifest", "out/.MixImageText.txt.part"},
+         "Cannot write the manifest out/.MixImageText.txt.part: it is the same file as the output " + out +
+             "/.MixImageText.txt.part"},
+        {{"--manifest", "chunk-link.json"},
+         "Cannot write the manifest chunk-link.json: it is the same file as the output " + out +
+             "/MixImage_1.dat"},
+        {{"--manifest", source2},
+         "Cannot write the manifest " + source2 + ": it is the same file as the source " + source2},
+        {{"--depfile", "source-link.json"},
+         "Cannot write the depfile source-link.json: it is the same file as the source " + source2},
+        {{"--manifest", "both.json", "--depfile", "both.json"},
+         "'--manifest' and '--depfile' name the same file both.json"},
+        {{"--manifest", "both.json", "--depfile", "./both.json"},
+         "'--manifest' and '--depfile' name the same file ./both.json"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Options[1]);
+        std::vector<std::string> arguments{"--yes", "--size", "1", "--out", "out"};
+        arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+        arguments.push_back("images");
+        const TProgramResult run = RunPack(arguments, work.Path());
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, Message(c.Message));
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(StampedListing(out), outBefore);
+        EXPECT_EQ(Listing(work.Path()), workBefore);
+    }
+}
+
+TEST_F(RunSafetyTest, PipesDevicesAndLinksAreWrittenThroughNeverReplaced)
+{
+    const std::vector<std::string> pack = {"--yes", "--size", "100", "--out", "out"};
+    const auto run = [&](const std::vector<std::string>& options) {
+        std::vector<std::string> arguments = pack;
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back("images");
+        return RunPack(arguments, work.Path());
+    };
+    const auto kindOf = [](const std::string& path) {
+        struct stat info {};
+        EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+        return info.st_mode & S_IFMT;
+    };
+
+    {
+        SCOPED_TRACE("a named pipe");
+        const TNamedPipe pipe(work / "m.pipe");
+        std::string json;
+        std::thread reader([&] { json = pipe.ReadAll(); });
+        const TProgramResult packed = run({"--manifest", "m.pipe"});
+        reader.join();
+        EXPECT_EQ(packed.Status, 0) << packed.Err;
+        EXPECT_TRUE(json.starts_with("{")) << json;
+        EXPECT_EQ(kindOf(work / "m.pipe"), static_cast<mode_t>(S_IFIFO));
+    }
+    {
+        SCOPED_TRACE("an open file's name, as a shell's >(...) gives it");
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ASSERT_EQ(fcntl(ends[0], F_SETFD, FD_CLOEXEC), 0);
+        const TProgramResult packed = run({"--manifest", "/dev/fd/" + std::to_string(ends[1])});
+        close(ends[1]);
+        std::string json(65536, '\0');
+        json.resize(static_cast<std::size_t>(std::max<ssize_t>(read(ends[0], json.data(), json.size()), 0)));
+        close(ends[0]);
+        EXPECT_EQ(packed.Status, 0) << packed.Err;
+        EXPECT_TRUE(json.starts_with("{")) << json;
+    }
+    {
+        SCOPED_TRACE("standard output");
+        const TProgramResult packed = run({"--manifest=-"});
+        EXPECT_EQ(packed.Status, 0) << packed.Err;
+        EXPECT_TRUE(packed.Out.starts_with("{")) << packed.Out;
+        EXPECT_EQ(packed.Out.find("packed "), std::string::npos) << "the report is not in the manifest";
+        EXPECT_TRUE(packed.Err.starts_with("packed 40 files into 1 chunk, 24000 bytes, in " + out + "\n"))
+            << packed.Err;
+    }
+    {
+        SCOPED_TRACE("links, to a file and to none yet");
+        std::filesystem::create_directory(work / "real");
+        WriteFile(work / "real/old.json", "old");
+        ASSERT_EQ(symlink("real/old.json", (work / "to-old.json").c_str()), 0);
+        ASSERT_EQ(symlink("real/new.d", (work / "to-new.d").c_str()), 0);
+        const TProgramResult packed = run({"--manifest", "to-old.json", "--depfile", "to-new.d"});
+        EXPECT_EQ(packed.Status, 0) << packed.Err;
+        const TListing real = Listing(work / "real");
+        EXPECT_EQ(real.size(), 2u) << "no temporary left";
+        EXPECT_TRUE(ReadFile(work / "real/old.json").starts_with("{"));
+        EXPECT_NE(ReadFile(work / "real/new.d").find(": "), std::string::npos);
+        EXPECT_EQ(std::filesystem::read_symlink(work / "to-old.json"), "real/old.json");
+        EXPECT_EQ(std::filesystem::read_symlink(work / "to-new.d"), "real/new.d");
+    }
+    {
+        SCOPED_TRACE("the longest valid name");
+        const std::string longest(255, 'm');
+        const TProgramResult packed = run({"--manifest", longest});
+        EXPECT_EQ(packed.Status, 0) << packed.Err;
+        EXPECT_TRUE(ReadFile(work / longest).starts_with("{"));
+    }
+    {
+        SCOPED_TRACE("a folder");
+        std::filesystem::create_directory(work / "a-folder");
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directory(out);
+        const TProgramResult refused = run({"--depfile", "a-folder"});
+        EXPECT_EQ(refused.Status, 1);
+        EXPECT_EQ(refused.Err, Message("Cannot write file a-folder: " + std::string(std::strerror(EISDIR))));
+        EXPECT_TRUE(Listing(out).empty()) << "refused before the run";
+    }
+    if (geteuid() != 0)
+        GTEST_SKIP() << "device nodes need root";
+    {
+        SCOPED_TRACE("a character device: a copy of /dev/null");
+        ASSERT_EQ(mknod((work / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        const TProgramResult packed = run({"--manifest", "null", "--depfile", "/dev/null"});
+        EXPECT_EQ(packed.Status, 0) << packed.Err;
+        EXPECT_EQ(kindOf(work / "null"), static_cast<mode_t>(S_IFCHR));
+        EXPECT_EQ(kindOf("/dev/null"), static_cast<mode_t>(S_IFCHR));
+    }
+    {
+        SCOPED_TRACE("a block device is refused");
+        ASSERT_EQ(mknod((work / "disk").c_str(), S_IFBLK | 0600, makedev(7, 0)), 0);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directory(out);
+        const TProgramResult refused = run({"--manifest", "disk"});
+        EXPECT_EQ(refused.Status, 1);
+        EXPECT_EQ(refused.Err, Message("Cannot write file disk: Not a regular file"));
+        EXPECT_EQ(kindOf(work / "disk"), static_cast<mode_t>(S_IFBLK));
+        EXPECT_TRUE(Listing(out).empty()) << "refused before the run";
+    }
+}
+
+TEST_F(RunSafetyTest, PruneKeepsAStaleChunkThatASourceIsOrLinksTo)
+{
+    const std::string q = work / "q";
+    const std::string qo = work / "qo";
+    std::filesystem::create_directory(q);
+    std::filesystem::create_directory(qo);
+    for (const int n : {5, 8, 9})
+        WriteFile(qo + "/MixImage_" + std::to_string(n) + ".dat", "old chunk " + std::to_string(n));
+    ASSERT_EQ(symlink((qo + "/MixImage_9.dat").c_str(), (q + "/z.lbm").c_str()), 0);
+    ASSERT_EQ(link((qo + "/MixImage_8.dat").c_str(), (q + "/h.lbm").c_str()), 0);
+
+    const TProgramResult run = RunPack({"--yes", "--prune", "--out", "qo", "q"}, work.Path());
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, Message("warning: MixImage_8.dat in " + qo +
+                               " is not removed: it is the same file as the source q/h.lbm") +
+                           Message("warning: MixImage_9.dat in " + qo +
+                                   " is not removed: it is the same file as the source q/z.lbm"));
+    EXPECT_NE(run.Out.find("removed MixImage_5.dat, left from an earlier run"), std::string::npos) << run.Out;
+    EXPECT_FALSE(Exists(qo + "/MixImage_5.dat"));
+    EXPECT_EQ(ReadFile(qo + "/MixImage_8.dat"), "old chunk 8");
+    EXPECT_EQ(ReadFile(q + "/z.lbm"), "old chunk 9");
+    EXPECT_EQ(ReadFile(qo + "/MixImage_1.dat"), "old chunk 8old chunk 9");
+}
+
+TEST_F(RunSafetyTest, AWriteBeyondTheFileSizeLimitFailsNamingTheChunk)
+{
+    // ulimit -f 20: 20 KiB, less than the 24,000 bytes of one chunk.
+    const TProgramResult run =
+        RunPackWithFileSizeLimit({"--yes", "--size", "100", "--out", "out", "images"}, work.Path(), 20 * 1024);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, Message("Cannot write file " + out + "/MixImage_1.dat: " + std::strerror(EFBIG)));
+    EXPECT_EQ(run.Out, "");
+    EXPECT_FALSE(Exists(out + "/MixImageText.txt")) << "no loader text claims the run";
+}
+
+TEST_F(RunSafetyTest, ASignalDuringTheWorkAfterTheRunStopsItAsItStopsThePacking)
+{
+    EarlierOutput();
+    const TNamedPipe manifest(work / "manifest.pipe");
+    TRunningPack run({"--yes", "--prune", "--size", "100", "--out", "out", "--manifest", "manifest.pipe",
+                      "--depfile", "pack.d", "images"},
+                     work.Path());
+    manifest.WaitForData();
+    run.Signal(SIGTERM);
+    const TProgramResult stopped = run.Wait();
+    EXPECT_EQ(stopped.Status, 128 + SIGTERM);
+    EXPECT_EQ(stopped.Err, Message("interrupted by SIGTERM after 40 files of 40; MixImageText.txt is removed, so "
+                                   "that the build packs again"));
+    EXPECT_FALSE(Exists(work / "pack.d")) << "nothing more after the signal";
+    EXPECT_TRUE(AsideNames(out).empty());
+}
+
+TEST_F(RunSafetyTest, StrictCountsTheNonAsciiNoticeAndWritesNothing)
+{
+    WriteFile(images + "/\xed\x95\x9c\xea\xb8\x80.lbm", "korean");
+    sources = StampedListing(images);
+    const TProgramResult run = RunPack({"--strict", "--out", "out", "images"}, work.Path());
+    EXPECT_EQ(run.Status, 4);
+    EXPECT_EQ(run.Err, Message("warning: MixImageText.txt declares names that are not ASCII: compile it with "
+                               "'javac -encoding UTF-8'") +
+                           Message("1 warning under --strict; nothing was written"));
+    EXPECT_TRUE(Listing(out).empty());
+}
+
+TEST_F(RunSafetyTest, ABlockedTextPartFailsTheRunBeforeAnythingIsReplaced)
+{
+    const std::string part = out + "/.MixImageText.txt.part";
+    struct TCase {
+        std::string Name;
+        std::function<void()> Block;
+        int Error;
+    };
+    const std::vector<TCase> cases = {
+        {"a folder", [&] { std::filesystem::create_directory(part); }, EISDIR},
+        {"a dangling link", [&] { ASSERT_EQ(symlink("nowhere", part.c_str()), 0); }, EEXIST},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(part.c_str(), 0644), 0); }, EEXIST},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directory(out);
+        WriteFile(out + "/MixImage_1.dat", "old chunk");
+        WriteFile(out + "/MixImageText.txt", "old text");
+        c.Block();
+        const std::set<std::string> before = NamesIn(out);
+        const TProgramResult run = RunPack({"--yes", "--out", "out", "images"}, work.Path());
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, Message("Cannot create file " + part + ": " + std::strerror(c.Error)));
+        // Read apart: the pipe would hold up a listing that reads every file.
+        EXPECT_EQ(NamesIn(out), before);
+        EXPECT_EQ(ReadFile(out + "/MixImage_1.dat"), "old chunk");
+        EXPECT_EQ(ReadFile(out + "/MixImageText.txt"), "old text");
+    }
+    // One that a killed run left is its own, and goes.
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directory(out);
+    WriteFile(part, "half a text");
+    const TProgramResult run = RunPack({"--yes", "--out", "out", "images"}, work.Path());
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Listing(out).size(), 2u);
+}
+
+TEST_F(RunSafetyTest, NothingSetAsideOutlivesARunThatEndsFailsOrIsStopped)
+{
+    struct TCase {
+        std::string Name;
+        std::function<TProgramResult()> Run;
+        int Status;
+    };
+    const std::vector<TCase> cases = {
+        {"a re-run that prunes",
+         [&] { return RunPack({"--yes", "--prune", "--size", "1", "--out", "out", "images"}, work.Path()); }, 0},
+        {"a run that fails at chunk 3",
+         [&] {
+             std::filesystem::remove(out + "/MixImage_3.dat");
+             std::filesystem::create_directory(out + "/MixImage_3.dat");
+             return RunPack({"--yes", "--size", "1", "--out", "out", "images"}, work.Path());
+         },
+         1},
+        {"a run refused at its second question",
+         [&] { return RunPackOnTerminal({"--out", "out", "images"}, work.Path(), {{"(y/n) ", "y"}, {"(y/n) ", "n"}}); },
+         3},
+        {"a run stopped by SIGINT at its second question",
+         [&] {
+             return RunPackOnTerminal({"--out", "out", "images"}, work.Path(),
+                                      {{"(y/n) ", "y"}, {.Prompt = "(y/n) ", .Answer = "", .Interrupt = true}});
+         },
+         128 + SIGINT},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directory(out);
+        EarlierOutput();
+        const TProgramResult run = c.Run();
+        EXPECT_EQ(run.Status, c.Status) << run.Err << run.Out;
+        EXPECT_TRUE(AsideNames(out).empty());
+    }
+}
+
+TEST_F(RunSafetyTest, WhatARunKilledWithSigkillSetAsideGoesWithTheNextRun)
+{
+    EarlierOutput();
+    // Held on its first progress line, after the first file: the old chunk
+    // 1 and text are aside, their removal not begun before the second chunk.
+    const TProgramResult killed =
+        RunPackWithSignalAtFirstProgress({"--yes", "--size", "1", "--out", "out", "images"}, work.Path(), SIGKILL);
+    EXPECT_EQ(killed.Status, 128 + SIGKILL);
+    const std::vector<std::string> left = AsideNames(out);
+    ASSERT_EQ(left.size(), 1u) << "a killed run cannot remove what it set aside";
+    EXPECT_EQ(Listing(out + "/" + left[0]).size(), 2u) << "the old chunk 1 and text";
+
+    const TProgramResult next = RunPack({"--yes", "--size", "1", "--out", "out", "images"}, work.Path());
+    EXPECT_EQ(next.Status, 0) << next.Err;
+    EXPECT_TRUE(AsideNames(out).empty());
+    EXPECT_EQ(Listing(out).size(), 41u);
+}
+
+} // namespace

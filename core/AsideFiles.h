@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Disk.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The old files a run replaces or prunes, moved aside into a folder of the
+// run's own inside its locked output folder and removed there on threads of
+// their own while the run goes on. Once a file's blocks are on the disk, the
+// kernel may take far longer to free them than the run takes to write a new
+// chunk, and it frees several files at a time only when asked from several
+// threads; in a folder of their own, the removals do not wait on the new
+// chunks' creation for the output folder. The removals begin with Begin
+// (or at the end). Everything set aside, and the folder,
+// is removed before the object is gone, whether the run ends, fails or is
+// stopped; what a killed run left is removed with RemoveLeftover by the next.
+class TAsideFiles {
+public:
+    explicit TAsideFiles(const Disk::THandle& folder);
+    // Waits for every removal.
+    ~TAsideFiles();
+    TAsideFiles(const TAsideFiles&) = delete;
+    TAsideFiles& operator=(const TAsideFiles&) = delete;
+
+    // Moves the file aside and has it removed. Fails, changing nothing, when
+    // it cannot be moved.
+    Disk::TStatus SetAside(const std::string& name);
+    // Removes the file at once while removals are quick, as they are while
+    // the old files' blocks are still only in memory (moving one aside costs
+    // more than removing it then); once they take long on average, sets the
+    // files aside instead.
+    Disk::TStatus Remove(const std::string& name);
+    void Begin();
+    // Waits until everything set aside is removed, and the folder it was in.
+    void Finish();
+    // Removes, now, an entry that a killed run set aside: a file, or a
+    // folder of such files.
+    void RemoveLeftover(const std::string& name);
+
+private:
+    Disk::TStatus OpenAside();
+    void AddRemover();
+    // Removes what is queued; a thread of its own waits for more until the end.
+    void Work(bool waitForMore);
+
+    const Disk::THandle& FFolder;
+    const std::string FAsideName;
+    Disk::THandle FAside;
+    std::size_t FMoved = 0;
+    // The removals done at once so far, and the time they took.
+    std::size_t FRemoved = 0;
+    std::chrono::steady_clock::duration FRemovalTime{};
+    bool FSlow = false;
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    std::deque<std::string> FQueue;
+    std::size_t FIdle = 0;
+    bool FBegun = false;
+    bool FEnding = false;
+    std::vector<std::thread> FRemovers;
+};
