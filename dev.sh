@@ -30,7 +30,8 @@ TEST_BUILD_PACKAGES=(
 # What running the tests adds: a display server, the image and Java tools of
 # the product checks (ProGuard for the MIDP build), the packaging checks, the
 # build tools they drive, the formatter, the sanitizers, fuzzers and valgrind
-# of CI, and the accessibility bus a screen reader talks to the window through.
+# of CI, the accessibility bus a screen reader talks to the window through,
+# and the benchmarks' timing, memory and profiling tools.
 TEST_PACKAGES=(
     "${TEST_BUILD_PACKAGES[@]}"
     libbenchmark-dev
@@ -45,6 +46,7 @@ TEST_PACKAGES=(
     strace
     x11-utils wmctrl procps dbus-daemon
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
+    time hyperfine linux-perf
 )
 
 # What the Windows build of glimpak-pack takes: the cross compiler (its posix

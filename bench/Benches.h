@@ -7,5 +7,7 @@ void PackBigBench();
 void RerunBench();
 void ScanBench();
 void ListsBench();
+// glimpak-pack and cat as whole processes, at 10^3 to 10^5 files (and 10^6 when asked).
+void WholeBench(bool million);
 // The packing run alone, in a process of its own so that its peak memory can be read.
 int PackChild(const char* sourceFolder, const char* outputFolder);

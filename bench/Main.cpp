@@ -5,8 +5,9 @@
 #include <cstring>
 #include <exception>
 
-// glimpak_bench [pack|pack-big|rerun|scan|lists]...   (all when none is named;
-// pack-big only with GLIMPAK_BENCH_BIG=1)
+// glimpak_bench [pack|pack-big|rerun|scan|lists|whole|whole-million]...   (all
+// when none is named; pack-big only with GLIMPAK_BENCH_BIG=1, whole-million,
+// the whole command at a million files too, only with GLIMPAK_BENCH_MILLION=1)
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "pack-child") == 0)
@@ -31,6 +32,11 @@ int main(int argc, char** argv)
             ScanBench();
         if (wanted("lists"))
             ListsBench();
+        const char* million = std::getenv("GLIMPAK_BENCH_MILLION");
+        const bool withMillion =
+            argc == 1 ? million != nullptr && std::strcmp(million, "1") == 0 : wanted("whole-million");
+        if (wanted("whole") || withMillion)
+            WholeBench(withMillion);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glimpak_bench: %s\n", e.what());
         return 1;

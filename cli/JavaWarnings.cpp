@@ -12,13 +12,18 @@ namespace {
 
 constexpr std::int64_t JavaIntMax = std::numeric_limits<std::int32_t>::max();
 
-std::vector<std::string> FileNames(const std::vector<TFileRow>& rows)
+std::vector<std::string_view> FileNames(const TRunRows& rows)
 {
-    std::vector<std::string> names;
-    names.reserve(rows.size());
-    for (const TFileRow& row : rows)
-        names.push_back(row.Name);
+    std::vector<std::string_view> names;
+    names.reserve(rows.Count());
+    for (std::size_t i = 0; i < rows.Count(); ++i)
+        names.push_back(rows.Name(i));
     return names;
+}
+
+std::string PathOf(const TRunRows& rows, std::size_t i)
+{
+    return JoinPath(rows.Folder(i), std::string(rows.Name(i)));
 }
 
 // Why two different names declare the same variable.
@@ -31,11 +36,13 @@ std::string SameVariableReason(const std::string& base, const std::string& other
     return ": javac reads the names without their invisible characters";
 }
 
-void WarnDeclaration(const std::vector<TFileRow>& rows, std::size_t i, const TDeclarationTrouble& trouble,
+void WarnDeclaration(const TRunRows& rows, std::size_t i, const TDeclarationTrouble& trouble,
                      std::vector<std::string>& warnings)
 {
-    const std::string path = JoinPath(rows[i].Folder, rows[i].Name);
-    const std::string base = BaseName(rows[i].Name);
+    if (!trouble.Any())
+        return;
+    const std::string path = PathOf(rows, i);
+    const std::string base(BaseNameView(rows.Name(i)));
     if (trouble.NotIdentifier) {
         std::string warning = path + ": 'img" + base + "' is not a valid Java identifier";
         if (HasUnicodeEscape(base))
@@ -44,13 +51,16 @@ void WarnDeclaration(const std::vector<TFileRow>& rows, std::size_t i, const TDe
     }
     if (!trouble.SameAs || *trouble.SameAs > i)
         return;
-    const TFileRow& first = rows[*trouble.SameAs];
-    warnings.push_back(path + " and " + JoinPath(first.Folder, first.Name) + " both declare 'img" +
-                       JavacSpelling(base) + "'" + SameVariableReason(base, BaseName(first.Name)));
+    const std::size_t first = *trouble.SameAs;
+    warnings.push_back(path + " and " + PathOf(rows, first) + " both declare 'img" + JavacSpelling(base) + "'" +
+                       SameVariableReason(base, std::string(BaseNameView(rows.Name(first)))));
 }
 
-void WarnNumbers(const std::string& path, const TPlacement& placed, std::vector<std::string>& warnings)
+void WarnNumbers(const TRunRows& rows, std::size_t i, const TPlacement& placed, std::vector<std::string>& warnings)
 {
+    if (placed.Offset + placed.Length <= JavaIntMax)
+        return;
+    const std::string path = PathOf(rows, i);
     const std::string chunk = ChunkName(placed.Chunk);
     if (placed.Offset > JavaIntMax)
         warnings.push_back(path + ": offset " + std::to_string(placed.Offset) + " in " + chunk +
@@ -68,17 +78,17 @@ void WarnNumbers(const std::string& path, const TPlacement& placed, std::vector<
 
 } // namespace
 
-std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const TChunkPlan& plan,
-                                      const std::string& loaderName, TLoaderLayout layout)
+std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan, const std::string& loaderName,
+                                      TLoaderLayout layout)
 {
     std::vector<std::string> warnings;
     const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(FileNames(rows));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
         WarnDeclaration(rows, i, troubles[i], warnings);
-        WarnNumbers(JoinPath(rows[i].Folder, rows[i].Name), plan.Files[i], warnings);
+        WarnNumbers(rows, i, plan.Files[i], warnings);
     }
 
-    const auto images = static_cast<std::int64_t>(rows.size());
+    const auto images = static_cast<std::int64_t>(rows.Count());
     const auto chunks = static_cast<std::int64_t>(plan.ChunkLengths.size());
     const std::int64_t most = MaxLoaderImages(plan, layout);
     if (images <= most)
@@ -97,10 +107,10 @@ std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const T
     return warnings;
 }
 
-std::string EncodingNotice(const std::vector<TFileRow>& packed, const std::string& loaderName)
+std::string EncodingNotice(const TRunRows& rows, std::size_t packed, const std::string& loaderName)
 {
-    for (const TFileRow& row : packed) {
-        const std::string base = BaseName(row.Name);
+    for (std::size_t i = 0; i < packed; ++i) {
+        const std::string_view base = BaseNameView(rows.Name(i));
         // A name that is no identifier at all has had its warning.
         if (!IsAscii(base) && DeclaresIdentifier(base))
             return loaderName +

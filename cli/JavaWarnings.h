@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ChunkPlan.h"
-#include "FileRow.h"
 #include "LoaderCodeSize.h"
 #include "OutputNames.h"
+#include "RunRows.h"
 
 #include <string>
 #include <vector>
@@ -16,11 +16,11 @@
 // too large for a Java int; then too many images for one Java method, which
 // depends on the loader's form. The plan is the run's, made from the rows'
 // sizes.
-std::vector<std::string> JavaWarnings(const std::vector<TFileRow>& rows, const TChunkPlan& plan,
+std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan,
                                       const std::string& loaderName = TextFileName,
                                       TLoaderLayout layout = TLoaderLayout::Fragment);
 
 // For after a run: that the loader text must be compiled with
-// "javac -encoding UTF-8", when the packed rows gave it identifiers that are
-// not ASCII; empty otherwise.
-std::string EncodingNotice(const std::vector<TFileRow>& packed, const std::string& loaderName = TextFileName);
+// "javac -encoding UTF-8", when the first rows, those packed, gave it
+// identifiers that are not ASCII; empty otherwise.
+std::string EncodingNotice(const TRunRows& rows, std::size_t packed, const std::string& loaderName = TextFileName);

@@ -30,7 +30,6 @@
 #include "RunAborted.h"
 #include "SourceRows.h"
 #include "SourceFile.h"
-#include "SourceSizes.h"
 #include "TerminalHost.h"
 #include "UsageError.h"
 
@@ -137,8 +136,8 @@ std::string DepfileTarget(const TJob& job)
 std::vector<std::string> DepfilePrerequisites(const TJob& job)
 {
     std::vector<std::string> prerequisites = job.Sources.Folders;
-    for (const TFileRow& row : job.Sources.Rows)
-        prerequisites.push_back(job.Sources.GivenPath(row));
+    for (std::size_t i = 0; i < job.Sources.Rows.Count(); ++i)
+        prerequisites.push_back(job.Sources.GivenPath(i));
     return prerequisites;
 }
 
@@ -220,10 +219,11 @@ void RefuseSourceAsCompanion(const TJob& job, const TCompanionFile& file, const 
     if (!file.Id())
         return;
     TSourceFolders folders;
-    for (const TFileRow& row : job.Sources.Rows) {
+    const TSourceList& rows = job.Sources.Rows;
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
         Disk::TEntry entry;
-        if (folders.Look(row, entry) && entry.Id == *file.Id())
-            CompanionClash(file, role, "source " + job.Sources.GivenPath(row));
+        if (folders.Look(rows.Folder(i), std::string(rows.Name(i)), entry) && entry.Id == *file.Id())
+            CompanionClash(file, role, "source " + job.Sources.GivenPath(i));
     }
 }
 
@@ -250,7 +250,7 @@ TPacking Packing(const TJob& job, TChunkPlan chunks)
     if (!job.Options.OutputFolder.empty())
         packing.GivenOutputFolder = job.Options.OutputFolder;
     packing.GivenOutputPath = [&job](const std::string& name) { return job.GivenOutputPath(name); };
-    packing.GivenSource = [&job](const TFileRow& row) { return job.Sources.GivenPath(row); };
+    packing.GivenSource = [&job](std::size_t position) { return job.Sources.GivenPath(position); };
     packing.LoaderName = job.LoaderName;
     return packing;
 }
@@ -271,23 +271,24 @@ void CheckJarBudget(TJob& job, const TPackCost& cost)
 // before writing, warns of it here.
 void CheckImages(TJob& job, const TChunkPlan& plan)
 {
-    const std::vector<TFileRow>& rows = job.Sources.Rows;
+    const TSourceList& rows = job.Sources.Rows;
     const std::int64_t limit = ChunkLimit(job.ChunkSize);
     const bool oversize = job.Options.Plan || job.Options.Strict;
     TImageHeads heads;
-    job.Images.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string path = JoinPath(rows[i].Folder, rows[i].Name);
+    job.Images.reserve(rows.Count());
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+        const std::string name(rows.Name(i));
+        const std::string path = JoinPath(rows.Folder(i), name);
         TImageHead head;
         try {
-            head = heads.Read(rows[i]);
+            head = heads.Read(rows.Folder(i), name);
         } catch (const TGlimpakError&) {
             // The run fails on it in its turn, as the window's run does.
             job.Images.emplace_back();
             continue;
         }
         job.Images.push_back(ImageHeaderOf(head.Bytes));
-        for (const TFinding& finding : ImageFindings(rows[i].Name, head.Size, head.Bytes)) {
+        for (const TFinding& finding : ImageFindings(name, head.Size, head.Bytes)) {
             if (finding.Level == TFinding::TLevel::Note)
                 job.Warnings.Note(path + ": " + finding.Text);
             else
@@ -429,8 +430,8 @@ void CreateOutputFolder(const std::string& folder)
 
 int Run(TJob& job)
 {
-    const std::vector<TFileRow>& rows = job.Sources.Rows;
-    TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.size()));
+    const TSourceList& rows = job.Sources.Rows;
+    TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.Count()));
     host.SetNoticeSink(job.Warnings.Sink());
     CatchInterrupt();
     TRunSummary summary;
@@ -452,17 +453,15 @@ int Run(TJob& job)
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
     // Under --strict the notice was counted before the run.
-    const std::string notice =
-        job.Options.Strict
-            ? std::string()
-            : EncodingNotice({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(summary.Files)},
-                             job.LoaderName);
+    const std::string notice = job.Options.Strict ? std::string()
+                                                  : EncodingNotice(rows, static_cast<std::size_t>(summary.Files),
+                                                                   job.LoaderName);
     if (!notice.empty())
         job.Warnings.Add(notice);
     if (Interrupted()) {
         LeaveOutOfDate(job, host);
         PrintError("interrupted by " + std::string(SignalName(InterruptSignal())) + " after " +
-                   Counted(summary.Files, "file", "files") + " of " + std::to_string(rows.size()) +
+                   Counted(summary.Files, "file", "files") + " of " + std::to_string(rows.Count()) +
                    "; " + job.LoaderName +
                    (job.Options.DepfilePath.empty() ? " covers the files packed"
                                                     : " is removed, so that the build packs again"));
@@ -510,7 +509,7 @@ int Pack(const TPackOptions& options, const char*& step)
         CollateByBytes();
     job.Sources = GatherSources(SourceArguments(options), options.Type, currentFolder,
                                 job.Warnings.Sink());
-    if (job.Sources.Rows.empty()) {
+    if (job.Sources.Rows.Empty()) {
         PrintError(EmptyListWarning);
         PrintError(EmptyListExplanation);
         return esRunFailed;
@@ -520,14 +519,14 @@ int Pack(const TPackOptions& options, const char*& step)
     job.ChunkSize = StrToInt(options.Size);
     job.OutputFolder = AbsolutePath(options.OutputFolder.empty() ? currentFolder : options.OutputFolder,
                                     currentFolder);
-    // The sources' sizes now, read once: for the Java warnings and the plan.
-    const std::vector<TFileRow>& rows = job.Sources.Rows;
-    TChunkPlan plan = PlanChunks(SourceSizes(rows), ChunkLimit(job.ChunkSize));
+    // The sizes as listed: for the Java warnings and the plan.
+    const TSourceList& rows = job.Sources.Rows;
+    TChunkPlan plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
     for (const std::string& warning : JavaWarnings(rows, plan, job.LoaderName, loader->Layout()))
         job.Warnings.Add(warning);
     // --strict fails before writing anything on what a run would warn of.
     if (options.Strict)
-        if (const std::string notice = EncodingNotice(rows, job.LoaderName); !notice.empty())
+        if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName); !notice.empty())
             job.Warnings.Add(notice);
     step = "reading the images' headers";
     CheckImages(job, plan);

@@ -11,11 +11,12 @@
 namespace {
 
 // Feeds a whole file to the chunk's deflater.
-void AddFile(TSourceFolders& folders, const TFileRow& row, TDeflatedSize& deflated, std::vector<char>& buffer)
+void AddFile(TSourceFolders& folders, const std::string& folder, const std::string& name, TDeflatedSize& deflated,
+             std::vector<char>& buffer)
 {
-    const std::string path = JoinPath(row.Folder, row.Name);
+    const std::string path = JoinPath(folder, name);
     Disk::TEntry entry;
-    const Disk::THandle file = folders.Open(row, path, entry);
+    const Disk::THandle file = folders.Open(folder, name, path, entry);
     for (;;) {
         std::size_t got = 0;
         if (const Disk::TStatus read = Disk::Read(file, buffer.data(), buffer.size(), got); !read.Ok())
@@ -57,7 +58,7 @@ TPackCost PackCost(const TChunkPlan& plan, std::vector<std::optional<TImageHeade
     return cost;
 }
 
-std::vector<std::int64_t> PlannedDeflatedSizes(const std::vector<TFileRow>& rows, const TChunkPlan& plan)
+std::vector<std::int64_t> PlannedDeflatedSizes(const TRunRows& rows, const TChunkPlan& plan)
 {
     std::vector<std::int64_t> sizes;
     std::vector<char> buffer(1 << 20);
@@ -66,7 +67,7 @@ std::vector<std::int64_t> PlannedDeflatedSizes(const std::vector<TFileRow>& rows
     for (std::size_t k = 0; k < plan.ChunkLengths.size(); ++k) {
         TDeflatedSize deflated;
         for (; i < plan.Files.size() && plan.Files[i].Chunk == static_cast<std::int32_t>(k + 1); ++i)
-            AddFile(folders, rows[i], deflated, buffer);
+            AddFile(folders, rows.Folder(i), std::string(rows.Name(i)), deflated, buffer);
         sizes.push_back(deflated.Finish());
     }
     return sizes;

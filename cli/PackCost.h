@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChunkPlan.h"
-#include "FileRow.h"
+#include "RunRows.h"
 #include "ImageHead.h"
 
 #include <cstdint>
@@ -37,7 +37,7 @@ TPackCost PackCost(const TChunkPlan& plan, std::vector<std::optional<TImageHeade
 // Each chunk's deflated size as the sources make it, read now: the rows in
 // plan.Files go into their chunks in order. The chunk files themselves are
 // not read, since another run may replace them as soon as this one is done.
-std::vector<std::int64_t> PlannedDeflatedSizes(const std::vector<TFileRow>& rows, const TChunkPlan& plan);
+std::vector<std::int64_t> PlannedDeflatedSizes(const TRunRows& rows, const TChunkPlan& plan);
 
 // The line after a plan or a run: heap, decoded size and JAR size.
 std::string CostText(const TPackCost& cost);

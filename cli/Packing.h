@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ChunkPlan.h"
-#include "FileRow.h"
 #include "OutputNames.h"
 #include "PackCost.h"
+#include "RunRows.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,7 @@
 // Where every file of a run goes, planned or done: what --plan shows and
 // --manifest records.
 struct TPacking {
-    const std::vector<TFileRow>& Rows; // Rows[i] went, or goes, to Chunks.Files[i]
+    const TRunRows& Rows; // row i went, or goes, to Chunks.Files[i]
     TChunkPlan Chunks;
     std::int32_t ChunkSize = 0; // in kilobytes, as given
     std::string OutputFolder;
@@ -23,7 +23,7 @@ struct TPacking {
     // current one), an output's path in it and a row's source.
     std::string GivenOutputFolder = ".";
     std::function<std::string(const std::string& name)> GivenOutputPath = {};
-    std::function<std::string(const TFileRow& row)> GivenSource = {};
+    std::function<std::string(std::size_t position)> GivenSource = {};
     std::string LoaderName = TextFileName; // the loader source beside the chunks
     const TPackCost* Cost = nullptr;       // what it costs on the phone, when measured
 };

@@ -39,13 +39,14 @@ void PutText(ordered_json& object, const std::string& key, const std::string& by
     object[key + "_base64"] = Base64(bytes);
 }
 
-ordered_json Image(const TPacking& packing, const TFileRow& row, const TPlacement& placed)
+ordered_json Image(const TPacking& packing, std::size_t i, const TPlacement& placed)
 {
     ordered_json image;
-    PutText(image, "name", row.Name);
-    PutText(image, "java_identifier", "img" + BaseName(row.Name));
-    PutText(image, "source", packing.GivenSource(row));
-    PutText(image, "source_absolute", JoinPath(row.Folder, row.Name));
+    const std::string name(packing.Rows.Name(i));
+    PutText(image, "name", name);
+    PutText(image, "java_identifier", "img" + BaseName(name));
+    PutText(image, "source", packing.GivenSource(i));
+    PutText(image, "source_absolute", JoinPath(packing.Rows.Folder(i), name));
     image["chunk"] = placed.Chunk;
     image["offset"] = placed.Offset;
     image["length"] = placed.Length;
@@ -134,7 +135,7 @@ std::string PackingJson(const std::string& kind, const TPacking& packing)
     const TChunkPlan& plan = packing.Chunks;
     AppendList(text, "images", plan.Files.size(),
                [&](std::size_t i) {
-                   ordered_json image = Image(packing, packing.Rows[i], plan.Files[i]);
+                   ordered_json image = Image(packing, i, plan.Files[i]);
                    if (packing.Cost != nullptr)
                        image["cost"] = ImageCost(packing.Cost->Images[i]);
                    return image;

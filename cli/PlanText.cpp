@@ -23,12 +23,12 @@ std::string ChunkLine(std::int32_t number, std::int64_t length, std::int64_t lim
     return line + "\n";
 }
 
-std::string FileLine(const TPlacement& placed, const TFileRow& row)
+std::string FileLine(const TPlacement& placed, const TRunRows& rows, std::size_t i)
 {
     char columns[64];
     std::snprintf(columns, sizeof columns, "  %12lld %12lld  ", static_cast<long long>(placed.Offset),
                   static_cast<long long>(placed.Length));
-    return columns + PrintableText(JoinPath(row.Folder, row.Name)) + "\n";
+    return columns + PrintableText(JoinPath(rows.Folder(i), std::string(rows.Name(i)))) + "\n";
 }
 
 } // namespace
@@ -54,7 +54,7 @@ std::string PlanText(const TPacking& packing, bool prune)
         const TPlacement& placed = plan.Files[i];
         for (; shown < placed.Chunk; ++shown)
             text += ChunkLine(shown + 1, plan.ChunkLengths[static_cast<std::size_t>(shown)], limit);
-        text += FileLine(placed, packing.Rows[i]);
+        text += FileLine(placed, packing.Rows, i);
         bytes += placed.Length;
     }
     for (; static_cast<std::size_t>(shown) < plan.ChunkLengths.size(); ++shown)

@@ -1,14 +1,11 @@
 #include "SourceRows.h"
 
 #include "Disk.h"
-#include "FileLists.h"
 #include "FolderScan.h"
 #include "Path.h"
-#include "SourceRow.h"
 #include "UsageError.h"
 
-#include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
@@ -38,12 +35,12 @@ void CheckReadableFolder(const std::string& source, const std::string& folder)
 
 // The row the source list would show for this file, had its folder been
 // opened: the folder part absolute, the name alone.
-TFileRow FileRow(const std::string& source, const std::string& currentFolder,
-                 const Disk::TEntry& entry)
+void AddFileRow(const std::string& source, const std::string& currentFolder, const Disk::TEntry& entry,
+                TSourceList& rows)
 {
     const std::string given = FolderPart(source);
-    return SourceRow(AbsolutePath(given.empty() ? currentFolder : given, currentFolder), NamePart(source),
-                     entry.Size, entry.Accessed);
+    rows.BeginFolder(AbsolutePath(given.empty() ? currentFolder : given, currentFolder));
+    rows.Add(NamePart(source), entry.Size);
 }
 
 // Why an entry that ScanFolder passed over cannot be packed.
@@ -62,27 +59,24 @@ std::string UnreachableWarning(const std::string& path, Disk::TKind kind, const 
     return "skipping " + path + ": " + what + ", not a plain file";
 }
 
-void WarnTakenNames(const TFileLists& lists, const TWarn& warn)
+// A name that an earlier SOURCE took already is skipped, as Add All skips a
+// name the mix list holds; each is named, in the order the source list
+// would show them, with the file that holds the name.
+void DropTakenNames(TSourceList& rows, std::size_t first, std::unordered_map<std::string_view, std::size_t>& holders,
+                    const TWarn& warn)
 {
-    std::unordered_set<std::string> taken;
-    for (std::size_t i = 0; i < lists.Current.Count(); ++i)
-        if (!lists.IsNotInMixList(lists.Current.Row(i).Name))
-            taken.insert(lists.Current.Row(i).Name);
-    if (taken.empty())
-        return;
-
-    std::unordered_map<std::string, std::string> holders;
-    for (std::size_t i = 0; i < lists.Mix.Count(); ++i) {
-        const TFileRow& row = lists.Mix.Row(i);
-        if (taken.count(row.Name) != 0)
-            holders.emplace(row.Name, JoinPath(row.Folder, row.Name));
+    std::unordered_map<std::size_t, std::size_t> takenBy;
+    for (std::size_t i = first; i < rows.Count(); ++i)
+        if (const auto holder = holders.find(rows.Name(i)); holder != holders.end())
+            takenBy.emplace(i, holder->second);
+    if (!takenBy.empty()) {
+        for (const std::size_t i : rows.SortedPositions(first))
+            if (const auto taken = takenBy.find(i); taken != takenBy.end())
+                warn("skipping " + rows.Path(i) + ": the name is already taken by " + rows.Path(taken->second));
+        rows.DropFrom(first, [&takenBy](std::size_t i) { return takenBy.count(i) != 0; });
     }
-    for (std::size_t i = 0; i < lists.Current.Count(); ++i) {
-        const TFileRow& row = lists.Current.Row(i);
-        if (taken.count(row.Name) != 0)
-            warn("skipping " + JoinPath(row.Folder, row.Name) + ": the name is already taken by " +
-                 holders.at(row.Name));
-    }
+    for (std::size_t i = first; i < rows.Count(); ++i)
+        holders.emplace(rows.Name(i), i);
 }
 
 struct TListed {
@@ -90,13 +84,13 @@ struct TListed {
     bool IsFolder = false;
 };
 
-// Lists one SOURCE into lists.Current.
+// Lists one SOURCE onto the rows.
 TListed ListSource(const std::string& source, TImageType type, const std::string& currentFolder,
-                   TFileLists& lists, const TWarn& warn)
+                   TSourceList& rows, const TWarn& warn)
 {
     const Disk::TEntry entry = StatSource(source);
     if (entry.Kind != Disk::TKind::Folder) {
-        lists.Current.Add(FileRow(source, currentFolder, entry));
+        AddFileRow(source, currentFolder, entry, rows);
         return TListed{FolderPart(source), false};
     }
     const std::string folder = AbsolutePath(source, currentFolder);
@@ -105,40 +99,11 @@ TListed ListSource(const std::string& source, TImageType type, const std::string
                                               const Disk::TStatus& status) {
         warn(UnreachableWarning(JoinPath(folder, name), kind, status));
     }};
-    ScanFolder(folder, type, lists.Current, hooks);
+    rows.BeginFolder(folder);
+    ListFolder(
+        folder, type, [&rows](const char* name, std::int64_t size, const Disk::TTime&) { rows.Add(name, size); },
+        hooks);
     return TListed{WithoutTrailingSeparators(source), true};
-}
-
-// Add All: every row of the source list that is not yet in the mix list goes
-// over. Into an empty mix list that is the whole source list, whose names are
-// all different, so the list itself is handed over instead of a copy: a
-// folder of many files is never held twice.
-void AddAll(TFileLists& lists)
-{
-    if (lists.Mix.Empty()) {
-        lists.Mix = std::move(lists.Current);
-    } else {
-        lists.SelectAll(&lists.Current);
-        lists.AddSelectedToMix(&lists.Current);
-    }
-    lists.Current = TRowList();
-}
-
-// The rows of the mix list, in its order, with the columns the run does not
-// read left empty. Taken from the end, each row leaves the list as it is
-// copied, so that the rows are not held twice.
-std::vector<TFileRow> TakeRows(TRowList& mix)
-{
-    std::vector<TFileRow> rows;
-    rows.reserve(mix.Count());
-    while (!mix.Empty()) {
-        const std::size_t last = mix.Count() - 1;
-        const TFileRow& row = mix.Row(last);
-        rows.push_back(TFileRow{row.Name, {}, {}, row.Folder});
-        mix.Delete(last);
-    }
-    std::reverse(rows.begin(), rows.end());
-    return rows;
 }
 
 } // namespace
@@ -150,28 +115,31 @@ std::string AbsolutePath(const std::string& path, const std::string& currentFold
     return WithoutTrailingSeparators(JoinPath(currentFolder, path));
 }
 
-std::string TSources::GivenPath(const TFileRow& row) const
+std::string TSources::GivenPath(std::size_t position) const
 {
-    const auto given = GivenFolders.find(row.Folder);
+    const auto given = GivenFolders.find(Rows.Folder(position));
+    const std::string name(Rows.Name(position));
     if (given == GivenFolders.end() || given->second.empty())
-        return row.Name;
-    return JoinPath(given->second, row.Name);
+        return name;
+    return JoinPath(given->second, name);
 }
 
 TSources GatherSources(const std::vector<std::string>& sources, TImageType type,
                        const std::string& currentFolder, const TWarn& warn)
 {
     TSources gathered;
-    TFileLists lists;
+    // Names are looked up across SOURCEs only when there are several.
+    std::unordered_map<std::string_view, std::size_t> holders;
     for (const std::string& source : sources) {
-        const TListed listed = ListSource(source, type, currentFolder, lists, warn);
-        if (lists.Current.Count() > 0)
-            gathered.GivenFolders.emplace(lists.Current.Row(0).Folder, listed.GivenFolder);
+        const std::size_t first = gathered.Rows.Count();
+        const TListed listed = ListSource(source, type, currentFolder, gathered.Rows, warn);
+        if (gathered.Rows.Count() > first)
+            gathered.GivenFolders.emplace(gathered.Rows.Folder(first), listed.GivenFolder);
         if (listed.IsFolder)
             gathered.Folders.push_back(listed.GivenFolder);
-        WarnTakenNames(lists, warn);
-        AddAll(lists);
+        if (sources.size() > 1)
+            DropTakenNames(gathered.Rows, first, holders, warn);
     }
-    gathered.Rows = TakeRows(lists.Mix);
+    gathered.Rows.Sort();
     return gathered;
 }

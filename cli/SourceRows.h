@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileRow.h"
 #include "ImageType.h"
+#include "SourceList.h"
 
 #include <functional>
 #include <string>
@@ -18,16 +18,15 @@ std::string AbsolutePath(const std::string& path, const std::string& currentFold
 
 // What the SOURCE arguments come to.
 struct TSources {
-    // The files to pack, in packing order. Only Name and Folder are filled:
-    // the run reads nothing else, and a long list is held in memory whole.
-    std::vector<TFileRow> Rows;
+    // The files to pack, in packing order, with their sizes as listed.
+    TSourceList Rows;
     // Every folder SOURCE, spelled as on the command line.
     std::vector<std::string> Folders;
     // A row's Folder as the command line spelled it: "" for the current
     // folder, so that a file's path reads as the build script wrote it.
     std::unordered_map<std::string, std::string> GivenFolders;
 
-    std::string GivenPath(const TFileRow& row) const;
+    std::string GivenPath(std::size_t position) const;
 };
 
 // The SOURCE arguments in their order, each the way the window's Add All

@@ -23,3 +23,9 @@ void CollateByBytes()
     // The C locale's collation is the bytes' order.
     std::setlocale(LC_COLLATE, "C");
 }
+
+bool IsByteCollation()
+{
+    const char* name = std::setlocale(LC_COLLATE, nullptr);
+    return name != nullptr && (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0);
+}

@@ -8,3 +8,7 @@ std::string CollationKey(const std::string& text);
 // From now on keys order texts by their bytes, whatever the locale says, as
 // under LC_COLLATE=C.
 void CollateByBytes();
+
+// Whether the current LC_COLLATE orders by bytes alone ("C", "POSIX"): then a
+// text is its own key.
+bool IsByteCollation();

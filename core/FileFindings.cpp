@@ -17,7 +17,8 @@ std::string NotIdentifierText(const std::string& base)
 std::vector<std::vector<TFinding>> JavaNameFindings(const std::vector<std::string>& fileNames)
 {
     std::vector<std::vector<TFinding>> findings(fileNames.size());
-    const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(fileNames);
+    const std::vector<TDeclarationTrouble> troubles =
+        DeclarationTroubles(std::vector<std::string_view>(fileNames.begin(), fileNames.end()));
     for (std::size_t i = 0; i < fileNames.size(); ++i) {
         const std::string base = BaseName(fileNames[i]);
         if (troubles[i].NotIdentifier)
@@ -40,7 +41,7 @@ std::vector<std::vector<TFinding>> FileFindings(const std::vector<TFileRow>& row
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::vector<TFinding>& found = findings[i];
         try {
-            const TImageHead head = heads.Read(rows[i]);
+            const TImageHead head = heads.Read(rows[i].Folder, rows[i].Name);
             const std::vector<TFinding> image = ImageFindings(rows[i].Name, head.Size, head.Bytes);
             found.insert(found.begin(), image.begin(), image.end());
             if (chunkLimit >= 0)

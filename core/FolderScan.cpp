@@ -15,6 +15,17 @@ bool IsDotOrDotDot(const char* name)
 void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
                 const TScanHooks& hooks)
 {
+    ListFolder(
+        folder, type,
+        [&](const char* name, std::int64_t size, const Disk::TTime& accessed) {
+            target.Add(SourceRow(folder, name, size, accessed, hooks.DateFormat));
+        },
+        hooks);
+}
+
+void ListFolder(const std::string& folder, TImageType type, const TFileFound& found,
+                const TScanHooks& hooks)
+{
     Disk::TListing listing;
     if (!listing.Open(folder).Ok())
         return;
@@ -53,7 +64,7 @@ void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
         // Only plain files: a folder is passed over, and so is anything that
         // could block a reader (a pipe, a device, a socket).
         if (entry.Kind == Disk::TKind::File)
-            target.Add(SourceRow(folder, name, entry.Size, entry.Accessed, hooks.DateFormat));
+            found(name, entry.Size, entry.Accessed);
         else if (entry.Kind != Disk::TKind::Folder)
             unreachable(name, entry.Kind, Disk::TStatus());
         if (!goOn())

@@ -6,6 +6,7 @@
 #include "RowList.h"
 #include "SourceRow.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,14 @@ struct TScanHooks {
     TUnreachable Unreachable = {};
     TDateFormat DateFormat = {};
 };
+
+// Hears each plain file the scan lists, with its size and last access.
+using TFileFound = std::function<void(const char* name, std::int64_t size, const Disk::TTime& accessed)>;
+
+// Tells of every file of the folder whose extension the type accepts, in
+// the order the folder lists them, as ScanFolder would add them.
+void ListFolder(const std::string& folder, TImageType type, const TFileFound& found,
+                const TScanHooks& hooks = {});
 
 // Appends a row for every file of the folder whose extension the type accepts
 // (subfolders, and entries that point at folders or at nothing, are passed

@@ -4,11 +4,11 @@
 #include "ImageHead.h"
 #include "Path.h"
 
-TImageHead TImageHeads::Read(const TFileRow& row)
+TImageHead TImageHeads::Read(const std::string& folder, const std::string& name)
 {
-    const std::string path = JoinPath(row.Folder, row.Name);
+    const std::string path = JoinPath(folder, name);
     Disk::TEntry entry;
-    const Disk::THandle file = FFolders.Open(row, path, entry);
+    const Disk::THandle file = FFolders.Open(folder, name, path, entry);
     TImageHead head;
     head.Size = entry.Size;
     head.Bytes.resize(ImageHeadLength);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "FileFindings.h"
-#include "FileRow.h"
 #include "SourceFile.h"
+
+#include <string>
 
 // Reads the size and first bytes of source files, the folder of consecutive
 // rows of one folder opened once.
@@ -10,7 +11,7 @@ class TImageHeads {
 public:
     // Throws TGlimpakError "Cannot open file PATH" or "Cannot read file PATH"
     // with the system's reason.
-    TImageHead Read(const TFileRow& row);
+    TImageHead Read(const std::string& folder, const std::string& name);
 
 private:
     TSourceFolders FFolders;

@@ -5,6 +5,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <optional>
 #include <unordered_map>
@@ -98,16 +99,22 @@ bool IsAscii(std::string_view text)
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::vector<TDeclarationTrouble> DeclarationTroubles(const std::vector<std::string>& fileNames)
+std::vector<TDeclarationTrouble> DeclarationTroubles(const std::vector<std::string_view>& fileNames)
 {
     std::vector<TDeclarationTrouble> troubles(fileNames.size());
-    std::unordered_map<std::string, std::size_t> firstDeclarer;
+    // Looked up by views: most names are spelled as javac reads them, and
+    // only those that are not have their spelling kept aside.
+    std::deque<std::string> respelled;
+    std::unordered_map<std::string_view, std::size_t> firstDeclarer;
+    firstDeclarer.reserve(fileNames.size());
     for (std::size_t i = 0; i < fileNames.size(); ++i) {
-        const std::string base = BaseName(fileNames[i]);
+        const std::string_view base = BaseNameView(fileNames[i]);
         // "img" starts an identifier and begins no keyword or literal, so the
         // base name's characters alone decide.
         troubles[i].NotIdentifier = !DeclaresIdentifier(base);
-        const auto [first, isFirst] = firstDeclarer.emplace(JavacSpelling(base), i);
+        std::string spelling = JavacSpelling(base);
+        const std::string_view key = spelling == base ? base : respelled.emplace_back(std::move(spelling));
+        const auto [first, isFirst] = firstDeclarer.emplace(key, i);
         if (isFirst)
             continue;
         troubles[i].SameAs = first->second;

@@ -46,4 +46,4 @@ struct TDeclarationTrouble {
 };
 
 // One entry per file name, in the same order.
-std::vector<TDeclarationTrouble> DeclarationTroubles(const std::vector<std::string>& fileNames);
+std::vector<TDeclarationTrouble> DeclarationTroubles(const std::vector<std::string_view>& fileNames);

@@ -99,7 +99,7 @@ TEST(JavaNames, JavacSpellingReadsEscapesAndEnds)
 
 TEST(JavaNames, DeclarationTroubles)
 {
-    const std::vector<std::string> names = {
+    const std::vector<std::string_view> names = {
         "a.png",            // 0: same variable as 1 and 4
         "a\xe2\x80\x8b.png", // 1
         "sky-1.lbm",        // 2: not an identifier, alone

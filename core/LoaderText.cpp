@@ -2,7 +2,19 @@
 
 #include "LoaderOptions.h"
 
+#include <charconv>
 #include <utility>
+
+namespace {
+
+void AppendNumber(TSlottedText& text, std::int64_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.Append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+} // namespace
 
 std::string ArrayName(std::int32_t chunkNo)
 {
@@ -11,15 +23,20 @@ std::string ArrayName(std::int32_t chunkNo)
 
 std::string BaseName(const std::string& fileName)
 {
+    return std::string(BaseNameView(fileName));
+}
+
+std::string_view BaseNameView(std::string_view fileName)
+{
     const std::size_t dot = fileName.find('.');
-    return dot == std::string::npos ? std::string() : fileName.substr(0, dot);
+    return dot == std::string_view::npos ? std::string_view() : fileName.substr(0, dot);
 }
 
 TLoaderText::TLoaderText(std::string resourceFolder) : FResourceFolder(std::move(resourceFolder)) {}
 
 void TLoaderText::Begin()
 {
-    FDeclarations.clear();
+    FDeclarations.Clear();
     FCode.Clear();
     FCode.Append("InputStream is = null;\n"
                  "try\n"
@@ -57,10 +74,20 @@ void TLoaderText::AppendLoading(std::int32_t chunkNo)
 void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo,
                               std::int64_t offset, std::int64_t length)
 {
-    const std::string base = BaseName(fileName);
-    FDeclarations += "Image img" + base + ";\n";
-    FCode.Append("\timg" + base + " = Image.createImage(" + ArrayName(chunkNo) + ", " +
-                 std::to_string(offset) + ", " + std::to_string(length) + ");\n");
+    // Piece by piece: a run of many files makes these lines by the million.
+    const std::string_view base = BaseNameView(fileName);
+    FDeclarations.Append("Image img");
+    FDeclarations.Append(base);
+    FDeclarations.Append(";\n");
+    FCode.Append("\timg");
+    FCode.Append(base);
+    FCode.Append(" = Image.createImage(ByteImage_");
+    AppendNumber(FCode, chunkNo);
+    FCode.Append(", ");
+    AppendNumber(FCode, offset);
+    FCode.Append(", ");
+    AppendNumber(FCode, length);
+    FCode.Append(");\n");
 }
 
 void TLoaderText::Finish(std::int32_t lastChunkNo, std::int64_t lastLength)
@@ -80,7 +107,7 @@ void TLoaderText::Finish(std::int32_t lastChunkNo, std::int64_t lastLength)
 
 void TLoaderText::WriteTo(const TSink& sink) const
 {
-    sink(FDeclarations.data(), FDeclarations.size());
+    FDeclarations.WriteRange(0, FDeclarations.Size(), sink);
     sink("\n", 1);
     FCode.WriteTo(sink);
     sink("\n", 1);
@@ -89,7 +116,7 @@ void TLoaderText::WriteTo(const TSink& sink) const
 std::string TLoaderText::Compose() const
 {
     std::string text;
-    text.reserve(FDeclarations.size() + FCode.Size() + 2);
+    text.reserve(FDeclarations.Size() + FCode.Size() + 2);
     WriteTo([&text](const char* bytes, std::size_t size) { text.append(bytes, size); });
     return text;
 }

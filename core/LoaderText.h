@@ -2,17 +2,21 @@
 
 #include "LoaderTemplate.h"
 #include "OutputNames.h"
+#include "PiecedText.h"
 #include "SlottedText.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // "ByteImage_<n>"
 std::string ArrayName(std::int32_t chunkNo);
 // The part of a file name before its first "." ("title.bg.png" gives "title");
 // empty when the name has no dot at all.
 std::string BaseName(const std::string& fileName);
+// The same part, as a view into the name.
+std::string_view BaseNameView(std::string_view fileName);
 
 // The fragment: Java lines to paste into an instance method, which load
 // every chunk as a class-path resource and cut each image out of it. File
@@ -44,7 +48,7 @@ private:
     void AppendLoading(std::int32_t chunkNo);
 
     std::string FResourceFolder;
-    std::string FDeclarations;
+    TPiecedText FDeclarations;
     // A chunk's loading lines are written before its length is known.
     TSlottedText FCode;
 };

@@ -51,7 +51,7 @@ std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(
 }
 
 std::vector<TOutputFolder::TStaleChunk> TOutputFolder::StaleChunks(std::int32_t lastChunk,
-                                                                   const std::vector<TFileRow>& sources) const
+                                                                   const TRunRows& sources) const
 {
     std::vector<TStaleChunk> stale;
     std::map<Disk::TFileId, std::size_t> byId;
@@ -60,19 +60,19 @@ std::vector<TOutputFolder::TStaleChunk> TOutputFolder::StaleChunks(std::int32_t 
         if (!Disk::StatAt(FFolder, ChunkName(number), false, entry).Ok() || entry.Kind != Disk::TKind::File)
             continue;
         byId.emplace(entry.Id, stale.size());
-        stale.push_back(TStaleChunk{number, nullptr});
+        stale.push_back(TStaleChunk{number, std::nullopt});
     }
     if (stale.empty())
         return stale;
     // A source that is such a chunk, or links to one, keeps it: its bytes
     // are the source's.
     TSourceFolders folders;
-    for (const TFileRow& row : sources) {
+    for (std::size_t i = 0; i < sources.Count(); ++i) {
         Disk::TEntry entry;
-        if (!folders.Look(row, entry))
+        if (!folders.Look(sources.Folder(i), std::string(sources.Name(i)), entry))
             continue;
         if (const auto match = byId.find(entry.Id); match != byId.end() && !stale[match->second].Source)
-            stale[match->second].Source = &row;
+            stale[match->second].Source = i;
     }
     return stale;
 }

@@ -5,9 +5,11 @@
 #include "Disk.h"
 #include "FileRow.h"
 #include "OutputFile.h"
+#include "RunRows.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,11 +44,12 @@ public:
     // (the same file, or the one a source links to), which keeps it.
     struct TStaleChunk {
         std::int32_t Number = 0;
-        const TFileRow* Source = nullptr;
+        // The position of a source that is this file, or links to it.
+        std::optional<std::size_t> Source;
     };
     // The regular files named as chunks above lastChunk when the folder was
     // taken, in ascending order.
-    std::vector<TStaleChunk> StaleChunks(std::int32_t lastChunk, const std::vector<TFileRow>& sources) const;
+    std::vector<TStaleChunk> StaleChunks(std::int32_t lastChunk, const TRunRows& sources) const;
 
     // Whether the name holds a file the run may ask to replace.
     bool ExistsForUpdate(const std::string& name) const;

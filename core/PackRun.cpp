@@ -27,9 +27,9 @@ namespace {
 // The limit of the chunk size text, converted once before anything else, so
 // that a text that is not a number fails before any question or change. An
 // empty list reads no size at all.
-std::int64_t LimitOf(const std::vector<TFileRow>& rows, const std::string& chunkSizeText)
+std::int64_t LimitOf(const TRunRows& rows, const std::string& chunkSizeText)
 {
-    return rows.empty() ? 0 : ChunkLimit(StrToInt(chunkSizeText));
+    return rows.Count() == 0 ? 0 : ChunkLimit(StrToInt(chunkSizeText));
 }
 
 // Refuses the run, before anything is changed, when a source is one of the
@@ -37,26 +37,27 @@ std::int64_t LimitOf(const std::vector<TFileRow>& rows, const std::string& chunk
 // when one cannot be opened (the old output would be gone by the time the
 // run came to it). The sources are opened here only when the folder holds
 // earlier output at all.
-void CheckSourcesBeforeReplacing(const std::vector<TFileRow>& rows, const TOutputFolder& output,
+void CheckSourcesBeforeReplacing(const TRunRows& rows, const TOutputFolder& output,
                                  std::int64_t limit, const std::string& textName, TSourceFolders& sources)
 {
     // A run never has more chunks than files and one.
-    const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.size() + 1, INT32_MAX));
+    const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.Count() + 1, INT32_MAX));
     const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most, textName);
     if (replaceable.empty())
         return;
-    std::vector<std::pair<Disk::TFileId, const TFileRow*>> found;
+    std::vector<std::pair<Disk::TFileId, std::size_t>> found;
     TChunker chunker;
-    for (const TFileRow& row : rows) {
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
         Disk::TEntry entry;
-        sources.Open(row, JoinPath(row.Folder, row.Name), entry);
-        found.emplace_back(entry.Id, &row);
+        const std::string name(rows.Name(i));
+        sources.Open(rows.Folder(i), name, JoinPath(rows.Folder(i), name), entry);
+        found.emplace_back(entry.Id, i);
         chunker.Place(entry.Size, limit);
     }
     for (const auto& [id, row] : found)
         if (const auto match = replaceable.find(id);
             match != replaceable.end() && match->second.ChunkNo <= chunker.ChunkNo())
-            throw TGlimpakError("Cannot pack " + JoinPath(row->Folder, row->Name) +
+            throw TGlimpakError("Cannot pack " + JoinPath(rows.Folder(row), std::string(rows.Name(row))) +
                                 ": it is the same file as the output " + match->second.Path);
 }
 
@@ -84,7 +85,7 @@ void WriteLoaderText(const TLoaderTemplate& loader, const TOutputFolder& output)
 // One whole run; Execute adds what every failure needs.
 class TRun {
 public:
-    TRun(const std::vector<TFileRow>& rows, const std::string& outputFolder, const std::string& chunkSizeText,
+    TRun(const TRunRows& rows, const std::string& outputFolder, const std::string& chunkSizeText,
          TRunHost& host, const TLoaderOptions& loader)
         : FRows(rows), FLimit(LimitOf(rows, chunkSizeText)), FHost(host), FOutput(outputFolder),
           FLoader(MakeLoaderTemplate(loader))
@@ -114,13 +115,15 @@ public:
         return true;
     }
 
-    void Pack(const TFileRow& row)
+    void Pack(std::size_t position)
     {
-        const std::string sourcePath = JoinPath(row.Folder, row.Name);
+        const std::string& folder = FRows.Folder(position);
+        const std::string name(FRows.Name(position));
+        const std::string sourcePath = JoinPath(folder, name);
         try {
             FHost.BeginFile();
             Disk::TEntry entry;
-            const Disk::THandle source = FSources.Open(row, sourcePath, entry);
+            const Disk::THandle source = FSources.Open(folder, name, sourcePath, entry);
             const TPlacement placed = FChunker.Place(entry.Size, FLimit);
             if (const std::optional<TFinding> oversize = OversizeFinding(entry.Size, FLimit))
                 FHost.FileNoticed(sourcePath, *oversize);
@@ -135,7 +138,7 @@ public:
                 if (FHost.AbortRequested())
                     throw TRunAborted(FOutput.Path());
             });
-            FLoader->AppendImage(row.Name, placed.Chunk, placed.Offset, placed.Length);
+            FLoader->AppendImage(name, placed.Chunk, placed.Offset, placed.Length);
             FHost.FilePacked(entry.Size);
             FSummary.Bytes += entry.Size;
             ++FSummary.Files;
@@ -157,7 +160,7 @@ public:
     }
 
 private:
-    const std::vector<TFileRow>& FRows;
+    const TRunRows& FRows;
     const std::int64_t FLimit;
     TRunHost& FHost;
     TOutputFolder FOutput;
@@ -169,11 +172,10 @@ private:
     TRunSummary FSummary;
 };
 
-TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFolder,
-                const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader,
-                const TPackRun::TWhileHeld& whileHeld)
+TRunSummary Run(const TRunRows& rows, const std::string& outputFolder, const std::string& chunkSizeText,
+                TRunHost& host, const TLoaderOptions& loader, const TPackRun::TWhileHeld& whileHeld)
 {
-    const bool listWasFilled = !rows.empty();
+    const bool listWasFilled = rows.Count() > 0;
     if (!listWasFilled)
         host.ShowWarning(EmptyListWarning, EmptyListCaption);
     host.StartRun();
@@ -185,11 +187,10 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
         TRun run(rows, outputFolder, chunkSizeText, host, loader);
         if (!run.Prepare())
             return TRunSummary{.Refused = true};
-        const auto rowCount = static_cast<std::int64_t>(rows.size());
-        std::int64_t filesDone = 0;
-        for (auto row = rows.begin(); row != rows.end() && host.KeepRunning(); ++row) {
-            run.Pack(*row);
-            host.ReportProgress(static_cast<int>(++filesDone * 100 / rowCount));
+        const auto rowCount = static_cast<std::int64_t>(rows.Count());
+        for (std::int64_t row = 0; row < rowCount && host.KeepRunning(); ++row) {
+            run.Pack(static_cast<std::size_t>(row));
+            host.ReportProgress(static_cast<int>((row + 1) * 100 / rowCount));
         }
         summary = run.Finish(whileHeld);
     }
@@ -199,7 +200,7 @@ TRunSummary Run(const std::vector<TFileRow>& rows, const std::string& outputFold
 
 } // namespace
 
-TRunSummary TPackRun::Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
+TRunSummary TPackRun::Execute(const TRunRows& rows, const std::string& outputFolder,
                               const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader,
                               const TWhileHeld& whileHeld)
 {

@@ -3,6 +3,7 @@
 #include "FileRow.h"
 #include "LoaderOptions.h"
 #include "RunHost.h"
+#include "RunRows.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +36,12 @@ public:
     // another run's. A failure there fails the run.
     using TWhileHeld = std::function<void(TOutputFolder& output, const TRunSummary& summary)>;
 
+    TRunSummary Execute(const TRunRows& rows, const std::string& outputFolder, const std::string& chunkSizeText,
+                        TRunHost& host, const TLoaderOptions& loader = {}, const TWhileHeld& whileHeld = {});
     TRunSummary Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
                         const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader = {},
-                        const TWhileHeld& whileHeld = {});
+                        const TWhileHeld& whileHeld = {})
+    {
+        return Execute(TFileRowRuns(rows), outputFolder, chunkSizeText, host, loader, whileHeld);
+    }
 };

@@ -2,13 +2,13 @@
 
 void TSlottedText::Clear()
 {
-    FText.clear();
+    FText.Clear();
     FSlots.clear();
 }
 
 void TSlottedText::AppendSlot(std::int32_t key)
 {
-    FSlots.push_back({key, FText.size(), 0});
+    FSlots.push_back({key, FText.Size(), 0});
 }
 
 void TSlottedText::Fill(std::int32_t key, std::int64_t value)
@@ -25,10 +25,10 @@ void TSlottedText::WriteTo(const TSink& sink) const
 {
     std::size_t written = 0;
     for (const TSlot& slot : FSlots) {
-        sink(FText.data() + written, slot.At - written);
+        FText.WriteRange(written, slot.At, sink);
         const std::string value = std::to_string(slot.Value);
         sink(value.data(), value.size());
         written = slot.At;
     }
-    sink(FText.data() + written, FText.size() - written);
+    FText.WriteRange(written, FText.Size(), sink);
 }

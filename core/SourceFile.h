@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Disk.h"
-#include "FileRow.h"
 
 #include <string>
 
@@ -11,10 +10,11 @@ class TSourceFolders {
 public:
     // Opens a regular file and tells its size and identity as of now.
     // Throws TGlimpakError "Cannot open file PATH" with the system's reason.
-    Disk::THandle Open(const TFileRow& row, const std::string& path, Disk::TEntry& entry);
+    Disk::THandle Open(const std::string& folder, const std::string& name, const std::string& path,
+                       Disk::TEntry& entry);
     // Size and identity of a row's file, links followed; false when it cannot
     // be looked up (the run names it when it comes to that file).
-    bool Look(const TFileRow& row, Disk::TEntry& entry);
+    bool Look(const std::string& folder, const std::string& name, Disk::TEntry& entry);
 
 private:
     const Disk::THandle& Folder(const std::string& folder);

@@ -5,8 +5,14 @@
 #include "Path.h"
 #include "Subfolders.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QThreadPool>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -33,6 +39,41 @@ std::vector<std::string> FolderChain(const std::string& folder)
 std::string LastName(const std::string& path)
 {
     return path == Root ? Root : path.substr(path.rfind(PathSeparator) + 1);
+}
+
+using TNamesRead = std::function<void(const std::vector<std::string>& names)>;
+
+// The folders being read, each with those waiting for it; kept on the
+// window's thread only.
+std::map<std::string, std::vector<TNamesRead>>& Readings()
+{
+    static std::map<std::string, std::vector<TNamesRead>> readings;
+    return readings;
+}
+
+// Reads the folder's subfolder names on a worker and hands them to each who
+// asked meanwhile, on the window's thread.
+void ReadSubfolders(const std::string& folder, TNamesRead done)
+{
+    std::vector<TNamesRead>& waiting = Readings()[folder];
+    waiting.push_back(std::move(done));
+    if (waiting.size() > 1)
+        return;
+    QThreadPool::globalInstance()->start([folder] {
+        auto names = std::make_shared<const std::vector<std::string>>(SubfolderNames(folder));
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application == nullptr)
+            return; // the program is ending
+        QMetaObject::invokeMethod(application, [folder, names] {
+            const auto reading = Readings().find(folder);
+            if (reading == Readings().end())
+                return;
+            const std::vector<TNamesRead> waiters = std::move(reading->second);
+            Readings().erase(reading);
+            for (const TNamesRead& waiter : waiters)
+                waiter(*names);
+        });
+    });
 }
 
 } // namespace
@@ -89,9 +130,24 @@ void TDirectoryListBox::Fill()
     for (std::size_t depth = 0; depth < chain.size(); ++depth)
         AddFolder(chain[depth], LastName(chain[depth]), static_cast<int>(depth));
     setCurrentRow(count() - 1);
-    const int subDepth = static_cast<int>(chain.size());
-    for (const std::string& name : SubfolderNames(FDirectory))
+    FSubfoldersShown = false;
+    const std::uint64_t reading = ++FReading;
+    ReadSubfolders(FDirectory, [list = QPointer<TDirectoryListBox>(this), reading](const auto& names) {
+        if (list)
+            list->ShowSubfolders(reading, names);
+    });
+}
+
+void TDirectoryListBox::ShowSubfolders(std::uint64_t reading, const std::vector<std::string>& names)
+{
+    if (reading != FReading)
+        return;
+    const int subDepth = count(); // one deeper than the folder, the last of its chain
+    setUpdatesEnabled(false);
+    for (const std::string& name : names)
         AddFolder(JoinPath(FDirectory, name), name, subDepth);
+    setUpdatesEnabled(true);
+    FSubfoldersShown = true;
 }
 
 void TDirectoryListBox::AddFolder(const std::string& path, const std::string& label, int depth)

@@ -3,13 +3,20 @@
 #include <QIcon>
 #include <QListWidget>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The classic folder list: the current folder's ancestors from the root down,
 // the current folder, then its subfolders, each indented by its depth. A
 // double click or Enter on a folder opens it. Paths are the file system's
 // bytes; dot folders are not shown, and a folder that cannot be read simply
 // shows no subfolders.
+//
+// The subfolders are read on a worker thread and shown when read, as a file
+// manager does: a folder of a million files takes a while to read whole, and
+// the window is shown meanwhile. Lists that ask for the same folder at once
+// share one reading.
 class TDirectoryListBox : public QListWidget {
     Q_OBJECT
 
@@ -20,6 +27,8 @@ public:
     const std::string& Directory() const { return FDirectory; }
     // Moves to the folder and reports a change when it is another one.
     void SetDirectory(const std::string& folder);
+    // Whether the current folder's subfolders are shown yet.
+    bool SubfoldersShown() const { return FSubfoldersShown; }
 
 signals:
     void Change();
@@ -32,8 +41,12 @@ protected:
 private:
     void Open(const QListWidgetItem* item);
     void Fill();
+    void ShowSubfolders(std::uint64_t reading, const std::vector<std::string>& names);
     void AddFolder(const std::string& path, const std::string& label, int depth);
 
     std::string FDirectory;
     QIcon FFolderIcon;
+    // Which reading the list waits for: an older one that ends is ignored.
+    std::uint64_t FReading = 0;
+    bool FSubfoldersShown = false;
 };

@@ -56,6 +56,7 @@ private slots:
 
         list.SetDirectory((root.path() + "/work/").toStdString());
         QCOMPARE(list.Directory(), (root.path() + "/work").toStdString());
+        WaitForSubfolders(&list);
         QList<TItem> expected = Chain(root.path() + "/work");
         const int depth = static_cast<int>(expected.size());
         expected.append({"Maps", depth});
@@ -82,6 +83,7 @@ private slots:
         QCOMPARE(list.Directory(), (root.path() + "/a").toStdString());
         QCOMPARE(changes.size(), 1);
 
+        WaitForSubfolders(&list);
         list.setCurrentItem(list.findItems("b", Qt::MatchExactly).front());
         QTest::keyClick(&list, Qt::Key_Return);
         QCOMPARE(list.Directory(), (root.path() + "/a/b").toStdString());
@@ -91,11 +93,36 @@ private slots:
         QCOMPARE(changes.size(), 3);
     }
 
+    // The subfolders come from a worker: a reading that ends after the list
+    // moved on shows nothing, and two lists on one folder are both served.
+    void OnlyTheCurrentFoldersSubfoldersAreShown()
+    {
+        QTemporaryDir root;
+        QDir(root.path()).mkpath("first/old");
+        QDir(root.path()).mkpath("second/new");
+        TDirectoryListBox list("list", {0, 0, 219, 183}, QIcon(), nullptr);
+        TDirectoryListBox twin("twin", {0, 0, 219, 183}, QIcon(), nullptr);
+        list.SetDirectory((root.path() + "/first").toStdString());
+        list.SetDirectory((root.path() + "/second").toStdString());
+        twin.SetDirectory((root.path() + "/second").toStdString());
+        QVERIFY(!list.SubfoldersShown());
+        WaitForSubfolders(&list);
+        WaitForSubfolders(&twin);
+        QList<TItem> expected = Chain(root.path() + "/second");
+        expected.append({"new", static_cast<int>(expected.size())});
+        QCOMPARE(Items(list), expected);
+        QCOMPARE(Items(twin), expected);
+        // The first folder's reading, ended by now, left nothing behind.
+        QCoreApplication::processEvents();
+        QCOMPARE(Items(list), expected);
+    }
+
     void AFolderThatCannotBeReadShowsNoSubfolders()
     {
         QTemporaryDir root;
         TDirectoryListBox list("list", {0, 0, 219, 183}, QIcon(), nullptr);
         list.SetDirectory((root.path() + "/gone").toStdString());
+        WaitForSubfolders(&list);
         QCOMPARE(Items(list), Chain(root.path() + "/gone"));
     }
 

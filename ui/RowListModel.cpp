@@ -38,19 +38,19 @@ bool ShowsMixList(const QObject* model)
 // for the user; empty when it will. Looked at only when a tooltip is wanted.
 QString DeclarationTip(const TRowList& list, std::size_t position)
 {
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     names.reserve(list.SettledCount());
     for (std::size_t i = 0; i < list.SettledCount(); ++i)
-        names.emplace_back(list.SettledRow(i).Name());
+        names.push_back(list.SettledRow(i).Name());
     const TDeclarationTrouble trouble = DeclarationTroubles(names)[position];
-    const std::string& name = names[position];
+    const std::string name(names[position]);
     QStringList why;
     if (trouble.NotIdentifier)
         why << QString::fromUtf8("'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 "
                                  "컴파일되지 않습니다")
                    .arg(FromBytes(BaseName(name)));
     if (trouble.SameAs) {
-        const std::string& other = names[*trouble.SameAs];
+        const std::string other(names[*trouble.SameAs]);
         QString collision = QString::fromUtf8("'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 "
                                               "컴파일되지 않습니다")
                                 .arg(FromBytes(other), FromBytes(JavacSpelling(BaseName(name))));
@@ -185,10 +185,10 @@ bool TRowListModel::Troubled(std::size_t position) const
     if (!ShowsMixList(this))
         return false;
     if (FTroubledStale) {
-        std::vector<std::string> names;
+        std::vector<std::string_view> names;
         names.reserve(FList.SettledCount());
         for (std::size_t i = 0; i < FList.SettledCount(); ++i)
-            names.emplace_back(FList.SettledRow(i).Name());
+            names.push_back(FList.SettledRow(i).Name());
         const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(names);
         FTroubled.assign(troubles.size(), false);
         for (std::size_t i = 0; i < troubles.size(); ++i)
@@ -210,7 +210,7 @@ const QStringList& TRowListModel::ImageFindingsOf(std::size_t position, bool& wa
         const TFileRow row = FList.SettledRow(position).ToFileRow();
         const QString name = QFile::decodeName(QByteArray::fromStdString(row.Name));
         try {
-            const TImageHead head = TImageHeads().Read(row);
+            const TImageHead head = TImageHeads().Read(row.Folder, row.Name);
             for (const TFinding& finding : ImageFindings(row.Name, head.Size, head.Bytes)) {
                 findings.Lines << name + ": " + FromBytes(finding.Text);
                 findings.Warned = findings.Warned || finding.Level == TFinding::TLevel::Warning;

@@ -61,8 +61,10 @@ private slots:
         QCOMPARE(ListedNames(form.FLists.Mix), QStringList({"a.lbm", "b.lbm"}));
         // Add All selected the whole list; the files still there stay selected.
         QCOMPARE(form.FLists.Current.SelectedPositions(), (std::vector<std::size_t>{0, 1}));
-        if (!byKey)
+        if (!byKey) {
+            WaitForSubfolders(form.Current_DirectoryListBox);
             QVERIFY(!form.Current_DirectoryListBox->findItems("new", Qt::MatchExactly).isEmpty());
+        }
     }
 
     void TheSourceListFollowsItsFolderByItself()

@@ -211,8 +211,16 @@ private slots:
         OpenFolder(form.Current_DirectoryListBox, "src");
         QCOMPARE(ShownNames(form.Current_ListView), QStringList({"a.lbm", "b.lbm", "c.lbm"}));
         QVERIFY(form.Current_DirectoryListBox->findItems("shown", Qt::MatchExactly).isEmpty());
+        // Removed while it is shown: the folder's watch may list it afresh
+        // at any turn, so the click goes where the name was seen.
+        WaitForSubfolders(form.Current_DirectoryListBox);
+        const QList<QListWidgetItem*> later = form.Current_DirectoryListBox->findItems("later", Qt::MatchExactly);
+        QCOMPARE(later.size(), 1);
+        const QPoint laterCentre = form.Current_DirectoryListBox->visualItemRect(later.front()).center();
         QVERIFY(QDir(fixture.SourceFolder() + "/later").removeRecursively());
-        OpenFolder(form.Current_DirectoryListBox, "later");
+        QTest::mouseClick(form.Current_DirectoryListBox->viewport(), Qt::LeftButton, {}, laterCentre);
+        QTest::mouseDClick(form.Current_DirectoryListBox->viewport(), Qt::LeftButton, {}, laterCentre);
+        Settle();
         QCOMPARE(form.Current_DirectoryListBox->Directory(),
                  QFile::encodeName(fixture.SourceFolder() + "/later").toStdString());
         QCOMPARE(ShownNames(form.Current_ListView), QStringList());

@@ -121,6 +121,7 @@ private slots:
                  QFile::encodeName(fixture.SourceFolder() + "/locked").toStdString());
         // The folder is the last entry: no subfolders under it.
         const TDirectoryListBox& list = *form.Current_DirectoryListBox;
+        WaitForSubfolders(&list);
         QCOMPARE(list.item(list.count() - 1)->text(), QString("locked"));
         QCOMPARE(list.currentRow(), list.count() - 1);
         QVERIFY(form.FLists.Current.Empty());

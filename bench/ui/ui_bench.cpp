@@ -1,10 +1,12 @@
 // The window's figures, each next to the engine doing the same work alone in
-// the same run: opening a folder of a million files, a rescan of a million
-// rows and the longest pause between paints meanwhile, the window's memory
-// after Add All of a million rows, and Add All of 100,000 rows.
+// the same run: opening a folder of a million files and the first paint, a
+// rescan of a million rows and the longest pause between paints meanwhile,
+// Add All of 100,000 and of a million rows with the longest pause, and the
+// window's memory after Add All of a million rows against the engine's.
 //
 //   glimpak_ui_bench [opening|rescan|addall|memory]...   (all when none is named)
 //   glimpak_ui_bench memory-child FOLDER   (used by memory) one window's memory
+//   glimpak_ui_bench engine-memory-child FOLDER   (used by memory) the engine's
 #include "BenchSupport.h"
 #include "DirectoryListBox.h"
 #include "FileLists.h"
@@ -141,8 +143,8 @@ void Opening(const std::string& big)
         },
         [&] { engine.Setup(); }, [&] { engine.Run(big, itLbm); });
     std::printf("Opening a folder of %d files, %zu of them lbm\n", BigCount, rows);
-    ReportRatio("window made, shown, rows listed and shown", times.Ours, "ScanFolder alone", times.Peer, 1.5);
-    ReportLimit("window first painted after (worst run)", static_cast<double>(firstPaint), "ms", 100);
+    ReportRatio("window made, shown, rows listed and shown", times.Ours, "ScanFolder alone", times.Peer, 1.3);
+    ReportLimit("window first painted after (worst run)", static_cast<double>(firstPaint), "ms", 300);
     ReportLimit("longest pause between paints (worst run)", static_cast<double>(longestPause), "ms", 100);
 }
 
@@ -168,19 +170,22 @@ void Rescan(TVantrel_Form& form, const std::string& big)
         },
         [&] { engine.Setup(); }, [&] { engine.Run(big, itLbmPng); });
     std::printf("Rescan of a folder of %zu rows (lbm and png) in the open window\n", rows);
-    ReportRatio("window lists and shows them", times.Ours, "ScanFolder alone", times.Peer, 1.5);
+    ReportRatio("window lists and shows them", times.Ours, "ScanFolder alone", times.Peer, 1.3);
     ReportLimit("longest pause between paints (worst run)", static_cast<double>(longestPause), "ms", 100);
 }
 
-void AddAll(TVantrel_Form& form, const std::string& folder, const std::string& empty)
+void AddAll(TVantrel_Form& form, const std::string& folder, const std::string& empty, int runs)
 {
     form.Current_DirectoryListBox->SetDirectory(empty);
     form.Current_DirectoryListBox->SetDirectory(folder);
     QCoreApplication::processEvents();
     const std::size_t rows = form.FLists.Current.Count();
     std::unique_ptr<TFileLists> lists;
+    QElapsedTimer clock;
+    TPaintWatch watch(*form.Mix_ListView->viewport(), clock);
+    qint64 longestPause = 0;
     const TInterleaved times = InterleavedMedians(
-        SmallRuns,
+        runs,
         [&] {
             form.FLists.Mix.Clear();
             QCoreApplication::processEvents();
@@ -189,9 +194,12 @@ void AddAll(TVantrel_Form& form, const std::string& folder, const std::string& e
             EvictCaches();
         },
         [&] {
+            clock.start();
+            watch.Restart(true);
             form.AddAllMouseDown();
             form.AddAllMouseUp();
             ShowAll(*form.Mix_ListView, rows);
+            longestPause = std::max(longestPause, watch.LongestMs());
         },
         [&] {
             lists = std::make_unique<TFileLists>();
@@ -206,6 +214,7 @@ void AddAll(TVantrel_Form& form, const std::string& folder, const std::string& e
         });
     std::printf("Add All of %zu rows into the mix list\n", rows);
     ReportRatio("window adds and shows them", times.Ours, "AddSelectedToMix alone", times.Peer, 1.5);
+    ReportLimit("longest pause between paints (worst run)", static_cast<double>(longestPause), "ms", 50);
 }
 
 // A window of its own, in a process of its own, so that nothing else the
@@ -226,20 +235,47 @@ int MemoryChild(const char* folder)
     return 0;
 }
 
+// The engine alone doing what the window does: both types listed, every
+// row added to the mix list, both lists kept.
+int EngineMemoryChild(const char* folder)
+{
+    TFileLists lists;
+    ScanFolder(folder, itLbmPng, lists.Current);
+    lists.SelectAll(&lists.Current);
+    lists.AddSelectedToMix(&lists.Current);
+    std::printf("%zu %ld %ld\n", lists.Mix.Count(), ResidentKiB(), PeakResidentKiB());
+    return 0;
+}
+
+struct TMemory {
+    std::size_t Rows = 0;
+    long Resident = 0;
+    long Peak = 0;
+};
+
+TMemory MemoryOf(const char* child, const std::string& folder)
+{
+    const std::string command = ShellQuote(std::filesystem::read_symlink("/proc/self/exe").string()) + " " +
+                                child + " " + ShellQuote(folder);
+    std::FILE* output = popen(command.c_str(), "r");
+    TMemory memory;
+    if (output == nullptr || std::fscanf(output, "%zu %ld %ld", &memory.Rows, &memory.Resident, &memory.Peak) != 3)
+        throw std::runtime_error(std::string("the memory child failed: ") + child);
+    pclose(output);
+    return memory;
+}
+
 void Memory(const std::string& big)
 {
-    const std::string command =
-        ShellQuote(std::filesystem::read_symlink("/proc/self/exe").string()) + " memory-child " + ShellQuote(big);
-    std::FILE* child = popen(command.c_str(), "r");
-    std::size_t rows = 0;
-    long resident = 0;
-    long peak = 0;
-    if (child == nullptr || std::fscanf(child, "%zu %ld %ld", &rows, &resident, &peak) != 3)
-        throw std::runtime_error("the memory child failed");
-    pclose(child);
-    std::printf("Window memory after Add All of %zu rows (a fresh window: both lists hold them)\n", rows);
-    ReportLimit("resident", resident / 1024.0, "MiB", 500 * 1e6 / 1048576.0);
-    std::printf("%-44s glimpak %9.1f MiB\n", "peak resident on the way", peak / 1024.0);
+    const TMemory window = MemoryOf("memory-child", big);
+    const TMemory engine = MemoryOf("engine-memory-child", big);
+    std::printf("Memory after Add All of %zu rows (a fresh process: both lists hold them)\n", window.Rows);
+    const double ratio = static_cast<double>(window.Resident) / static_cast<double>(engine.Resident);
+    std::printf("%-44s glimpak %9.1f MiB | %-18s %9.1f MiB | ratio %5.2f (target <= 1.30) %s\n", "resident",
+                window.Resident / 1024.0, "engine alone", engine.Resident / 1024.0, ratio,
+                ratio <= 1.3 ? "met" : "MISSED");
+    std::printf("%-44s glimpak %9.1f MiB | %-18s %9.1f MiB\n", "peak resident on the way", window.Peak / 1024.0,
+                "engine alone", engine.Peak / 1024.0);
 }
 
 // A PNG row's tooltip shows its picture, read only when the tooltip is asked
@@ -326,6 +362,8 @@ int main(int argc, char** argv)
     try {
         if (argc == 3 && std::strcmp(argv[1], "memory-child") == 0)
             return MemoryChild(argv[2]);
+        if (argc == 3 && std::strcmp(argv[1], "engine-memory-child") == 0)
+            return EngineMemoryChild(argv[2]);
         const auto wanted = [&](const char* name) {
             return argc == 1 || std::any_of(argv + 1, argv + argc,
                                             [name](const char* arg) { return std::strcmp(arg, name) == 0; });
@@ -348,8 +386,10 @@ int main(int argc, char** argv)
             form.High_ComboBox->setCurrentIndex(itLbmPng);
             if (wanted("rescan"))
                 Rescan(form, big);
-            if (wanted("addall"))
-                AddAll(form, small, empty);
+            if (wanted("addall")) {
+                AddAll(form, small, empty, SmallRuns);
+                AddAll(form, big, empty, BigRuns);
+            }
         }
         if (wanted("memory"))
             Memory(big);

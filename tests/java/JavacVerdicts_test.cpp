@@ -163,7 +163,7 @@ TEST(JavacVerdicts, WarningsAgreeWithJavac)
             names.push_back(file.Name);
         }
         const TChunkPlan plan = PlanChunks(sizes, c.Limit);
-        EXPECT_EQ(JavaWarnings(Rows(c.Files), plan), c.Warnings) << c.Why;
+        EXPECT_EQ(JavaWarnings(TFileRowRuns(Rows(c.Files)), plan), c.Warnings) << c.Why;
 
         const std::string source = "Case" + std::to_string(k) + ".java";
         WriteFile(work / source, LoaderClass("Case" + std::to_string(k), PlannedLoaderText(names, plan),

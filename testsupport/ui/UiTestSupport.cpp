@@ -160,8 +160,15 @@ bool ClickPicture(TPicture* picture, Qt::MouseButton button)
     return true;
 }
 
+void WaitForSubfolders(const TDirectoryListBox* list)
+{
+    if (!QTest::qWaitFor([list] { return list->SubfoldersShown(); }, 20000))
+        qFatal("%s never showed the subfolders of %s", qPrintable(list->objectName()), list->Directory().c_str());
+}
+
 void OpenFolder(TDirectoryListBox* list, const QString& text)
 {
+    WaitForSubfolders(list);
     const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
     if (found.isEmpty())
         qFatal("no folder %s in %s", qPrintable(text), qPrintable(list->objectName()));

@@ -104,6 +104,8 @@ void ClickEmptyPart(TFileListView* view);
 // A press and release on the picture, as the user clicks it; false when the
 // picture is hidden, so that the user could not have clicked it.
 [[nodiscard]] bool ClickPicture(TPicture* picture, Qt::MouseButton button = Qt::LeftButton);
+// Waits until the folder list shows the subfolders it reads on a worker.
+void WaitForSubfolders(const TDirectoryListBox* list);
 // Opens a folder of a folder list by double-clicking the item with that text.
 void OpenFolder(TDirectoryListBox* list, const QString& text);
 
