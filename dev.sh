@@ -2,7 +2,7 @@
 # Sets up, builds and then runs GLIMPAK or its tests.
 #   ./dev.sh run    install what is missing to build and run, build, start the window
 #   ./dev.sh test   install what is missing to build and test, build, run every test
-#   ./dev.sh build [CMAKE OPTIONS...]  install what is missing to build and test, build
+#   ./dev.sh build [CMAKE OPTIONS...]  install what is missing to build, tests included, build
 #   ./dev.sh screenshot  install, build, take the README's docs/screenshot.png
 #   ./dev.sh bench  install what is missing, build, run every benchmark
 #   ./dev.sh windows  install the mingw-w64 cross compiler and Wine, build
@@ -20,23 +20,31 @@ PACKAGES=(
     fonts-nanum fonts-noto-cjk fonts-dejavu-core
 )
 
-# What the tests add: GoogleTest, the test locales, a display server, the
-# image and Java tools of the product checks (ProGuard for the MIDP build),
-# the packaging checks, the sanitizers, fuzzers and valgrind of CI, the
-# accessibility bus a screen reader talks to the window through, and the
-# benchmarks' timing, memory and profiling tools.
+# What building the tests adds: GoogleTest, the test locales' sources, and
+# Xlib for the X harness's settle tool.
+TEST_BUILD_PACKAGES=(
+    libgtest-dev libgmock-dev googletest
+    locales libx11-dev
+)
+
+# What running the tests adds: a display server, the image and Java tools of
+# the product checks (ProGuard for the MIDP build), the packaging checks, the
+# build tools they drive, the formatter, the sanitizers, fuzzers and valgrind
+# of CI, the accessibility bus a screen reader talks to the window through,
+# and the benchmarks' timing, memory and profiling tools.
 TEST_PACKAGES=(
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
-    locales xvfb xauth imagemagick
+    "${TEST_BUILD_PACKAGES[@]}"
+    libbenchmark-dev
+    xvfb xauth imagemagick
     default-jdk-headless netpbm proguard-cli
-    clang-14 libclang-rt-14-dev valgrind
+    clang-14 libclang-rt-14-dev clang-format-14 valgrind
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
     xdotool openbox
     unzip
     make ninja-build python3-jsonschema bash-completion
     strace
-    x11-utils wmctrl procps
+    x11-utils wmctrl procps dbus-daemon
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
     libx11-6 libxfixes3
     time hyperfine linux-perf
@@ -88,11 +96,11 @@ case "${1:-}" in
         ;;
     screenshot)
         install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-        build
+        build -DBUILD_TESTING=ON
         tools/screenshot.sh "$BUILD_DIR/glimpak" docs/screenshot.png
         ;;
     build)
-        install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+        install_packages "${PACKAGES[@]}" "${TEST_BUILD_PACKAGES[@]}"
         shift
         build "$@"
         ;;

@@ -599,16 +599,17 @@ protected:
     }
 
     // Started with all three files in chunk 1; returns once b.lbm is being
-    // copied into it.
+    // copied into it, and fails the test if that does not come.
     void StartAndWaitForTheLongFile(std::unique_ptr<TRunningPack>& run) const
     {
         run = std::make_unique<TRunningPack>(
             std::vector<std::string>{"--yes", "--size", "8388608", "--out", out, "src"}, work.Path());
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         struct stat info {};
-        while ((stat(chunk.c_str(), &info) != 0 || info.st_size <= 1000) &&
-               std::chrono::steady_clock::now() < deadline)
+        while (stat(chunk.c_str(), &info) != 0 || info.st_size <= 1000) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "b.lbm was never being copied";
             usleep(100);
+        }
     }
 
     const std::string chunk = out + "/MixImage_1.dat";
@@ -621,7 +622,7 @@ TEST_F(LongFileSignalTest, OneSignalFinishesTheFileInHand)
     constexpr std::int64_t Long = std::int64_t{256} << 20;
     MakeLongFile(Long);
     std::unique_ptr<TRunningPack> run;
-    StartAndWaitForTheLongFile(run);
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForTheLongFile(run));
     run->Signal(SIGTERM);
     const TProgramResult result = run->Wait();
 
@@ -645,9 +646,8 @@ TEST_F(LongFileSignalTest, ASecondSignalAbortsInTheMiddleOfTheFile)
     constexpr std::int64_t Huge = std::int64_t{4} << 30;
     MakeLongFile(Huge);
     std::unique_ptr<TRunningPack> run;
-    StartAndWaitForTheLongFile(run);
-    run->Signal(SIGTERM);
-    usleep(10000);
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForTheLongFile(run));
+    run->SignalAndAwaitDelivery(SIGTERM);
     run->Signal(SIGTERM);
     const TProgramResult result = run->Wait();
 

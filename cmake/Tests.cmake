@@ -63,3 +63,22 @@ function(glimpak_window_test target name)
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT 120)
 endfunction()
+
+# A check through a real X server of its own (tests/x11/lib.sh), given the
+# harness's settle tool. The X checks take turns in a few slots, so that at
+# any -j only that many servers and windows compete for the processors and a
+# slow machine does not run them into their timeouts.
+#   glimpak_x11_test(NAME TIMEOUT COMMAND...)
+set(GLIMPAK_X11_SLOTS 3)
+function(glimpak_x11_test name timeout)
+    add_test(NAME ${name} COMMAND ${ARGN})
+    get_property(count GLOBAL PROPERTY GLIMPAK_X11_TEST_COUNT)
+    if(NOT count)
+        set(count 0)
+    endif()
+    math(EXPR slot "${count} % ${GLIMPAK_X11_SLOTS}")
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY GLIMPAK_X11_TEST_COUNT ${count})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} RESOURCE_LOCK x11.slot${slot}
+                         ENVIRONMENT "X11_SETTLE=$<TARGET_FILE:glimpak_x11_settle>")
+endfunction()

@@ -136,6 +136,46 @@ protected:
         return std::string();
     }
 
+    // Each way a source changes size under the run, one run apiece.
+    void ExpectChangingSourcesFail(const std::string& folder)
+    {
+        struct TCase {
+            const char* What;
+            std::function<void(const std::string& path)> Change;
+            const char* Said;
+        };
+        const std::vector<TCase> cases = {
+            {"grows",
+             [](const std::string& path) {
+                 std::FILE* file = std::fopen(path.c_str(), "ab");
+                 std::fputs("more", file);
+                 std::fclose(file);
+             },
+             "grew"},
+            {"shrinks", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 1000), 0); }, "shrank"},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.What);
+            WriteFile(folder + "/a.png", "aaaa");
+            // Larger than one block of the copy through memory.
+            WriteFile(folder + "/b.png", Pattern(600000, 2));
+            const std::string changed = folder + "/b.png";
+            std::filesystem::remove_all(out.Path());
+            std::filesystem::create_directory(out.Path());
+            WriteFile(out / "MixImageText.txt", "old text");
+            host = TRecordingHost();
+            host.Answers = {true};
+            host.OnPoll = [&](int file, int poll) {
+                if (file == 2 && poll == 1)
+                    c.Change(changed);
+            };
+            EXPECT_EQ(Failure(Scan(folder)), "File " + changed + " " + c.Said + " while it was being packed");
+            EXPECT_EQ(Listing(out.Path()).count("MixImageText.txt"), 0u)
+                << "the old text was replaced on yes, and no new one claims the run";
+            EXPECT_EQ(Listing(out.Path()).count(".MixImageText.txt.part"), 0u);
+        }
+    }
+
     void ExpectCutsMatch(const std::map<std::string, std::string>& expected) const
     {
         const std::vector<TCut> cuts = Cuts(ReadFile(out / "MixImageText.txt"));
@@ -437,54 +477,19 @@ TEST_F(FaultsTest, OutputFolderRenamedAndReplacedDuringTheRun)
 }
 
 // A source that grows or shrinks while it is copied fails the run, naming
-// it; copied in the kernel (same file system) and through memory (from a
-// tmpfs of its own).
-TEST_F(FaultsTest, SourceChangingSizeWhileItIsCopied)
+// it. Copied in the kernel: the sources share the output's file system.
+TEST_F(FaultsTest, SourceChangingSizeWhileItIsCopiedInTheKernel)
 {
-    struct TCase {
-        const char* What;
-        bool OtherDisk;
-        std::function<void(const std::string& path)> Change;
-        const char* Said;
-    };
-    const auto grow = [](const std::string& path) {
-        std::FILE* file = std::fopen(path.c_str(), "ab");
-        std::fputs("more", file);
-        std::fclose(file);
-    };
-    const auto shrink = [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 1000), 0); };
-    const std::vector<TCase> cases = {
-        {"grows, copied in the kernel", false, grow, "grew"},
-        {"shrinks, copied in the kernel", false, shrink, "shrank"},
-        {"grows, copied through memory", true, grow, "grew"},
-        {"shrinks, copied through memory", true, shrink, "shrank"},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.What);
-        if (c.OtherDisk && geteuid() != 0) {
-            std::printf("skipped without root: %s\n", c.What);
-            continue;
-        }
-        TSmallDisk disk("8m");
-        const std::string folder = c.OtherDisk ? disk.Path() : src.Path();
-        WriteFile(folder + "/a.png", "aaaa");
-        // Larger than one block of the copy through memory.
-        WriteFile(folder + "/b.png", Pattern(600000, 2));
-        const std::string changed = folder + "/b.png";
-        std::filesystem::remove_all(out.Path());
-        std::filesystem::create_directory(out.Path());
-        WriteFile(out / "MixImageText.txt", "old text");
-        host = TRecordingHost();
-        host.Answers = {true};
-        host.OnPoll = [&](int file, int poll) {
-            if (file == 2 && poll == 1)
-                c.Change(changed);
-        };
-        EXPECT_EQ(Failure(Scan(folder)), "File " + changed + " " + c.Said + " while it was being packed");
-        EXPECT_EQ(Listing(out.Path()).count("MixImageText.txt"), 0u)
-            << "the old text was replaced on yes, and no new one claims the run";
-        EXPECT_EQ(Listing(out.Path()).count(".MixImageText.txt.part"), 0u);
-    }
+    ExpectChangingSourcesFail(src.Path());
+}
+
+// Copied through memory: the sources sit on a tmpfs of their own.
+TEST_F(FaultsTest, SourceChangingSizeWhileItIsCopiedThroughMemory)
+{
+    SKIP_UNLESS_ROOT();
+    TSmallDisk disk("8m");
+    ASSERT_TRUE(disk.Mounted());
+    ExpectChangingSourcesFail(disk.Path());
 }
 
 // A second signal stops the run between two blocks of one long file.

@@ -132,6 +132,21 @@ bool WaitUntilWritingToStandardError(pid_t pid)
     return false;
 }
 
+// Whether the process has the signal pending, for the whole process or for
+// one of its threads, as /proc shows it.
+bool IsPending(int pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const unsigned long long bit = 1ULL << (signal - 1);
+    std::string line;
+    while (std::getline(status, line)) {
+        if ((line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) &&
+            (std::stoull(line.substr(7), nullptr, 16) & bit) != 0)
+            return true;
+    }
+    return false;
+}
+
 // Reads the terminal until the program ends, answering the dialogue.
 TProgramResult Converse(pid_t pid, int master, const std::vector<TTerminalStep>& dialogue)
 {
@@ -246,6 +261,19 @@ TRunningPack::~TRunningPack()
 void TRunningPack::Signal(int signal) const
 {
     kill(FPid, signal);
+}
+
+void TRunningPack::SignalAndAwaitDelivery(int signal) const
+{
+    kill(FPid, signal);
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (IsPending(FPid, signal)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "glimpak-pack did not take signal " << signal;
+            return;
+        }
+        usleep(100);
+    }
 }
 
 TProgramResult TRunningPack::Wait()

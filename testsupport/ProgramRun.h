@@ -49,6 +49,10 @@ public:
     TRunningPack& operator=(const TRunningPack&) = delete;
 
     void Signal(int signal) const;
+    // Sends the signal and returns once the program has taken it (it is no
+    // longer pending), so that a signal sent next counts apart and is not
+    // merged with it; fails the calling test after half a minute.
+    void SignalAndAwaitDelivery(int signal) const;
     // Waits for the end; fails the calling test after half a minute.
     TProgramResult Wait();
 

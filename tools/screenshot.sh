@@ -1,31 +1,28 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot: the real window under Xvfb (with openbox as
-# its window manager when installed), started in a folder of sample sprites,
-# driven with xdotool until both lists are filled, captured with ImageMagick.
+# Takes the README's screenshot: the real window under the real-input tests'
+# X server and openbox (tests/x11/lib.sh), started in a folder of sample
+# sprites, driven with xdotool until both lists are filled, captured with
+# ImageMagick.
 #   tools/screenshot.sh [GLIMPAK [PICTURE]]
 # defaults: build/glimpak and docs/screenshot.png; ./dev.sh screenshot runs it.
+# The harness's settle tool is taken from the same build, or from X11_SETTLE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 glimpak=$(realpath "${1:-build/glimpak}")
 picture=$(realpath -m "${2:-docs/screenshot.png}")
+X11_SETTLE=${X11_SETTLE:-$(dirname "$glimpak")/tests/x11/glimpak_x11_settle}
+ARTEFACTS=$(mktemp -d /tmp/glimpak-screenshot.XXXXXX)
+# The folder list shows the work folder's name.
+X11_WORK_NAME=projects
+# shellcheck source=../tests/x11/lib.sh
+source tests/x11/lib.sh
+[ -x "$X11_SETTLE" ] || { echo "screenshot.sh: $X11_SETTLE is not built" >&2; exit 1; }
 
-if [ -z "${GLIMPAK_SCREENSHOT_DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env GLIMPAK_SCREENSHOT_DISPLAY=1 "$0" "$glimpak" "$picture"
-fi
-
-work=$(mktemp -d /tmp/projects.XXXXXX)
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-    wait 2> /dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+start_x
+trap 'stop_all; rm -rf "$WORK" "$ARTEFACTS"' EXIT
 
 # Sample sprites: ILBM pictures made with netpbm, of a few sizes.
-images=$work/mygame/images
+images=$WORK/mygame/images
 mkdir -p "$images"
 make_sprite() { # NAME WIDTH HEIGHT COLOUR
     convert -size "$2x$3" "xc:$4" -fill white -draw "circle $(($2 / 2)),$(($3 / 2)) $(($2 / 2)),2" ppm:- \
@@ -46,34 +43,25 @@ make_sprite font 256 32 white
 # the window does.
 touch -d '2026-12-01 10:30' "$images"/*
 
-if command -v openbox > /dev/null; then
-    openbox --sm-disable > /dev/null 2>&1 &
-    pids+=($!)
-    sleep 1
-fi
-(cd "$images" && exec "$glimpak") &
-pids+=($!)
-window=$(xdotool search --sync --onlyvisible --name '^GLIMPAK$' | head -n 1)
-sleep 1
+(cd "$images" && exec "$glimpak") > "$ARTEFACTS/glimpak.log" 2>&1 &
+APP_PID=$!
+wait_alive "the main window" "$APP_PID" "$ARTEFACTS/glimpak.log" find_window GLIMPAK ||
+    fail_dead glimpak "$ARTEFACTS/glimpak.log"
+MAIN=$(find_window GLIMPAK)
+wait_for "the main window to be active" is_active "$MAIN"
 
 click() { # X Y within the window
-    xdotool mousemove --window "$window" "$1" "$2" click 1
-    sleep 0.3
+    xdotool mousemove --window "$MAIN" "$1" "$2" click 1
+    settle
 }
 # The source list: its first row, then a range up to the seventh with Shift.
 click 300 92
-xdotool mousemove --window "$window" 300 188 keydown shift click 1 keyup shift
-sleep 0.3
+xdotool mousemove --window "$MAIN" 300 188 keydown shift click 1 keyup shift
+settle
 # Add (its picture lies over the middle banner).
 click 305 270
 # A row of the mix list, so that it shows a selection too.
 click 300 324
-# Captured once two pictures in a row agree: the window has done its work.
-for _ in $(seq 20); do
-    sleep 0.3
-    import -window "$window" "ppm:$work/shot.ppm"
-    cmp -s "$work/shot.ppm" "$work/last.ppm" 2> /dev/null && break
-    mv "$work/shot.ppm" "$work/last.ppm"
-done
-convert "$work/last.ppm" -strip "png:$picture"
+import -window "$MAIN" "ppm:$WORK/shot.ppm"
+convert "$WORK/shot.ppm" -strip "png:$picture"
 echo "$picture: $(identify -format '%wx%h' "$picture")"

@@ -653,6 +653,12 @@ void TVantrel_Form::MixingImageMouseUp()
     QuitIfAsked();
 }
 
+void TVantrel_Form::MixListPacked()
+{
+    FListFilled = 0;
+    MixingImage->hide();
+}
+
 void TVantrel_Form::QuitIfAsked()
 {
     if (FQuitStatus)

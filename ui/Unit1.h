@@ -98,6 +98,13 @@ public:
     void Mix_ListViewData();
     void Tag_EditChange();
 
+    // A run's hold on the window, through its host and the progress
+    // window: whether it goes on to the next file (Cancel says no), and the
+    // mix list handed to it, now packed, leaving nothing to mix.
+    void SetKeepRunning(bool keep) { FKeepRunning = keep ? 1 : 0; }
+    bool KeepRunning() const { return FKeepRunning != 0; }
+    void MixListPacked();
+
     // SIGTERM, SIGINT or SIGHUP: a run is cancelled, a question up is
     // answered No, and the program quits once the run has ended; an idle
     // program quits at once. A second signal stops the run in the middle of

@@ -53,7 +53,7 @@ TProgress_Form::TProgress_Form(TVantrel_Form& mainForm)
 
 void TProgress_Form::Cancel_ButtonClick()
 {
-    FMainForm.FKeepRunning = 0;
+    FMainForm.SetKeepRunning(false);
     // The run stops after the file in hand, which may take a while: the
     // window says so rather than go on as if nothing was asked.
     Cancel_Button->setEnabled(false);
@@ -100,7 +100,7 @@ void TWindowRunHost::StartRun()
     FProgressForm.All_ProgressBar->setValue(0);
     FProgressForm.Reset();
     // A signal during the warning of an empty list is not forgotten.
-    FMainForm.FKeepRunning = FMainForm.QuitPending() ? 0 : 1;
+    FMainForm.SetKeepRunning(!FMainForm.QuitPending());
 }
 
 void TWindowRunHost::ShowWarning(const std::string& message, const std::string& caption)
@@ -168,7 +168,7 @@ bool TWindowRunHost::AbortRequested()
 
 bool TWindowRunHost::KeepRunning()
 {
-    return FMainForm.FKeepRunning != 0;
+    return FMainForm.KeepRunning();
 }
 
 void TWindowRunHost::ReportProgress(int percent)
@@ -187,8 +187,7 @@ void TWindowRunHost::FinishRun(bool listWasFilled)
     if (listWasFilled && !FMainForm.QuitPending())
         FDialogs.Completion(&FMainForm, "믹싱이 모두 끝났습니다!", "확인");
     ShowInFront(FMainForm);
-    FMainForm.FListFilled = 0;
-    FMainForm.MixingImage->hide();
+    FMainForm.MixListPacked();
 }
 
 void TWindowRunHost::RunFailed()

@@ -73,9 +73,10 @@ expect_packed() {
     expect_nothing_to_do "$what"
 }
 
-# The clock must move on, however coarse the file system's time stamps.
+# Everything so far is stamped long ago, so that the change made next is
+# newer than any output, however coarse the file system's time stamps.
 later() {
-    sleep 0.1
+    find . -exec touch -h -d '2020-01-02 03:04:05' {} +
 }
 
 # Names that make and ninja only read back when the depfile escapes them.

@@ -2,7 +2,8 @@
 # Two glimpak-pack runs started together into one output folder, many times
 # over: the folder always ends up holding exactly one run's output. When the
 # runs overlap, the later one fails at once, naming the folder; when they do
-# not, the later one replaces the earlier's output whole.
+# not, the later one replaces the earlier's output whole. Tries that never
+# overlapped would show nothing of the lock, so some must.
 set -eu
 pack=$1
 tries=${2:-100}
@@ -64,4 +65,8 @@ while [ $try -lt "$tries" ]; do
     done
     try=$((try + 1))
 done
+if [ "$overlapped" -eq 0 ]; then
+    echo "none of the $tries tries overlapped: the lock went untested" >&2
+    exit 1
+fi
 echo "$tries tries, $overlapped of them overlapped; the folder always held one run's output"

@@ -1,13 +1,29 @@
-# Shared by the real-input tests: a private X server with openbox, the built
-# glimpak started in it, and the few gestures and looks the tests need, all
-# through X. Sourced by run.sh; every function fails the test on its own.
+# Shared by the real-input tests and the README's screenshot: a private X
+# server with openbox, the built glimpak started in it, and the few gestures
+# and looks the tests need, all through X. Every function fails the test on
+# its own. The caller sets ARTEFACTS (logs and screenshots) and X11_SETTLE
+# (the built glimpak_x11_settle), and may name the work folder's place and
+# name (X11_WORK_ROOT, X11_WORK_NAME).
 
 X11_TIMEOUT=${X11_TIMEOUT:-20}
+
+# The programs started here draw on this server alone, whatever the
+# caller's session uses.
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+    QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI XDG_SESSION_TYPE
 
 fail() {
     echo "FAIL: $*" >&2
     shot "failure"
     exit 1
+}
+
+# A server or program that died: the test fails at once, with its log.
+fail_dead() {
+    echo "FAIL: $1 has died; its log:" >&2
+    cat "$2" >&2
+    fail "$1 has died"
 }
 
 # Polls a command until it succeeds; fails the test after the timeout.
@@ -21,6 +37,28 @@ wait_for() {
     done
 }
 
+# As wait_for, while the process PID (its log in LOG) lives: false at once if
+# it dies first, for the caller to fail or start it again.
+wait_alive() {
+    local what=$1 pid=$2 log=$3
+    shift 3
+    local deadline=$((SECONDS + X11_TIMEOUT))
+    until "$@" >/dev/null 2>&1; do
+        has_exited "$pid" && ! "$@" >/dev/null 2>&1 && return 1
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "timed out waiting for $what; its threads:
+$(ps -L -o tid,stat,wchan:32,time,comm -p "$pid")
+its log so far: $(cat "$log")"
+        sleep 0.05
+    done
+}
+
+# Returns once the window's program has handled every gesture made so far
+# and drawn what followed.
+settle() {
+    "$X11_SETTLE" "${1:-$MAIN}" "$X11_TIMEOUT" || fail "the window ${1:-$MAIN} stopped answering"
+}
+
 SHOT_NO=0
 # The whole screen as the user would see it, kept beside the test's other files.
 shot() {
@@ -29,10 +67,20 @@ shot() {
     import -window root "$(printf '%s/%02d-%s.png' "$ARTEFACTS" "$SHOT_NO" "$1")" 2>/dev/null || true
 }
 
+# Each program is asked to end; one that has not ended within the timeout
+# is killed, and said so, so that a test that failed still ends at once.
 stop_all() {
-    local pid
-    for pid in ${APP_PID:-} ${A11Y_PID:-} ${WM_PID:-} ${X_PID:-}; do
+    local pid deadline
+    for pid in ${APP_PID:-} ${A11Y_PID:-} ${WM_PID:-} ${X_PID:-} ${BUS_PID:-}; do
         kill "$pid" 2>/dev/null || true
+        deadline=$((SECONDS + X11_TIMEOUT))
+        until has_exited "$pid" || [ "$SECONDS" -ge "$deadline" ]; do
+            sleep 0.05
+        done
+        if ! has_exited "$pid"; then
+            echo "process $pid ($(ps -o comm= -p "$pid")) did not end on SIGTERM; killed" >&2
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
         wait "$pid" 2>/dev/null || true
     done
     APP_PID=
@@ -42,17 +90,54 @@ stop_all() {
 start_x() {
     rm -rf "$ARTEFACTS"
     mkdir -p "$ARTEFACTS"
-    WORK=$(mktemp -d "${X11_WORK_ROOT:-/tmp}/glimpak-x11.XXXXXX")
+    WORK=$(mktemp -d "${X11_WORK_ROOT:-/tmp}/${X11_WORK_NAME:-glimpak-x11}.XXXXXX")
     trap 'stop_all; rm -rf "$WORK"' EXIT
     # A test stopped from outside (a timeout) still takes its servers down.
     trap 'exit 1' TERM INT HUP
+    export XDG_RUNTIME_DIR=$WORK/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$ARTEFACTS/xvfb.log" &
     X_PID=$!
-    wait_for "the X server" test -s "$WORK/display"
+    wait_alive "the X server" "$X_PID" "$ARTEFACTS/xvfb.log" test -s "$WORK/display" ||
+        fail_dead "the X server" "$ARTEFACTS/xvfb.log"
     export DISPLAY=":$(head -n1 "$WORK/display")"
+    start_bus
+    start_wm || {
+        echo "openbox died on start, and is started once more; its log:" >&2
+        cat "$ARTEFACTS/openbox.log" >&2
+        start_wm
+    } || fail_dead openbox "$ARTEFACTS/openbox.log"
+}
+
+# A session bus of the test's own that offers no services, so that no
+# program started here launches one through X or waits on the desktop's.
+start_bus() {
+    cat >"$WORK/bus.conf" <<CONF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$WORK</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$WORK/bus.conf" --nofork --print-address=3 3>"$WORK/bus" \
+        2>"$ARTEFACTS/bus.log" &
+    BUS_PID=$!
+    wait_alive "the session bus" "$BUS_PID" "$ARTEFACTS/bus.log" test -s "$WORK/bus" ||
+        fail_dead "the session bus" "$ARTEFACTS/bus.log"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# openbox, ready once it names itself on the root window; false if it died.
+start_wm() {
     openbox --sm-disable >"$ARTEFACTS/openbox.log" 2>&1 &
     WM_PID=$!
-    wait_for "openbox" wmctrl -m
+    wait_alive "openbox" "$WM_PID" "$ARTEFACTS/openbox.log" wmctrl -m
 }
 
 # Starts glimpak in the given folder, which both panes then show.
@@ -63,7 +148,8 @@ start_glimpak() {
         LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions" "$GLIMPAK") \
         >"$ARTEFACTS/glimpak.log" 2>&1 &
     APP_PID=$!
-    wait_for "the main window" find_window GLIMPAK
+    wait_alive "the main window" "$APP_PID" "$ARTEFACTS/glimpak.log" find_window GLIMPAK ||
+        fail_dead glimpak "$ARTEFACTS/glimpak.log"
     MAIN=$(find_window GLIMPAK)
     wait_for "the main window to be active" is_active "$MAIN"
     shot "started"
@@ -86,6 +172,18 @@ find_error_box() {
 # Gone, or a zombie waiting for its parent.
 has_exited() {
     ! ps -o stat= -p "$1" | grep -qv Z
+}
+
+# Whether process PID has taken signal number SIGNAL: no longer pending for
+# the process or for its main thread.
+signal_taken() {
+    local field mask
+    for field in ShdPnd SigPnd; do
+        mask=$(sed -n "s/^$field:[[:space:]]*//p" "/proc/$1/status") || return 1
+        [ -n "$mask" ] || return 1
+        (((0x$mask >> ($2 - 1)) & 1)) && return 1
+    done
+    return 0
 }
 
 # Waits for the program to end; its exit status goes into EXIT_STATUS.
@@ -132,21 +230,24 @@ click_with() {
 }
 
 # A press on one point, a walk in small steps and a release on another, as a
-# hand drags.
+# hand drags; each step is handled before the next is made, and the release
+# comes once the drop target has seen the last.
 drag() {
     local x=$1 y=$2 tx=$3 ty=$4 step
     move_to "$x" "$y"
     xdotool mousedown 1
     for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
         move_to $((x + (tx - x) * step / 12)) $((y + (ty - y) * step / 12))
-        sleep 0.03
+        settle
     done
-    sleep 0.1
     xdotool mouseup 1
+    settle
 }
 
-# The rest of a drag already under way: steps onto the main window's point,
-# then the release.
+# The rest of a drag that the program owning window SOURCE started: steps
+# onto the main window's point, then the release. At each step the source
+# has moved and told the target, the target has answered and the source has
+# read the answer, so that the release drops where the last step points.
 drag_steps_to() {
     local X Y x y step
     eval "$(xdotool getmouselocation --shell)"
@@ -154,10 +255,13 @@ drag_steps_to() {
     y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
     for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
         xdotool mousemove $((X + (x + $1 - X) * step / 12)) $((Y + (y + $2 - Y) * step / 12))
-        sleep 0.03
+        settle "$3"
+        settle
+        settle "$3"
     done
-    sleep 0.1
     xdotool mouseup 1
+    settle "$3"
+    settle
 }
 
 activate_main() {

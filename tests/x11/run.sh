@@ -90,9 +90,10 @@ case_worked_example() {
     # Up to the common folder, then into out.
     click_at 60 $((FOLDER_ROW_Y + FOLDER_STEP * 2))
     xdotool click --repeat 2 --delay 80 1
-    sleep 0.3
+    settle
     click_at 60 $((FOLDER_ROW_Y + FOLDER_STEP * 3))
     xdotool click --repeat 2 --delay 80 1
+    settle
     shot "output-folder"
     click_at "$LIST_X" "$(source_row 0)"
     click_at "${ADD_ALL[@]}"
@@ -121,7 +122,6 @@ case_drag_to_mix() {
     # A source row dropped on the source list comes straight back.
     click_at "$LIST_X" "$(source_row 1)"
     drag "$LIST_X" "$(source_row 1)" "$LIST_X" "$(source_row 2)"
-    sleep 0.3
     shot "dropped-on-itself"
     click_at "${ADD_ALL[@]}"
     click_at "${MIXING[@]}"
@@ -138,12 +138,10 @@ case_drag_to_source() {
     # Mix rows dropped on the mix list add nothing and leave nothing.
     click_at "$LIST_X" "$(mix_row 0)"
     drag "$LIST_X" "$(mix_row 0)" "$LIST_X" "$(mix_row 2)"
-    sleep 0.3
     shot "dropped-on-itself"
     click_at "$LIST_X" "$(mix_row 1)"
     shot "mix-row-selected"
     drag "$LIST_X" "$(mix_row 1)" "$LIST_X" "$(source_row 1)"
-    sleep 0.3
     shot "dropped"
     click_at "${MIXING[@]}"
     expect_completion
@@ -174,9 +172,9 @@ case_drop_from_outside() {
         local step
         for step in 1 2 3 4 5 6 7 8 9 10; do
             xdotool mousemove --window "$source" $((100 + step * 10)) 75
-            sleep 0.03
+            settle "$source"
         done
-        drag_steps_to "$LIST_X" "$target"
+        drag_steps_to "$LIST_X" "$target" "$source"
         shot "dropped"
     done
     # The drags did reach the lists, which took them as a copy (a file
@@ -256,12 +254,12 @@ case_png_tooltip() {
     convert -size 256x128 xc:red "$WORK/src/s.png"
     start_glimpak "$WORK/src"
     click_at 340 44
-    sleep 0.3
+    settle
     keys Down Return
     move_to "$LIST_X" "$(source_row 0)"
     move_to $((LIST_X + 2)) "$(source_row 0)"
     wait_for "the picture tooltip" has_red_tooltip
-    sleep 0.2
+    settle
     shot "tooltip"
     local red
     red=$(red_pixels_near "$LIST_X" "$(source_row 0)")
@@ -469,7 +467,8 @@ chunk_size() {
 case_second_signal() {
     start_long_file
     kill -TERM "$APP_PID"
-    sleep 0.1
+    wait_for "glimpak to take the first signal" signal_taken "$APP_PID" 15
+    settle
     has_exited "$APP_PID" && fail "the first signal did not let the file in hand finish"
     local asked=$EPOCHREALTIME
     kill -TERM "$APP_PID"
