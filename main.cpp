@@ -1,9 +1,9 @@
-#include "GlimpakApplication.h"
-#include "GlimpakWindows.h"
-#include "MessageBoxDialogs.h"
-#include "PrintableText.h"
-#include "SignalWatch.h"
-#include "Version.h"
+#include "ui/GlimpakApplication.h"
+#include "ui/GlimpakWindows.h"
+#include "ui/MessageBoxDialogs.h"
+#include "core/PrintableText.h"
+#include "ui/SignalWatch.h"
+#include "core/Version.h"
 
 #include <cstdio>
 #include <cstdlib>

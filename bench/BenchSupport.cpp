@@ -1,4 +1,4 @@
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,8 +32,7 @@ double MedianTime(int runs, const std::function<void()>& setup, const std::funct
 }
 
 TInterleaved InterleavedMedians(int runs, const std::function<void()>& oursSetup,
-                                const std::function<void()>& ours,
-                                const std::function<void()>& peerSetup,
+                                const std::function<void()>& ours, const std::function<void()>& peerSetup,
                                 const std::function<void()>& peer)
 {
     std::vector<double> oursTimes;
@@ -69,7 +68,8 @@ void EvictCaches()
 
 TScratchDir::TScratchDir(const std::string& label)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("glimpak-bench-" + label + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("glimpak-bench-" + label + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     FPath = pattern;
@@ -101,8 +101,7 @@ void RemoveFolderContents(const std::string& folder)
         std::filesystem::remove_all(entry.path());
 }
 
-void MakeSpriteFolder(const std::string& folder, int count, const std::string& otherExtension,
-                      int bytesEach)
+void MakeSpriteFolder(const std::string& folder, int count, const std::string& otherExtension, int bytesEach)
 {
     for (int i = 0; i < count; ++i) {
         char name[64];
@@ -164,11 +163,10 @@ long PeakResidentKiB()
     return StatusKiB("VmHWM:");
 }
 
-void ReportRatio(const std::string& what, double ours, const std::string& peer, double theirs,
-                 double limit)
+void ReportRatio(const std::string& what, double ours, const std::string& peer, double theirs, double limit)
 {
-    std::printf("%-44s glimpak %9.1f ms | %-18s %9.1f ms | ratio %5.2f (target <= %.2f) %s\n",
-                what.c_str(), ours * 1000, peer.c_str(), theirs * 1000, ours / theirs, limit,
+    std::printf("%-44s glimpak %9.1f ms | %-18s %9.1f ms | ratio %5.2f (target <= %.2f) %s\n", what.c_str(),
+                ours * 1000, peer.c_str(), theirs * 1000, ours / theirs, limit,
                 ours <= limit * theirs ? "met" : "MISSED");
     std::fflush(stdout);
 }

@@ -15,8 +15,7 @@ struct TInterleaved {
     double Peer;
 };
 TInterleaved InterleavedMedians(int runs, const std::function<void()>& oursSetup,
-                                const std::function<void()>& ours,
-                                const std::function<void()>& peerSetup,
+                                const std::function<void()>& ours, const std::function<void()>& peerSetup,
                                 const std::function<void()>& peer);
 // The best of several timed calls: for short work that other processes on
 // the machine can only slow down.
@@ -68,8 +67,7 @@ long PeakResidentKiB();
 void Report(const std::string& what, double ours, const std::string& peer, double theirs,
             const std::string& target);
 // The same, judged: the ratio against the highest it may be.
-void ReportRatio(const std::string& what, double ours, const std::string& peer, double theirs,
-                 double limit);
+void ReportRatio(const std::string& what, double ours, const std::string& peer, double theirs, double limit);
 // One line of the report for a figure held against a limit.
 void ReportLimit(const std::string& what, double figure, const std::string& unit, double limit);
 // Switches to the locale the benchmarks compare under (the tests' en_US.UTF-8

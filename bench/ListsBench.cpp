@@ -1,7 +1,7 @@
-#include "Benches.h"
+#include "bench/Benches.h"
 
-#include "BenchSupport.h"
-#include "FileLists.h"
+#include "bench/BenchSupport.h"
+#include "core/FileLists.h"
 
 #include <cstdio>
 
@@ -25,24 +25,39 @@ TFigures Measure(int count)
 {
     TFigures f;
     TFileLists lists;
-    f.AddOneByOne = BestTime(5, [&] { lists.Current.Clear(); EvictCaches(); }, [&] {
-        for (int i = 0; i < count; ++i)
-            lists.Current.Add(RowNumber(i));
-        lists.Current.Row(0);
-    });
+    f.AddOneByOne = BestTime(
+        5,
+        [&] {
+            lists.Current.Clear();
+            EvictCaches();
+        },
+        [&] {
+            for (int i = 0; i < count; ++i)
+                lists.Current.Add(RowNumber(i));
+            lists.Current.Row(0);
+        });
     lists.SelectAll(&lists.Current);
-    f.AddSelectedEmpty = BestTime(5, [&] { lists.Mix.Clear(); EvictCaches(); }, [&] {
-        lists.AddSelectedToMix(&lists.Current);
-        lists.Mix.Row(0);
-    });
+    f.AddSelectedEmpty = BestTime(
+        5,
+        [&] {
+            lists.Mix.Clear();
+            EvictCaches();
+        },
+        [&] {
+            lists.AddSelectedToMix(&lists.Current);
+            lists.Mix.Row(0);
+        });
     f.AddSelectedFull = BestTime(5, EvictCaches, [&] { lists.AddSelectedToMix(&lists.Current); });
-    f.DeleteEveryOther = BestTime(5, [&] {
-        lists.Mix.Clear();
-        lists.AddSelectedToMix(&lists.Current);
-        for (std::size_t i = 0; i < lists.Mix.Count(); i += 2)
-            lists.Mix.SetSelected(i, true);
-        EvictCaches();
-    }, [&] { lists.DeleteSelected(&lists.Mix); });
+    f.DeleteEveryOther = BestTime(
+        5,
+        [&] {
+            lists.Mix.Clear();
+            lists.AddSelectedToMix(&lists.Current);
+            for (std::size_t i = 0; i < lists.Mix.Count(); i += 2)
+                lists.Mix.SetSelected(i, true);
+            EvictCaches();
+        },
+        [&] { lists.DeleteSelected(&lists.Mix); });
     return f;
 }
 

@@ -1,4 +1,4 @@
-#include "Benches.h"
+#include "bench/Benches.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +33,8 @@ int main(int argc, char** argv)
         if (wanted("lists"))
             ListsBench();
         const char* million = std::getenv("GLIMPAK_BENCH_MILLION");
-        const bool withMillion =
-            argc == 1 ? million != nullptr && std::strcmp(million, "1") == 0 : wanted("whole-million");
+        const bool withMillion = argc == 1 ? million != nullptr && std::strcmp(million, "1") == 0
+                                           : wanted("whole-million");
         if (wanted("whole") || withMillion)
             WholeBench(withMillion);
     } catch (const std::exception& e) {

@@ -1,8 +1,8 @@
-#include "Benches.h"
+#include "bench/Benches.h"
 
-#include "BenchSupport.h"
-#include "FolderScan.h"
-#include "PackRun.h"
+#include "bench/BenchSupport.h"
+#include "core/FolderScan.h"
+#include "core/PackRun.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -45,7 +45,8 @@ void MakeFile(const std::string& path, std::uint64_t size, std::uint32_t seed)
     for (std::uint64_t done = 0; done < size; done += block.size()) {
         for (std::size_t b = 0; b < block.size(); b += 4096)
             block[b] = static_cast<char>(NextRandom(seed));
-        out.write(block.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(block.size(), size - done)));
+        out.write(block.data(),
+                  static_cast<std::streamsize>(std::min<std::uint64_t>(block.size(), size - done)));
     }
     if (!out)
         throw std::runtime_error("cannot write " + path);
@@ -81,7 +82,8 @@ void MakeSmallSources(const std::string& folder)
         bytes[0] = static_cast<char>(i);
         char name[32];
         std::snprintf(name, sizeof name, "/s%06d.png", i);
-        std::ofstream(folder + name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(folder + name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 }
 
@@ -142,9 +144,10 @@ void RemoveEntries(const std::string& folder, const std::string& only)
 // run before (our chunks and text; cat's one file, which it truncates).
 enum class TOver { Nothing, OursOnly, Both };
 
-void PackAgainstCat(const std::string& what, const std::vector<TFileRow>& rows, const std::string& output,
-                    const std::string& size, const std::string& catCommand, TOver over,
-                    const std::string& target, int runs = 7, const std::function<void()>& beforeEach = [] {})
+void PackAgainstCat(
+    const std::string& what, const std::vector<TFileRow>& rows, const std::string& output,
+    const std::string& size, const std::string& catCommand, TOver over, const std::string& target,
+    int runs = 7, const std::function<void()>& beforeEach = [] {})
 {
     TSilentHost host;
     const auto clearOurs = [&] {
@@ -183,8 +186,8 @@ void MixedFiles()
     Shell("cat " + ShellQuote(source.Path()) + "/*.png > /dev/null");
     const std::string cat = CatInto(ShellQuote(source.Path()) + "/*.png", output.Path());
     for (const char* size : {"65536", "1024", "50"})
-        PackAgainstCat(std::string("pack, chunk size ") + size + " KB", rows, output.Path(), size, cat, TOver::Nothing,
-                       "<= 1.15");
+        PackAgainstCat(std::string("pack, chunk size ") + size + " KB", rows, output.Path(), size, cat,
+                       TOver::Nothing, "<= 1.15");
     // Replacing costs the freeing of the last run's chunks: measured against
     // cat writing a new file, and against cat replacing its own last file.
     PackAgainstCat("pack, 50 KB, over the last run's output", rows, output.Path(), "50", cat, TOver::OursOnly,
@@ -214,15 +217,16 @@ void SmallFiles()
     const std::string cat = "cd " + ShellQuote(source.Path()) + " && ulimit -s 262144 && " +
                             CatInto("*", output.Path());
     Shell(cat);
-    PackAgainstCat("pack 100,000 small files", rows, output.Path(), "65536", cat, TOver::Nothing, "<= 1.00", 5);
+    PackAgainstCat("pack 100,000 small files", rows, output.Path(), "65536", cat, TOver::Nothing, "<= 1.00",
+                   5);
 
     RemoveFolderContents(output.Path());
     const std::string pack = std::string(GLIMPAK_PACK) + " --quiet --yes --type png --out " +
                              ShellQuote(output.Path()) + " " + ShellQuote(source.Path());
     const long ours = SystemCalls(pack, output.Path());
     const long theirs = SystemCalls(cat, output.Path());
-    std::printf("%-44s glimpak-pack %.2f | cat * %.2f\n", "system calls per file", ours / double(SmallFileCount),
-                theirs / double(SmallFileCount));
+    std::printf("%-44s glimpak-pack %.2f | cat * %.2f\n", "system calls per file",
+                ours / double(SmallFileCount), theirs / double(SmallFileCount));
 
     // What the command line holds per row: its peak at 100,000 files less its
     // peak at one file.
@@ -235,7 +239,8 @@ void SmallFiles()
     const long base = peakOf(one.Path());
     const long full = peakOf(source.Path());
     std::printf("%-44s %.0f bytes per file (peak %.1f MiB) | target <= 400 bytes per file\n",
-                "glimpak-pack memory at 100,000 files", (full - base) * 1024.0 / SmallFileCount, full / 1024.0);
+                "glimpak-pack memory at 100,000 files", (full - base) * 1024.0 / SmallFileCount,
+                full / 1024.0);
 }
 
 } // namespace
@@ -273,9 +278,10 @@ void PackBigBench()
     Shell(cat);
     PackAgainstCat("pack 4 x 512 MiB, warm", rows, output.Path(), "65536", cat, TOver::Nothing, "<= 1.00", 5);
     if (!DropCaches()) {
-        std::printf("%-44s not measured: emptying the page cache needs root\n", "pack 4 x 512 MiB, cache dropped");
+        std::printf("%-44s not measured: emptying the page cache needs root\n",
+                    "pack 4 x 512 MiB, cache dropped");
         return;
     }
-    PackAgainstCat("pack 4 x 512 MiB, cache dropped", rows, output.Path(), "65536", cat, TOver::Nothing, "<= 1.10", 5,
-                   [] { DropCaches(); });
+    PackAgainstCat("pack 4 x 512 MiB, cache dropped", rows, output.Path(), "65536", cat, TOver::Nothing,
+                   "<= 1.10", 5, [] { DropCaches(); });
 }

@@ -1,9 +1,9 @@
 // The whole glimpak-pack over the output of its own last run, against the
 // same command into an empty folder: replacing old chunks must not cost the
 // run the kernel's freeing of their blocks.
-#include "Benches.h"
+#include "bench/Benches.h"
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -45,8 +45,8 @@ void RerunBench()
     TScratchDir empty("rerun-empty");
     MakeSources(source.Path());
     const auto pack = [&](const std::string& folder) {
-        return std::string(GLIMPAK_PACK) + " --quiet --yes --type png --size 50 --out " + ShellQuote(folder) + " " +
-               ShellQuote(source.Path()) + " > /dev/null";
+        return std::string(GLIMPAK_PACK) + " --quiet --yes --type png --size 50 --out " + ShellQuote(folder) +
+               " " + ShellQuote(source.Path()) + " > /dev/null";
     };
     const std::string rerun = pack(output.Path());
     const std::string first = pack(empty.Path());
@@ -63,24 +63,23 @@ void RerunBench()
     };
     if (dropped)
         Report("re-run over the last run's output, on disk", InterleavedMedians(
-                                                                Runs, cold, [&] { Shell(rerun); },
-                                                                [&] {
-                                                                    RemoveFolderContents(empty.Path());
-                                                                    cold();
-                                                                },
-                                                                [&] { Shell(first); }));
+                                                                 Runs, cold, [&] { Shell(rerun); },
+                                                                 [&] {
+                                                                     RemoveFolderContents(empty.Path());
+                                                                     cold();
+                                                                 },
+                                                                 [&] { Shell(first); }));
     else
         std::printf("%-52s not measured: emptying the page cache needs root\n",
                     "re-run over the last run's output, on disk");
 
     // The old output still in memory.
     const auto warm = [&] { Shell(warmSources); };
-    Report("re-run over the last run's output, in memory",
-           InterleavedMedians(
-               Runs, warm, [&] { Shell(rerun); },
-               [&] {
-                   RemoveFolderContents(empty.Path());
-                   warm();
-               },
-               [&] { Shell(first); }));
+    Report("re-run over the last run's output, in memory", InterleavedMedians(
+                                                               Runs, warm, [&] { Shell(rerun); },
+                                                               [&] {
+                                                                   RemoveFolderContents(empty.Path());
+                                                                   warm();
+                                                               },
+                                                               [&] { Shell(first); }));
 }

@@ -1,7 +1,7 @@
-#include "Benches.h"
+#include "bench/Benches.h"
 
-#include "BenchSupport.h"
-#include "FolderScan.h"
+#include "bench/BenchSupport.h"
+#include "core/FolderScan.h"
 
 #include <cstdio>
 
@@ -34,5 +34,6 @@ void ScanBench()
             list.Row(0); // sorted and ready to show
         },
         [] {}, [&] { Shell(findCommand); });
-    Report("scan " + std::to_string(rows) + " matching rows", medians.Ours, "find | sort", medians.Peer, "<= 1.00");
+    Report("scan " + std::to_string(rows) + " matching rows", medians.Ours, "find | sort", medians.Peer,
+           "<= 1.00");
 }

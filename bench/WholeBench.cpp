@@ -2,9 +2,9 @@
 // same files into one: process start, listing, checks, copy and loader text
 // all counted. Both run through the shell, in turns, from an emptied output
 // folder; the figures are medians.
-#include "Benches.h"
+#include "bench/Benches.h"
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -132,8 +132,8 @@ void WholeCommand(const TPlace& place, int count)
     Shell(cat); // the sources into the page cache
     const int runs = count >= 1000000 ? 3 : count >= 100000 ? 5 : 9;
     const auto empty = [&] { RemoveFolderContents(output.Path()); };
-    const TInterleaved medians =
-        InterleavedMedians(runs, empty, [&] { Shell(pack); }, empty, [&] { Shell(cat); });
+    const TInterleaved medians = InterleavedMedians(
+        runs, empty, [&] { Shell(pack); }, empty, [&] { Shell(cat); });
     char what[64];
     std::snprintf(what, sizeof what, "glimpak-pack, %d files (%s)", count, place.Label.c_str());
     ReportRatio(what, medians.Ours, count <= MostForOneCat ? "cat *" : "printf | xargs cat", medians.Peer,

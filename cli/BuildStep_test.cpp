@@ -1,11 +1,11 @@
 // glimpak-pack's features for build scripts, met as a build script meets
 // them: the real program, real files in temporary folders, no terminal.
-#include "FolderState.h"
-#include "ProgramRun.h"
+#include "testsupport/FolderState.h"
+#include "testsupport/ProgramRun.h"
 
-#include "LoaderCuts.h"
-#include "TestSupport.h"
-#include "Version.h"
+#include "testsupport/LoaderCuts.h"
+#include "testsupport/TestSupport.h"
+#include "core/Version.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,8 +31,7 @@ using nlohmann::json;
 
 std::string Base64Decoded(const std::string& text)
 {
-    const std::string alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string bytes;
     std::uint32_t group = 0;
     int bits = 0;
@@ -88,7 +87,8 @@ TEST_F(BuildStepTest, PlanAndRunAgreeOverRandomCases)
         for (int i = 0; i < files; ++i) {
             // Empty files, small ones and ones around and above the chunk size.
             const int kind = std::uniform_int_distribution<int>(0, 3)(random);
-            const std::size_t length = kind == 0 ? 0 : std::uniform_int_distribution<std::size_t>(1, kind * 1500)(random);
+            const std::size_t length =
+                kind == 0 ? 0 : std::uniform_int_distribution<std::size_t>(1, kind * 1500)(random);
             const std::string name = "f" + std::to_string(i) + ".lbm";
             contents[name] = Pattern(length, static_cast<unsigned>(i));
             WriteFile(src + "/" + name, contents[name]);
@@ -96,10 +96,12 @@ TEST_F(BuildStepTest, PlanAndRunAgreeOverRandomCases)
         const std::string size = std::to_string(std::uniform_int_distribution<int>(1, 4)(random));
         SCOPED_TRACE("trial " + std::to_string(trial) + ", size " + size);
 
-        const TProgramResult plan = RunPack({"--plan", "--format=json", "-s", size, "-o", "out", "src"}, work.Path());
+        const TProgramResult plan = RunPack({"--plan", "--format=json", "-s", size, "-o", "out", "src"},
+                                            work.Path());
         ASSERT_EQ(plan.Status, 0) << plan.Err;
         EXPECT_TRUE(Listing(out).empty()) << "--plan wrote something";
-        const TProgramResult run = RunPack({"-s", size, "-o", "out", "--manifest", "m.json", "src"}, work.Path());
+        const TProgramResult run = RunPack({"-s", size, "-o", "out", "--manifest", "m.json", "src"},
+                                           work.Path());
         ASSERT_EQ(run.Status, 0) << run.Err;
 
         const json planned = json::parse(plan.Out);
@@ -119,7 +121,8 @@ TEST_F(BuildStepTest, PlanAndRunAgreeOverRandomCases)
             EXPECT_EQ(image["offset"], cuts[i].Offset);
             EXPECT_EQ(image["length"], cuts[i].Length);
             const std::string chunk = ReadFile(out + "/MixImage_" + std::to_string(cuts[i].Chunk) + ".dat");
-            EXPECT_EQ(chunk.substr(static_cast<std::size_t>(cuts[i].Offset), static_cast<std::size_t>(cuts[i].Length)),
+            EXPECT_EQ(chunk.substr(static_cast<std::size_t>(cuts[i].Offset),
+                                   static_cast<std::size_t>(cuts[i].Length)),
                       contents.at(Bytes(image, "name")));
         }
         ASSERT_EQ(Listing(out).size(), done["chunks"].size() + 1);
@@ -144,26 +147,43 @@ TEST_F(BuildStepTest, PlanShowsEveryFileAndWritesOrAsksNothing)
 
     EXPECT_EQ(plan.Status, 0) << plan.Err;
     EXPECT_EQ(StampedListing(out), before);
-    EXPECT_EQ(WithoutCostLine(plan.Out), "        offset       length  file\n"
-                        "MixImage_1.dat: 600 of 1024 bytes (58%)\n"
-                        "             0          600  " + src + "/A.lbm\n"
-                        "MixImage_2.dat: 1000 of 1024 bytes (97%)\n"
-                        "             0          700  " + src + "/b.lbm\n"
-                        "           700          300  " + src + "/c.lbm\n"
-                        "MixImage_3.dat: 1500 of 1024 bytes (146%, one file larger than the chunk size)\n"
-                        "             0         1500  " + src + "/d.lbm\n"
-                        "4 files in 3 chunks, 3100 bytes; chunk size 1 KB (1024 bytes); into " + out + "\n"
-                        "MixImage_4.dat to MixImage_5.dat (2 files) from an earlier run would stay beside the output\n");
-    const std::string oversize = "glimpak-pack: warning: " + src + "/d.lbm: is 1500 bytes, more than the chunk size of "
-                                 "1024 bytes: it gets a chunk to itself, and the phone needs an array that large to load it\n";
-    EXPECT_EQ(plan.Err, oversize + "glimpak-pack: warning: MixImage_4.dat to MixImage_5.dat (2 files) in " + out +
-                            " are left from an earlier, longer run (--prune removes them)\n");
+    EXPECT_EQ(
+        WithoutCostLine(plan.Out),
+        "        offset       length  file\n"
+        "MixImage_1.dat: 600 of 1024 bytes (58%)\n"
+        "             0          600  " +
+            src +
+            "/A.lbm\n"
+            "MixImage_2.dat: 1000 of 1024 bytes (97%)\n"
+            "             0          700  " +
+            src +
+            "/b.lbm\n"
+            "           700          300  " +
+            src +
+            "/c.lbm\n"
+            "MixImage_3.dat: 1500 of 1024 bytes (146%, one file larger than the chunk size)\n"
+            "             0         1500  " +
+            src +
+            "/d.lbm\n"
+            "4 files in 3 chunks, 3100 bytes; chunk size 1 KB (1024 bytes); into " +
+            out +
+            "\n"
+            "MixImage_4.dat to MixImage_5.dat (2 files) from an earlier run would stay beside the output\n");
+    const std::string oversize =
+        "glimpak-pack: warning: " + src +
+        "/d.lbm: is 1500 bytes, more than the chunk size of "
+        "1024 bytes: it gets a chunk to itself, and the phone needs an array that large to load it\n";
+    EXPECT_EQ(plan.Err, oversize + "glimpak-pack: warning: MixImage_4.dat to MixImage_5.dat (2 files) in " +
+                            out + " are left from an earlier, longer run (--prune removes them)\n");
 
     const TProgramResult pruned = RunPack({"--plan", "--prune", "-s", "1", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(pruned.Status, 0);
     EXPECT_EQ(pruned.Err, oversize);
-    EXPECT_NE(pruned.Out.find("\nMixImage_4.dat to MixImage_5.dat (2 files) from an earlier run would be removed (--prune)\n"),
-              std::string::npos) << pruned.Out;
+    EXPECT_NE(
+        pruned.Out.find(
+            "\nMixImage_4.dat to MixImage_5.dat (2 files) from an earlier run would be removed (--prune)\n"),
+        std::string::npos)
+        << pruned.Out;
     EXPECT_EQ(StampedListing(out), before);
 }
 
@@ -216,7 +236,8 @@ TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
 TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
 {
     for (int i = 0; i < 5; ++i)
-        WriteFile(src + "/" + std::to_string(i) + ".lbm", Pattern(i == 0 ? 1100 : 600, static_cast<unsigned>(i)));
+        WriteFile(src + "/" + std::to_string(i) + ".lbm",
+                  Pattern(i == 0 ? 1100 : 600, static_cast<unsigned>(i)));
     // Size 1: every file in a chunk of its own after an empty first one, as
     // the first is larger than a chunk.
     ASSERT_EQ(RunPack({"-q", "-s", "1", "-o", "out", "src"}, work.Path()).Status, 0);
@@ -236,8 +257,9 @@ TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
     const TProgramResult pruned = RunPack({"-y", "--prune", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(pruned.Status, 0);
     EXPECT_EQ(pruned.Err, "");
-    EXPECT_EQ(WithoutCostLine(pruned.Out), "packed 5 files into 1 chunk, 3500 bytes, in " + out +
-                              "\nremoved MixImage_2.dat to MixImage_6.dat (5 files), left from an earlier run\n");
+    EXPECT_EQ(WithoutCostLine(pruned.Out),
+              "packed 5 files into 1 chunk, 3500 bytes, in " + out +
+                  "\nremoved MixImage_2.dat to MixImage_6.dat (5 files), left from an earlier run\n");
     TListing expected = {{"MixImage_07.dat", "file:not ours"},
                          {"MixImage_8.dat", "folder"},
                          {"MixImage_9.dat", "link:" + work / "elsewhere"}};
@@ -263,29 +285,58 @@ TEST_F(BuildStepTest, StrictFailsOnAnyWarningBeforeAnythingIsWritten)
         std::string Warning;
     };
     const std::vector<TCase> cases = {
-        {"no Java identifier", [&] { WriteFile(src + "/sky-1.lbm", "x"); }, {"src"},
+        {"no Java identifier",
+         [&] { WriteFile(src + "/sky-1.lbm", "x"); },
+         {"src"},
          src + "/sky-1.lbm: 'imgsky-1' is not a valid Java identifier"},
-        {"two declarations", [&] { WriteFile(src + "/hero.lbm", "x"); WriteFile(src + "/hero.png", PngHead(1, 1)); },
-         {"--type", "both", "src"}, src + "/hero.png and " + src + "/hero.lbm both declare 'imghero'"},
-        {"an empty image", [&] { WriteFile(src + "/a.lbm", ""); }, {"src"},
-         src + "/a.lbm: is empty (0 bytes): Image.createImage throws on it, and the loader stops there, leaving "
+        {"two declarations",
+         [&] {
+             WriteFile(src + "/hero.lbm", "x");
+             WriteFile(src + "/hero.png", PngHead(1, 1));
+         },
+         {"--type", "both", "src"},
+         src + "/hero.png and " + src + "/hero.lbm both declare 'imghero'"},
+        {"an empty image",
+         [&] { WriteFile(src + "/a.lbm", ""); },
+         {"src"},
+         src + "/a.lbm: is empty (0 bytes): Image.createImage throws on it, and the loader stops there, "
+               "leaving "
                "every later image null"},
-        {"a GIF named .png", [&] { WriteFile(src + "/a.png", "GIF89a\x01\0\x01\0"); }, {"-t", "png", "src"},
+        {"a GIF named .png",
+         [&] { WriteFile(src + "/a.png", "GIF89a\x01\0\x01\0"); },
+         {"-t", "png", "src"},
          src + "/a.png: is a GIF file, not a PNG: MIDP phones only promise to decode PNG; Image.createImage "
                "throws on it, and the loader stops there, leaving every later image null"},
-        {"a file larger than the chunk size", [&] { WriteFile(src + "/a.lbm", std::string(1025, 'x')); },
+        {"a file larger than the chunk size",
+         [&] { WriteFile(src + "/a.lbm", std::string(1025, 'x')); },
          {"-s", "1", "src"},
-         src + "/a.lbm: is 1025 bytes, more than the chunk size of 1024 bytes: it gets a chunk to itself, and the "
+         src + "/a.lbm: is 1025 bytes, more than the chunk size of 1024 bytes: it gets a chunk to itself, "
+               "and the "
                "phone needs an array that large to load it"},
         {"a taken name",
-         [&] { WriteFile(src + "/a.lbm", "x"); std::filesystem::create_directory(work / "more"); WriteFile(work / "more/a.lbm", "y"); },
-         {"src", "more"}, "skipping " + work / "more/a.lbm" + ": the name is already taken by " + src + "/a.lbm"},
+         [&] {
+             WriteFile(src + "/a.lbm", "x");
+             std::filesystem::create_directory(work / "more");
+             WriteFile(work / "more/a.lbm", "y");
+         },
+         {"src", "more"},
+         "skipping " + work / "more/a.lbm" + ": the name is already taken by " + src + "/a.lbm"},
         {"an unreachable entry",
-         [&] { WriteFile(src + "/a.lbm", "x"); ASSERT_EQ(symlink("nowhere", (src + "/gone.lbm").c_str()), 0); },
-         {"src"}, "skipping " + src + "/gone.lbm: a symbolic link to nothing"},
-        {"a stale chunk", [&] { WriteFile(src + "/a.lbm", "x"); WriteFile(out + "/MixImage_2.dat", "old"); },
-         {"src"}, "MixImage_2.dat in " + out + " is left from an earlier, longer run (--prune removes them)"},
-        {"a depfile among the images", [&] { WriteFile(src + "/a.lbm", "x"); },
+         [&] {
+             WriteFile(src + "/a.lbm", "x");
+             ASSERT_EQ(symlink("nowhere", (src + "/gone.lbm").c_str()), 0);
+         },
+         {"src"},
+         "skipping " + src + "/gone.lbm: a symbolic link to nothing"},
+        {"a stale chunk",
+         [&] {
+             WriteFile(src + "/a.lbm", "x");
+             WriteFile(out + "/MixImage_2.dat", "old");
+         },
+         {"src"},
+         "MixImage_2.dat in " + out + " is left from an earlier, longer run (--prune removes them)"},
+        {"a depfile among the images",
+         [&] { WriteFile(src + "/a.lbm", "x"); },
          {"--depfile", "./src/pack.d", "src"},
          "the depfile ./src/pack.d is in the image folder src: ninja removes a depfile once it has "
          "read it, and that change makes the next build pack again; keep the depfile elsewhere"},
@@ -323,7 +374,8 @@ TEST_F(BuildStepTest, StrictFailsOnAnyWarningBeforeAnythingIsWritten)
 
     // Chunks that --prune will remove are no warning.
     WriteFile(out + "/MixImage_2.dat", "old");
-    const TProgramResult pruned = RunPack({"--strict", "--prune", "-y", "-q", "-o", "out", "src"}, work.Path());
+    const TProgramResult pruned = RunPack({"--strict", "--prune", "-y", "-q", "-o", "out", "src"},
+                                          work.Path());
     EXPECT_EQ(pruned.Status, 0) << pruned.Err;
     EXPECT_FALSE(Exists(out + "/MixImage_2.dat"));
 }
@@ -345,11 +397,11 @@ TEST_F(BuildStepTest, EntriesThatLookLikeImagesButCannotBeReachedAreEachNamed)
     for (std::string line; std::getline(err, line);)
         lines.insert(line);
     const std::string warning = "glimpak-pack: warning: skipping " + src;
-    EXPECT_EQ(lines, (std::multiset<std::string>{
-                         warning + "/dangling.lbm: a symbolic link to nothing",
-                         warning + "/loop.lbm: " + std::strerror(ELOOP),
-                         warning + "/pipe.lbm: a named pipe, not a plain file",
-                         warning + "/device.lbm: a character device, not a plain file"}));
+    EXPECT_EQ(lines,
+              (std::multiset<std::string>{warning + "/dangling.lbm: a symbolic link to nothing",
+                                          warning + "/loop.lbm: " + std::strerror(ELOOP),
+                                          warning + "/pipe.lbm: a named pipe, not a plain file",
+                                          warning + "/device.lbm: a character device, not a plain file"}));
     EXPECT_EQ(ReadFile(out + "/MixImage_1.dat"), "good");
 }
 
@@ -358,13 +410,15 @@ TEST_F(BuildStepTest, ShortOptionsAreTheLongOnes)
     WriteFile(src + "/a.png", Pattern(700, 1));
     WriteFile(src + "/b.png", Pattern(700, 2));
     WriteFile(out + "/MixImage_1.dat", "old");
-    const TProgramResult shortRun = RunPack({"-t", "png", "-s", "1", "-o", "out", "-y", "-q", "src"}, work.Path());
+    const TProgramResult shortRun = RunPack({"-t", "png", "-s", "1", "-o", "out", "-y", "-q", "src"},
+                                            work.Path());
     EXPECT_EQ(shortRun.Status, 0) << shortRun.Err;
     EXPECT_EQ(shortRun.Out + shortRun.Err, "");
     const TListing shortOutput = Listing(out);
     FreshFolder(out);
     WriteFile(out + "/MixImage_1.dat", "old");
-    const TProgramResult longRun = RunPack({"--type=png", "--size=1", "--out=out", "--yes", "--quiet", "src"}, work.Path());
+    const TProgramResult longRun = RunPack({"--type=png", "--size=1", "--out=out", "--yes", "--quiet", "src"},
+                                           work.Path());
     EXPECT_EQ(longRun.Status, 0) << longRun.Err;
     EXPECT_EQ(Listing(out), shortOutput);
     EXPECT_EQ(shortOutput.size(), 3u);
@@ -380,9 +434,11 @@ TEST_F(BuildStepTest, ShortOptionsAreTheLongOnes)
 TEST_F(BuildStepTest, FailuresOfItsOwnFilesGiveTheSystemsReason)
 {
     WriteFile(src + "/a.lbm", "a");
-    const TProgramResult run = RunPack({"-q", "-o", "out", "--manifest", "missing/m.json", "src"}, work.Path());
+    const TProgramResult run = RunPack({"-q", "-o", "out", "--manifest", "missing/m.json", "src"},
+                                       work.Path());
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "glimpak-pack: Cannot write file missing/m.json: " + std::string(std::strerror(ENOENT)) + "\n");
+    EXPECT_EQ(run.Err,
+              "glimpak-pack: Cannot write file missing/m.json: " + std::string(std::strerror(ENOENT)) + "\n");
 }
 
 // Without LC_COLLATE=C, the order (and so the bytes) follows the locale.
@@ -415,7 +471,8 @@ TEST_F(BuildStepTest, CollateCGivesTheSameBytesWhateverTheRestOfTheLocale)
     }
 
     // --order=bytes is that order, whatever the locale; --order=locale the default.
-    for (const auto& locale : std::vector<std::vector<std::string>>{{"LANG=ko_KR.UTF-8"}, {"LC_ALL=en_US.UTF-8"}}) {
+    for (const auto& locale :
+         std::vector<std::vector<std::string>>{{"LANG=ko_KR.UTF-8"}, {"LC_ALL=en_US.UTF-8"}}) {
         FreshFolder(out);
         ASSERT_EQ(RunPack({"-q", "--order=bytes", "-o", "out", "src"}, work.Path(), locale).Status, 0);
         EXPECT_EQ(Listing(out), outputs.front()) << locale.front();
@@ -435,8 +492,8 @@ TEST_F(BuildStepTest, ListOutputsNamesEveryFileTheRunWritesAndWritesNothing)
 {
     for (const std::string name : {"a.lbm", "b.lbm", "c.lbm"})
         WriteFile(src + "/" + name, Pattern(600, 1));
-    const std::vector<std::string> options = {"-y", "-s", "1", "-o", "new/res", "--manifest", "m.json",
-                                              "--depfile", "pack.d", "src"};
+    const std::vector<std::string> options = {"-y",         "-s",     "1",         "-o",     "new/res",
+                                              "--manifest", "m.json", "--depfile", "pack.d", "src"};
     std::vector<std::string> listing = {"--list-outputs"};
     listing.insert(listing.end(), options.begin(), options.end());
     const TProgramResult listed = RunPack(listing, work.Path());
@@ -462,12 +519,15 @@ TEST_F(BuildStepTest, TheDepfileNamesOneTargetTheLoaderTextOrTheOneGiven)
 {
     WriteFile(src + "/a b.lbm", Pattern(70000, 1)); // two chunks: a chunk is no target
     WriteFile(src + "/c.lbm", "c");
-    ASSERT_EQ(RunPack({"-q", "-o", "out", "--depfile", "pack.d", "--manifest", "m.json", "src"}, work.Path()).Status, 0);
-    EXPECT_EQ(ReadFile(work / "pack.d"),
-              "out/MixImageText.txt: \\\n src \\\n src/a\\ b.lbm \\\n src/c.lbm\n"
-              "\nsrc:\n\nsrc/a\\ b.lbm:\n\nsrc/c.lbm:\n");
+    ASSERT_EQ(RunPack({"-q", "-o", "out", "--depfile", "pack.d", "--manifest", "m.json", "src"}, work.Path())
+                  .Status,
+              0);
+    EXPECT_EQ(ReadFile(work / "pack.d"), "out/MixImageText.txt: \\\n src \\\n src/a\\ b.lbm \\\n src/c.lbm\n"
+                                         "\nsrc:\n\nsrc/a\\ b.lbm:\n\nsrc/c.lbm:\n");
     ASSERT_EQ(RunPack({"-y", "-q", "-o", "out", "--depfile", "pack.d", "--depfile-target=res stamp", "src"},
-                      work.Path()).Status, 0);
+                      work.Path())
+                  .Status,
+              0);
     EXPECT_EQ(ReadFile(work / "pack.d").substr(0, ReadFile(work / "pack.d").find('\n')), "res\\ stamp: \\");
 }
 
@@ -629,8 +689,8 @@ TEST_F(LongFileSignalTest, OneSignalFinishesTheFileInHand)
     EXPECT_EQ(result.Status, 128 + SIGTERM);
     EXPECT_EQ(result.Err, "glimpak-pack: interrupted by SIGTERM after 2 files of 3; "
                           "MixImageText.txt covers the files packed\n");
-    EXPECT_EQ(result.Out, "packed 2 files into 1 chunk, " + std::to_string(1000 + Long) +
-                              " bytes, in " + out + "\n");
+    EXPECT_EQ(result.Out,
+              "packed 2 files into 1 chunk, " + std::to_string(1000 + Long) + " bytes, in " + out + "\n");
     struct stat info {};
     ASSERT_EQ(stat(chunk.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 1000 + Long);

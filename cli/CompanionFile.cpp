@@ -1,9 +1,9 @@
-#include "CompanionFile.h"
+#include "cli/CompanionFile.h"
 
-#include "Error.h"
-#include "OutputFile.h"
-#include "Path.h"
-#include "ReplacedFile.h"
+#include "core/Error.h"
+#include "core/OutputFile.h"
+#include "core/Path.h"
+#include "core/ReplacedFile.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ constexpr int MostLinks = 40;
 // gives them: written into as they are, never replaced.
 bool NamesAnOpenFile(const std::string& path)
 {
-    return path == "/dev/stderr" || path.starts_with("/dev/fd/") ||
-           path.starts_with("/proc/self/fd/");
+    return path == "/dev/stderr" || path.starts_with("/dev/fd/") || path.starts_with("/proc/self/fd/");
 }
 
 // Where a link's target is, from the folder the link is in.
@@ -133,7 +132,8 @@ bool TCompanionFile::WriteStream(const std::string& bytes, const std::function<b
         if (stopped())
             return false;
         std::size_t written = 0;
-        const Disk::TStatus status = Disk::WriteSome(FStream, bytes.data() + done, bytes.size() - done, written);
+        const Disk::TStatus status = Disk::WriteSome(FStream, bytes.data() + done, bytes.size() - done,
+                                                     written);
         if (status.Interrupted() && stopped())
             return false;
         if (!status.Ok() && !status.Interrupted())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Disk.h"
+#include "core/Disk.h"
 
 #include <functional>
 #include <optional>

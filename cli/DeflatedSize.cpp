@@ -1,4 +1,4 @@
-#include "DeflatedSize.h"
+#include "cli/DeflatedSize.h"
 
 #include <algorithm>
 #include <new>
@@ -11,7 +11,8 @@ struct TDeflatedSize::TStream {
 
 TDeflatedSize::TDeflatedSize() : FStream(std::make_unique<TStream>())
 {
-    if (deflateInit2(&FStream->Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&FStream->Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
         throw std::bad_alloc();
 }
 
@@ -52,4 +53,3 @@ std::int64_t TDeflatedSize::Finish()
     Run(true);
     return FDeflated;
 }
-

@@ -1,6 +1,6 @@
-#include "Depfile.h"
+#include "cli/Depfile.h"
 
-#include "UsageError.h"
+#include "cli/UsageError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Diagnostics.h"
+#include "cli/Diagnostics.h"
 
-#include "Error.h"
-#include "PrintableText.h"
+#include "core/Error.h"
+#include "core/PrintableText.h"
 
 #include <iostream>
 

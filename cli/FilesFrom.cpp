@@ -1,6 +1,6 @@
-#include "FilesFrom.h"
+#include "cli/FilesFrom.h"
 
-#include "UsageError.h"
+#include "cli/UsageError.h"
 
 #include <cerrno>
 #include <cstring>

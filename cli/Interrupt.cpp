@@ -1,6 +1,6 @@
-#include "Interrupt.h"
+#include "cli/Interrupt.h"
 
-#include "Disk.h"
+#include "core/Disk.h"
 
 void CatchInterrupt()
 {

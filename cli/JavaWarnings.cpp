@@ -1,10 +1,10 @@
-#include "JavaWarnings.h"
+#include "cli/JavaWarnings.h"
 
-#include "JavaNames.h"
-#include "LoaderCodeSize.h"
-#include "LoaderText.h"
-#include "OutputNames.h"
-#include "Path.h"
+#include "core/JavaNames.h"
+#include "core/LoaderCodeSize.h"
+#include "core/LoaderText.h"
+#include "core/OutputNames.h"
+#include "core/Path.h"
 
 #include <limits>
 
@@ -52,11 +52,12 @@ void WarnDeclaration(const TRunRows& rows, std::size_t i, const TDeclarationTrou
     if (!trouble.SameAs || *trouble.SameAs > i)
         return;
     const std::size_t first = *trouble.SameAs;
-    warnings.push_back(path + " and " + PathOf(rows, first) + " both declare 'img" + JavacSpelling(base) + "'" +
-                       SameVariableReason(base, std::string(BaseNameView(rows.Name(first)))));
+    warnings.push_back(path + " and " + PathOf(rows, first) + " both declare 'img" + JavacSpelling(base) +
+                       "'" + SameVariableReason(base, std::string(BaseNameView(rows.Name(first)))));
 }
 
-void WarnNumbers(const TRunRows& rows, std::size_t i, const TPlacement& placed, std::vector<std::string>& warnings)
+void WarnNumbers(const TRunRows& rows, std::size_t i, const TPlacement& placed,
+                 std::vector<std::string>& warnings)
 {
     if (placed.Offset + placed.Length <= JavaIntMax)
         return;
@@ -78,8 +79,8 @@ void WarnNumbers(const TRunRows& rows, std::size_t i, const TPlacement& placed, 
 
 } // namespace
 
-std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan, const std::string& loaderName,
-                                      TLoaderLayout layout)
+std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan,
+                                      const std::string& loaderName, TLoaderLayout layout)
 {
     std::vector<std::string> warnings;
     const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(FileNames(rows));
@@ -93,10 +94,10 @@ std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& pl
     const std::int64_t most = MaxLoaderImages(plan, layout);
     if (images <= most)
         return warnings;
-    std::string warning = loaderName + ": " + std::to_string(images) +
-                          " images are too many for one Java method: javac stops with \"code too large\" above " +
-                          std::to_string(most) + " images in " + std::to_string(chunks) +
-                          (chunks == 1 ? " chunk" : " chunks");
+    std::string warning =
+        loaderName + ": " + std::to_string(images) +
+        " images are too many for one Java method: javac stops with \"code too large\" above " +
+        std::to_string(most) + " images in " + std::to_string(chunks) + (chunks == 1 ? " chunk" : " chunks");
     if (layout == TLoaderLayout::Fragment) {
         const std::int64_t asFields = MaxLoaderImages(plan, TLoaderLayout::FragmentFields);
         warning += asFields >= images ? " (all of them fit with the declarations moved out to fields)"
@@ -113,8 +114,7 @@ std::string EncodingNotice(const TRunRows& rows, std::size_t packed, const std::
         const std::string_view base = BaseNameView(rows.Name(i));
         // A name that is no identifier at all has had its warning.
         if (!IsAscii(base) && DeclaresIdentifier(base))
-            return loaderName +
-                   " declares names that are not ASCII: compile it with 'javac -encoding UTF-8'";
+            return loaderName + " declares names that are not ASCII: compile it with 'javac -encoding UTF-8'";
     }
     return {};
 }

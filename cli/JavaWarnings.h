@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ChunkPlan.h"
-#include "LoaderCodeSize.h"
-#include "OutputNames.h"
-#include "RunRows.h"
+#include "core/ChunkPlan.h"
+#include "core/LoaderCodeSize.h"
+#include "core/OutputNames.h"
+#include "core/RunRows.h"
 
 #include <string>
 #include <vector>
@@ -23,4 +23,5 @@ std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& pl
 // For after a run: that the loader text must be compiled with
 // "javac -encoding UTF-8", when the first rows, those packed, gave it
 // identifiers that are not ASCII; empty otherwise.
-std::string EncodingNotice(const TRunRows& rows, std::size_t packed, const std::string& loaderName = TextFileName);
+std::string EncodingNotice(const TRunRows& rows, std::size_t packed,
+                           const std::string& loaderName = TextFileName);

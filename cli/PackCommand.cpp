@@ -1,37 +1,37 @@
-#include "PackCommand.h"
+#include "cli/PackCommand.h"
 
-#include "ChunkListing.h"
-#include "ChunkPlan.h"
-#include "Collation.h"
-#include "CompanionFile.h"
-#include "Depfile.h"
-#include "Diagnostics.h"
-#include "Disk.h"
-#include "EngineTexts.h"
-#include "Error.h"
-#include "ExitStatus.h"
-#include "FilesFrom.h"
-#include "ImageFindings.h"
-#include "ImageHeads.h"
-#include "IntegerText.h"
-#include "Interrupt.h"
-#include "JavaWarnings.h"
-#include "LoaderOptions.h"
-#include "OutputFolder.h"
-#include "OutputNames.h"
-#include "PackOptions.h"
-#include "PackCost.h"
-#include "PackRun.h"
-#include "Packing.h"
-#include "PackingJson.h"
-#include "Path.h"
-#include "PlanText.h"
-#include "PrintableText.h"
-#include "RunAborted.h"
-#include "SourceRows.h"
-#include "SourceFile.h"
-#include "TerminalHost.h"
-#include "UsageError.h"
+#include "core/ChunkListing.h"
+#include "core/ChunkPlan.h"
+#include "core/Collation.h"
+#include "cli/CompanionFile.h"
+#include "cli/Depfile.h"
+#include "cli/Diagnostics.h"
+#include "core/Disk.h"
+#include "core/EngineTexts.h"
+#include "core/Error.h"
+#include "cli/ExitStatus.h"
+#include "cli/FilesFrom.h"
+#include "core/ImageFindings.h"
+#include "core/ImageHeads.h"
+#include "core/IntegerText.h"
+#include "cli/Interrupt.h"
+#include "cli/JavaWarnings.h"
+#include "core/LoaderOptions.h"
+#include "core/OutputFolder.h"
+#include "core/OutputNames.h"
+#include "cli/PackOptions.h"
+#include "cli/PackCost.h"
+#include "core/PackRun.h"
+#include "cli/Packing.h"
+#include "cli/PackingJson.h"
+#include "core/Path.h"
+#include "cli/PlanText.h"
+#include "core/PrintableText.h"
+#include "core/RunAborted.h"
+#include "cli/SourceRows.h"
+#include "core/SourceFile.h"
+#include "cli/TerminalHost.h"
+#include "cli/UsageError.h"
 
 #include <iostream>
 #include <memory>
@@ -58,8 +58,8 @@ std::string Counted(std::int64_t count, const std::string& singular, const std::
 std::string SummaryLine(const TRunSummary& summary, const std::string& outputFolder)
 {
     return "packed " + Counted(summary.Files, "file", "files") + " into " +
-           Counted(summary.Chunks, "chunk", "chunks") + ", " +
-           Counted(summary.Bytes, "byte", "bytes") + ", in " + PrintableText(outputFolder);
+           Counted(summary.Chunks, "chunk", "chunks") + ", " + Counted(summary.Bytes, "byte", "bytes") +
+           ", in " + PrintableText(outputFolder);
 }
 
 std::string StaleWarning(const std::vector<std::int32_t>& stale, const std::string& outputFolder)
@@ -110,7 +110,7 @@ struct TJob {
     std::string OutputFolder; // absolute
     TWarnings Warnings;
     TLoaderOptions Loader;
-    std::string LoaderName; // the loader source's file name
+    std::string LoaderName;                          // the loader source's file name
     std::vector<std::optional<TImageHeader>> Images; // what each row's head tells
     // Opened before the run.
     std::optional<TCompanionFile> Manifest;
@@ -237,7 +237,8 @@ void OpenCompanions(TJob& job)
         job.Depfile.emplace(job.Options.DepfilePath);
     if (job.Manifest && job.Depfile && job.Manifest->SameFileAs(*job.Depfile))
         throw TGlimpakError("'--manifest' and '--depfile' name the same file " + job.Depfile->Path());
-    for (const auto& [file, role] : {std::pair{&job.Manifest, "manifest"}, std::pair{&job.Depfile, "depfile"}})
+    for (const auto& [file, role] :
+         {std::pair{&job.Manifest, "manifest"}, std::pair{&job.Depfile, "depfile"}})
         if (*file) {
             RefuseOutputAsCompanion(job, **file, role);
             RefuseSourceAsCompanion(job, **file, role);
@@ -262,7 +263,8 @@ void CheckJarBudget(TJob& job, const TPackCost& cost)
     if (budget > 0 && cost.DeflatedTotal > budget)
         job.Warnings.Add("the chunks deflate to " + std::to_string(cost.DeflatedTotal) +
                          " bytes in the JAR, more than the --jar-budget of " +
-                         std::to_string(job.Options.JarBudgetKb) + " KB (" + std::to_string(budget) + " bytes)");
+                         std::to_string(job.Options.JarBudgetKb) + " KB (" + std::to_string(budget) +
+                         " bytes)");
 }
 
 // The engine's image checks from each file's first bytes, and what they tell
@@ -311,8 +313,8 @@ int ShowPlan(TJob& job, TChunkPlan plan)
                                             : std::vector<std::int64_t>());
     packing.Cost = &cost;
     CheckJarBudget(job, cost);
-    packing.StaleChunks =
-        ListChunks(job.OutputFolder).StaleAbove(static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
+    packing.StaleChunks = ListChunks(job.OutputFolder)
+                              .StaleAbove(static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
     if (!packing.StaleChunks.empty() && !job.Options.Prune)
         job.Warnings.Add(StaleWarning(packing.StaleChunks, job.OutputFolder));
     if (!job.Options.Plan)
@@ -465,15 +467,16 @@ int Run(TJob& job)
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
     // Under --strict the notice was counted before the run.
-    const std::string notice = job.Options.Strict ? std::string()
-                                                  : EncodingNotice(rows, static_cast<std::size_t>(summary.Files),
-                                                                   job.LoaderName);
+    const std::string notice = job.Options.Strict
+                                   ? std::string()
+                                   : EncodingNotice(rows, static_cast<std::size_t>(summary.Files),
+                                                    job.LoaderName);
     if (!notice.empty())
         job.Warnings.Add(notice);
     if (finished.Stopped) {
         PrintError("interrupted by " + std::string(SignalName(InterruptSignal())) + " after " +
-                   Counted(summary.Files, "file", "files") + " of " + std::to_string(rows.Count()) +
-                   "; " + job.LoaderName +
+                   Counted(summary.Files, "file", "files") + " of " + std::to_string(rows.Count()) + "; " +
+                   job.LoaderName +
                    (job.Options.DepfilePath.empty() ? " covers the files packed"
                                                     : " is removed, so that the build packs again"));
         if (!job.Options.Quiet)
@@ -512,14 +515,21 @@ int Pack(const TPackOptions& options, const char*& step)
 {
     step = "listing the sources";
     const std::string currentFolder = CurrentFolder();
-    TJob job{options, {}, 0, {}, TWarnings(options.Quiet, options.Strict), {options.JavaClass, options.ResourceFolder},
-             {}, {}, {}, {}};
+    TJob job{options,
+             {},
+             0,
+             {},
+             TWarnings(options.Quiet, options.Strict),
+             {options.JavaClass, options.ResourceFolder},
+             {},
+             {},
+             {},
+             {}};
     const std::unique_ptr<TLoaderTemplate> loader = MakeLoaderTemplate(job.Loader);
     job.LoaderName = loader->FileName();
     if (options.Order == TPackOptions::TOrder::Bytes)
         CollateByBytes();
-    job.Sources = GatherSources(SourceArguments(options), options.Type, currentFolder,
-                                job.Warnings.Sink());
+    job.Sources = GatherSources(SourceArguments(options), options.Type, currentFolder, job.Warnings.Sink());
     if (job.Sources.Rows.Empty()) {
         PrintError(EmptyListWarning);
         PrintError(EmptyListExplanation);

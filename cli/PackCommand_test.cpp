@@ -1,15 +1,15 @@
 // glimpak-pack driven as a build script drives it: the real program, real
 // files in temporary folders, standard input from /dev/null or a terminal.
-#include "ProgramRun.h"
+#include "testsupport/ProgramRun.h"
 
-#include "FileLists.h"
-#include "FolderState.h"
-#include "NullHost.h"
-#include "FolderScan.h"
-#include "PackRun.h"
-#include "Path.h"
-#include "TestSupport.h"
-#include "Version.h"
+#include "core/FileLists.h"
+#include "testsupport/FolderState.h"
+#include "testsupport/NullHost.h"
+#include "core/FolderScan.h"
+#include "core/PackRun.h"
+#include "core/Path.h"
+#include "testsupport/TestSupport.h"
+#include "core/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
     // What the window writes after its folder list showed each folder in turn
     // (or the file's folder, for a file) and Add All moved its rows over.
     TListing WindowOutput(const std::vector<std::string>& absoluteSources, TImageType type,
-                                const std::string& size)
+                          const std::string& size)
     {
         TFileLists lists;
         for (const std::string& source : absoluteSources) {
@@ -77,22 +77,23 @@ TEST_F(PackCommandTest, PacksFoldersAndFilesAsTheWindowDoes)
     WriteFile(JoinPath(work / "extra", "logo.gif"), Pattern(900, 7)); // a file is taken whatever its type
     MakeFolder(work / "out");
 
-    const TProgramResult run =
-        RunPack({"--size", "1", "images/", "--out=out", "extra/logo.gif"}, work.Path());
+    const TProgramResult run = RunPack({"--size", "1", "images/", "--out=out", "extra/logo.gif"},
+                                       work.Path());
 
     EXPECT_EQ(run.Status, 0) << run.Err;
     // 가.lbm gives the text a name that is not ASCII.
     // 가.lbm, larger than the chunk size, is heard of as it is packed.
-    EXPECT_EQ(run.Err, "glimpak-pack: warning: " + JoinPath(work / "images", "가.lbm") +
-                           ": is 1500 bytes, more than the chunk size of 1024 bytes: it gets a chunk to itself, "
-                           "and the phone needs an array that large to load it\n"
-                           "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
-                           "compile it with 'javac -encoding UTF-8'\n");
-    const TListing window =
-        WindowOutput({work / "images", JoinPath(work / "extra", "logo.gif")}, itLbm, "1");
+    EXPECT_EQ(run.Err,
+              "glimpak-pack: warning: " + JoinPath(work / "images", "가.lbm") +
+                  ": is 1500 bytes, more than the chunk size of 1024 bytes: it gets a chunk to itself, "
+                  "and the phone needs an array that large to load it\n"
+                  "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
+                  "compile it with 'javac -encoding UTF-8'\n");
+    const TListing window = WindowOutput({work / "images", JoinPath(work / "extra", "logo.gif")}, itLbm, "1");
     EXPECT_EQ(Listing(work / "out"), window);
     EXPECT_EQ(window.size(), 5u) << "four chunks and the loader text";
-    EXPECT_EQ(WithoutCostLine(run.Out), "packed 5 files into 4 chunks, 4000 bytes, in " + work / "out" + "\n");
+    EXPECT_EQ(WithoutCostLine(run.Out),
+              "packed 5 files into 4 chunks, 4000 bytes, in " + work / "out" + "\n");
 }
 
 TEST_F(PackCommandTest, TakenNameIsSkippedWithAWarningNamingBothFiles)
@@ -108,7 +109,8 @@ TEST_F(PackCommandTest, TakenNameIsSkippedWithAWarningNamingBothFiles)
     const TProgramResult run = RunPack({work / "first", "../second"}, work / "first");
 
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Err, "glimpak-pack: warning: skipping " + JoinPath(JoinPath(work / "first", "../second"), "x.lbm") +
+    EXPECT_EQ(run.Err, "glimpak-pack: warning: skipping " +
+                           JoinPath(JoinPath(work / "first", "../second"), "x.lbm") +
                            ": the name is already taken by " + JoinPath(work / "first", "x.lbm") + "\n");
     EXPECT_EQ(ReadFile(JoinPath(work / "first", "MixImage_1.dat")), Pattern(10, 1) + Pattern(30, 3));
 }
@@ -127,12 +129,16 @@ TEST_F(PackCommandTest, JavaWarningsLeaveTheOutputAlone)
 
     EXPECT_EQ(run.Status, 0) << run.Err;
     const std::string src = work / "src";
-    EXPECT_EQ(run.Err, "glimpak-pack: warning: " + src + "/bad\xff.lbm: 'imgbad\xff' is not a valid Java identifier\n"
-                       "glimpak-pack: warning: " + src + "/hero.png and " + src +
+    EXPECT_EQ(run.Err, "glimpak-pack: warning: " + src +
+                           "/bad\xff.lbm: 'imgbad\xff' is not a valid Java identifier\n"
+                           "glimpak-pack: warning: " +
+                           src + "/hero.png and " + src +
                            "/hero.lbm both declare 'imghero'\n"
-                       "glimpak-pack: warning: " + src + "/sky-1.png: 'imgsky-1' is not a valid Java identifier\n"
-                       "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
-                       "compile it with 'javac -encoding UTF-8'\n");
+                           "glimpak-pack: warning: " +
+                           src +
+                           "/sky-1.png: 'imgsky-1' is not a valid Java identifier\n"
+                           "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
+                           "compile it with 'javac -encoding UTF-8'\n");
     EXPECT_EQ(Listing(work / "out"), WindowOutput({src}, itLbmPng, "50"));
 }
 
@@ -220,7 +226,8 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         {{"--depfile=", "images"}, "option '--depfile' needs a name, not an empty text"},
         {{"--format=json", "images"}, "option '--format' only goes with '--plan'"},
         {{"--plan", "--format=xml", "images"}, "invalid format 'xml' (choose text or json)"},
-        {{"--plan", "--manifest=m.json", "images"}, "'--plan' writes nothing; it does not go with '--manifest'"},
+        {{"--plan", "--manifest=m.json", "images"},
+         "'--plan' writes nothing; it does not go with '--manifest'"},
         {{"--plan", "--depfile=d", "images"}, "'--plan' writes nothing; it does not go with '--depfile'"},
 #ifndef _WIN32 // a name with a line feed cannot be made on Windows
         {{"--depfile=d", "images", "new\nline/a.lbm"},
@@ -233,7 +240,8 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         {{"-0", "images"}, "option '-0' only goes with '--files-from'"},
         {{"--plan", "--list-outputs", "images"}, "'--plan' and '--list-outputs' do not go together"},
         {{"--order=random", "images"}, "invalid order 'random' (choose locale or bytes)"},
-        {{"--files-from=missing"}, "cannot read 'missing' (--files-from): " + std::string(std::strerror(ENOENT))},
+        {{"--files-from=missing"},
+         "cannot read 'missing' (--files-from): " + std::string(std::strerror(ENOENT))},
         {{"--files-from=" + NullDevice()}, "no SOURCE given (--files-from " + NullDevice() + " lists none)"},
         // Abbreviations: one that fits one option is that option, as in getopt.
         {{"--s=5", "images"}, "option '--s' is ambiguous; possibilities: '--size' '--strict'"},
@@ -278,9 +286,9 @@ TEST_F(PackCommandTest, WithoutATerminalExistingOutputIsKeptUnlessYes)
     MakeImages(work / "images");
     const std::string chunk = JoinPath(work / "out", "MixImage_1.dat");
     const std::string text = JoinPath(work / "out", "MixImageText.txt");
-    for (const std::vector<std::string>& old : {std::vector<std::string>{chunk},
-                                                std::vector<std::string>{text},
-                                                std::vector<std::string>{chunk, text}}) {
+    for (const std::vector<std::string>& old :
+         {std::vector<std::string>{chunk}, std::vector<std::string>{text},
+          std::vector<std::string>{chunk, text}}) {
         SCOPED_TRACE(old.back());
         std::filesystem::remove_all(FsPath(work / "out"));
         MakeFolder(work / "out");
@@ -348,8 +356,7 @@ TEST_F(PackOnTerminalTest, YesThenNoKeepsBothAsInTheWindow)
 
 TEST_F(PackOnTerminalTest, YesReplacesBothAndShowsProgress)
 {
-    const TProgramResult run = RunPackOnTerminal({"--size", "1", "--out", "out", "images"},
-                                                 work.Path(),
+    const TProgramResult run = RunPackOnTerminal({"--size", "1", "--out", "out", "images"}, work.Path(),
                                                  {{Question(chunk), "yes"}, {Question(text), "Y"}});
     EXPECT_EQ(run.Status, 0) << run.Out;
     EXPECT_EQ(Listing(work / "out"), WindowOutput({work / "images"}, itLbm, "1"));
@@ -403,15 +410,15 @@ TEST_F(PackCommandTest, SignalStopsAfterTheFileInHandAndSaysSo)
     GTEST_SKIP() << "the signals are sent by kill, which Windows has not";
 #else
     MakeImages(work / "images");
-    for (const auto& [signal, name] : {std::pair<int, std::string>{SIGINT, "SIGINT"},
-                                       std::pair<int, std::string>{SIGTERM, "SIGTERM"},
-                                       std::pair<int, std::string>{SIGHUP, "SIGHUP"}}) {
+    for (const auto& [signal, name] :
+         {std::pair<int, std::string>{SIGINT, "SIGINT"}, std::pair<int, std::string>{SIGTERM, "SIGTERM"},
+          std::pair<int, std::string>{SIGHUP, "SIGHUP"}}) {
         SCOPED_TRACE(name);
         std::filesystem::remove_all(FsPath(work / "out"));
         MakeFolder(work / "out");
 
-        const TProgramResult run = RunPackWithSignalAtFirstProgress(
-            {"--yes", "--out", "out", "images"}, work.Path(), signal);
+        const TProgramResult run = RunPackWithSignalAtFirstProgress({"--yes", "--out", "out", "images"},
+                                                                    work.Path(), signal);
 
         EXPECT_EQ(run.Status, 128 + signal) << run.Out;
         EXPECT_NE(run.Out.find("glimpak-pack: interrupted by " + name +

@@ -1,18 +1,18 @@
-#include "PackCost.h"
+#include "cli/PackCost.h"
 
-#include "DeflatedSize.h"
-#include "Error.h"
-#include "OutputNames.h"
-#include "Path.h"
-#include "SourceFile.h"
+#include "cli/DeflatedSize.h"
+#include "core/Error.h"
+#include "core/OutputNames.h"
+#include "core/Path.h"
+#include "core/SourceFile.h"
 
 #include <utility>
 
 namespace {
 
 // Feeds a whole file to the chunk's deflater.
-void AddFile(TSourceFolders& folders, const std::string& folder, const std::string& name, TDeflatedSize& deflated,
-             std::vector<char>& buffer)
+void AddFile(TSourceFolders& folders, const std::string& folder, const std::string& name,
+             TDeflatedSize& deflated, std::vector<char>& buffer)
 {
     const std::string path = JoinPath(folder, name);
     Disk::TEntry entry;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChunkPlan.h"
-#include "RunRows.h"
-#include "ImageHead.h"
+#include "core/ChunkPlan.h"
+#include "core/RunRows.h"
+#include "core/ImageHead.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,9 +15,9 @@
 // phone's pixel format; and the chunks add their deflated size to the JAR.
 struct TPackCost {
     std::int64_t PeakHeap = 0;
-    std::int32_t PeakChunk = 1; // the chunk of that array
+    std::int32_t PeakChunk = 1;                      // the chunk of that array
     std::vector<std::optional<TImageHeader>> Images; // per image: the size its head tells
-    std::int64_t Decoded16 = 0; // the images whose head tells their size
+    std::int64_t Decoded16 = 0;                      // the images whose head tells their size
     std::int64_t Decoded32 = 0;
     std::int64_t UnknownImages = 0;
     std::vector<std::int64_t> Deflated; // per chunk; empty when not measured

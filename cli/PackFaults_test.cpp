@@ -2,14 +2,14 @@
 // script meets them: standard input from /dev/null, no terminal. Every case
 // checks the exit status, the exact message, what the output folder holds
 // afterwards, and that the sources kept their bytes and times.
-#include "ChunkPlan.h"
-#include "FolderState.h"
-#include "IntegerText.h"
-#include "ProgramRun.h"
+#include "core/ChunkPlan.h"
+#include "testsupport/FolderState.h"
+#include "core/IntegerText.h"
+#include "testsupport/ProgramRun.h"
 
-#include "LoaderCuts.h"
-#include "Path.h"
-#include "TestSupport.h"
+#include "testsupport/LoaderCuts.h"
+#include "core/Path.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -82,18 +82,26 @@ TEST_F(PackFaultsTest, OutputFaultStopsTheRunWithTheFileNamed)
         TListing After; // what the output folder holds afterwards
     };
     const std::vector<TCase> cases = {
-        {"a file where a folder on the way goes", "out/file/sub", [&] { WriteFile(JoinPath(out, "file"), "x"); },
-         "Cannot create folder " + work / "out/file/sub" + ": " + std::strerror(ENOTDIR), {{"file", "file:x"}}},
-        {"chunk 1 is a folder", "out", [&] { std::filesystem::create_directory(FsPath(JoinPath(out, "MixImage_1.dat"))); },
+        {"a file where a folder on the way goes",
+         "out/file/sub",
+         [&] { WriteFile(JoinPath(out, "file"), "x"); },
+         "Cannot create folder " + work / "out/file/sub" + ": " + std::strerror(ENOTDIR),
+         {{"file", "file:x"}}},
+        {"chunk 1 is a folder",
+         "out",
+         [&] { std::filesystem::create_directory(FsPath(JoinPath(out, "MixImage_1.dat"))); },
          "Cannot create file " + JoinPath(out, "MixImage_1.dat") + ": " + std::strerror(EISDIR),
          {{"MixImage_1.dat", "folder"}}},
         // Refused before anything is created.
-        {"text is a folder", "out", [&] { std::filesystem::create_directory(FsPath(JoinPath(out, "MixImageText.txt"))); },
+        {"text is a folder",
+         "out",
+         [&] { std::filesystem::create_directory(FsPath(JoinPath(out, "MixImageText.txt"))); },
          "Cannot create file " + JoinPath(out, "MixImageText.txt") + ": " + std::strerror(EISDIR),
          {{"MixImageText.txt", "folder"}}},
 #ifndef _WIN32 // /dev/full is Linux's
         // Never written through: the link stays, and no loader text claims the run.
-        {"a link where chunk 2 goes", "out",
+        {"a link where chunk 2 goes",
+         "out",
          [&] { ASSERT_EQ(symlink("/dev/full", JoinPath(out, "MixImage_2.dat").c_str()), 0); },
          "Cannot create file " + JoinPath(out, "MixImage_2.dat") + ": " + std::strerror(EEXIST),
          {{"MixImage_1.dat", a}, {"MixImage_2.dat", "link:/dev/full"}}},
@@ -144,9 +152,9 @@ TEST_F(PackFaultsTest, RefusedOverwriteChangesNothingAtAll)
 TEST_F(PackFaultsTest, SizeTexts)
 {
     // Invalid: nothing written, and with --yes not even the old output removed.
-    for (const std::string size : {"", "1 ", "$", "0x", "-", "+-1", "1e3", "2147483648", "-2147483649",
-                                   "$80000000", "\xef\xbc\x91" /* fullwidth 1 */, "0", "-5", "-0",
-                                   "-2147483648", "$0"}) {
+    for (const std::string size :
+         {"", "1 ", "$", "0x", "-", "+-1", "1e3", "2147483648", "-2147483649", "$80000000",
+          "\xef\xbc\x91" /* fullwidth 1 */, "0", "-5", "-0", "-2147483648", "$0"}) {
         SCOPED_TRACE("size [" + size + "]");
         FreshOutput();
         WriteFile(JoinPath(out, "MixImage_1.dat"), "old chunk");
@@ -162,8 +170,8 @@ TEST_F(PackFaultsTest, SizeTexts)
         EXPECT_EQ(StampedListing(out), before);
     }
     // Valid, with the chunks they give for files of 600, 700 and 300 bytes.
-    const std::vector<std::pair<std::string, int>> valid = {
-        {" 1", 2}, {"0X1", 2}, {"2147483647", 1}, {"$7fffffff", 1}, {"+1", 2}, {"$1", 2}};
+    const std::vector<std::pair<std::string, int>> valid = {{" 1", 2},        {"0X1", 2}, {"2147483647", 1},
+                                                            {"$7fffffff", 1}, {"+1", 2},  {"$1", 2}};
     for (const auto& [size, chunks] : valid) {
         SCOPED_TRACE("size [" + size + "]");
         FreshOutput();
@@ -173,13 +181,13 @@ TEST_F(PackFaultsTest, SizeTexts)
         std::string oversize;
         if (chunks == 4)
             for (const auto& [name, length] : {std::pair{"a.lbm", 600}, {"b.lbm", 700}, {"c.lbm", 300}})
-                oversize += "glimpak-pack: warning: " + work / "src/" + name + ": is " + std::to_string(length) +
-                            " bytes, more than the chunk size of " +
-                            std::to_string(ChunkLimit(StrToInt(size))) +
-                            " bytes: it gets a chunk to itself, and the phone needs an array that large to load it\n";
+                oversize +=
+                    "glimpak-pack: warning: " + work / "src/" + name + ": is " + std::to_string(length) +
+                    " bytes, more than the chunk size of " + std::to_string(ChunkLimit(StrToInt(size))) +
+                    " bytes: it gets a chunk to itself, and the phone needs an array that large to load it\n";
         EXPECT_EQ(run.Err, oversize);
-        EXPECT_EQ(WithoutCostLine(run.Out), "packed 3 files into " + Chunks(chunks) + ", 1600 bytes, in " +
-                                                out + "\n");
+        EXPECT_EQ(WithoutCostLine(run.Out),
+                  "packed 3 files into " + Chunks(chunks) + ", 1600 bytes, in " + out + "\n");
         EXPECT_EQ(Listing(out).size(), static_cast<std::size_t>(chunks) + 1);
     }
 }
@@ -230,7 +238,8 @@ TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
     std::filesystem::create_directory(FsPath(odd));
     std::vector<std::string> contents;
     for (std::size_t i = 0; i < OddFiles.size(); ++i) {
-        contents.push_back(OddFiles[i].Name == "empty.lbm" ? "" : Pattern(100 + 37 * i, static_cast<unsigned>(i)));
+        contents.push_back(OddFiles[i].Name == "empty.lbm" ? ""
+                                                           : Pattern(100 + 37 * i, static_cast<unsigned>(i)));
         WriteFile(JoinPath(odd, OddFiles[i].Name), contents.back());
     }
     AgeAll(odd);
@@ -266,7 +275,8 @@ TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
         bool imgDeclared = false;
         std::string firstImg;
         for (const TCut& cut : cuts) {
-            const std::string chunk = ReadFile(JoinPath(out, "MixImage_" + std::to_string(cut.Chunk) + ".dat"));
+            const std::string chunk = ReadFile(
+                JoinPath(out, "MixImage_" + std::to_string(cut.Chunk) + ".dat"));
             ASSERT_LE(cut.Offset + cut.Length, static_cast<std::int64_t>(chunk.size()));
             const std::string bytes = chunk.substr(static_cast<std::size_t>(cut.Offset),
                                                    static_cast<std::size_t>(cut.Length));
@@ -294,8 +304,10 @@ TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
         }
         EXPECT_EQ(found.size(), OddFiles.size()) << "a file was cut out twice";
         // Then the image checks, before the run.
-        warnings += "glimpak-pack: warning: " + form.ShownFolder + "/empty.lbm: is empty (0 bytes): "
-                    "Image.createImage throws on it, and the loader stops there, leaving every later image null\n";
+        warnings +=
+            "glimpak-pack: warning: " + form.ShownFolder +
+            "/empty.lbm: is empty (0 bytes): "
+            "Image.createImage throws on it, and the loader stops there, leaving every later image null\n";
         // After the run, for 한글.
         warnings += "glimpak-pack: warning: MixImageText.txt declares names that are not ASCII: "
                     "compile it with 'javac -encoding UTF-8'\n";
@@ -307,8 +319,8 @@ TEST_F(PackFaultsTest, OddNamesAreCutBackOutByteForByte)
         for (const std::string& c : contents)
             bytes += c.size();
         EXPECT_EQ(WithoutCostLine(run.Out), "packed " + std::to_string(OddFiles.size()) + " files into " +
-                               Chunks(chunks) + ", " + std::to_string(bytes) +
-                               " bytes, in " + out + "\n");
+                                                Chunks(chunks) + ", " + std::to_string(bytes) +
+                                                " bytes, in " + out + "\n");
     }
 
     // Without "--" or "./" the name reads as an option, and the message names it.

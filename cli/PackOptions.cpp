@@ -1,10 +1,10 @@
-#include "PackOptions.h"
+#include "cli/PackOptions.h"
 
-#include "Error.h"
-#include "IntegerText.h"
-#include "LoaderOptions.h"
-#include "UsageError.h"
-#include "Version.h"
+#include "core/Error.h"
+#include "core/IntegerText.h"
+#include "core/LoaderOptions.h"
+#include "cli/UsageError.h"
+#include "core/Version.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -36,10 +36,14 @@ enum TOptionId : int {
 constexpr const char* ShortOptions = "-t:s:o:yq0hV";
 
 constexpr option LongOptions[] = {
-    {"type", required_argument, nullptr, 't'},    {"size", required_argument, nullptr, 's'},
-    {"out", required_argument, nullptr, 'o'},     {"yes", no_argument, nullptr, 'y'},
-    {"quiet", no_argument, nullptr, 'q'},         {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},       {"plan", no_argument, nullptr, oiPlan},
+    {"type", required_argument, nullptr, 't'},
+    {"size", required_argument, nullptr, 's'},
+    {"out", required_argument, nullptr, 'o'},
+    {"yes", no_argument, nullptr, 'y'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"plan", no_argument, nullptr, oiPlan},
     {"format", required_argument, nullptr, oiFormat},
     {"manifest", required_argument, nullptr, oiManifest},
     {"depfile", required_argument, nullptr, oiDepfile},
@@ -48,7 +52,8 @@ constexpr option LongOptions[] = {
     {"order", required_argument, nullptr, oiOrder},
     {"files-from", required_argument, nullptr, oiFilesFrom},
     {"null", no_argument, nullptr, '0'},
-    {"prune", no_argument, nullptr, oiPrune},     {"strict", no_argument, nullptr, oiStrict},
+    {"prune", no_argument, nullptr, oiPrune},
+    {"strict", no_argument, nullptr, oiStrict},
     {"java-class", required_argument, nullptr, oiJavaClass},
     {"resource-path", required_argument, nullptr, oiResourcePath},
     {"jar-budget", required_argument, nullptr, oiJarBudget},
@@ -128,7 +133,9 @@ std::int64_t ParseJarBudget(const std::string& text)
 {
     char* end = nullptr;
     errno = 0;
-    const long long value = text.empty() || text[0] < '0' || text[0] > '9' ? 0 : std::strtoll(text.c_str(), &end, 10);
+    const long long value = text.empty() || text[0] < '0' || text[0] > '9'
+                                ? 0
+                                : std::strtoll(text.c_str(), &end, 10);
     if (value <= 0 || errno != 0 || end == nullptr || *end != '\0' || value > (INT64_MAX >> 10))
         throw TUsageError("invalid JAR budget '" + text + "' (a number of kilobytes above 0)");
     return value;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImageType.h"
+#include "core/ImageType.h"
 
 #include <cstdint>
 #include <string>
@@ -18,14 +18,14 @@ struct TPackOptions {
     std::string OutputFolder; // empty: the current folder
     bool Yes = false;
     bool Quiet = false;
-    bool Plan = false;        // show where every file would go, write nothing
+    bool Plan = false; // show where every file would go, write nothing
     TFormat Format = TFormat::Text;
-    std::string ManifestPath; // empty: no manifest
-    std::string DepfilePath;  // empty: no depfile
+    std::string ManifestPath;  // empty: no manifest
+    std::string DepfilePath;   // empty: no depfile
     std::string DepfileTarget; // empty: the loader text
-    bool ListOutputs = false; // name every file a run would write, write nothing
+    bool ListOutputs = false;  // name every file a run would write, write nothing
     TOrder Order = TOrder::Locale;
-    std::string FilesFrom;    // empty: none; "-": standard input
+    std::string FilesFrom;      // empty: none; "-": standard input
     bool NullSeparated = false; // the FilesFrom list is separated by NUL bytes
     bool Prune = false;
     bool Strict = false;

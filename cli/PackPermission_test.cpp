@@ -2,10 +2,10 @@
 // Root ignores permission bits, so these run as an unprivileged user (see
 // core/RunUnprivileged.sh) and refuse to pass as root rather than pass
 // without testing anything.
-#include "FolderState.h"
-#include "ProgramRun.h"
+#include "testsupport/FolderState.h"
+#include "testsupport/ProgramRun.h"
 
-#include "TestSupport.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,7 @@ protected:
 
 TEST_F(PackPermissionTest, UnreadableSourceFailsTheRunWithItsName)
 {
-    const std::vector<std::vector<std::string>> forms = {
-        {"src"}, {"src/a.lbm", "src/b.lbm", "src/c.lbm"}};
+    const std::vector<std::vector<std::string>> forms = {{"src"}, {"src/a.lbm", "src/b.lbm", "src/c.lbm"}};
     for (const std::vector<std::string>& form : forms) {
         SCOPED_TRACE(form.back());
         FreshOutput();
@@ -69,7 +68,8 @@ TEST_F(PackPermissionTest, UnreadableSourceFailsTheRunWithItsName)
         Chmod(src + "/b.lbm", 0644);
 
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "glimpak-pack: Cannot open file " + src + "/b.lbm: " + std::strerror(EACCES) + "\n");
+        EXPECT_EQ(run.Err,
+                  "glimpak-pack: Cannot open file " + src + "/b.lbm: " + std::strerror(EACCES) + "\n");
         EXPECT_EQ(run.Out, "") << "a failed run is never reported as packed";
         // What went before stays; the loader text was never written.
         EXPECT_EQ(Listing(out), (TListing{{"MixImage_1.dat", "file:" + Pattern(600, 1)}}));
@@ -105,8 +105,8 @@ TEST_F(PackPermissionTest, FolderThatCannotBeReadStopsTheRunBeforeAnythingIsWrit
         Chmod(locked, 0755);
 
         EXPECT_EQ(run.Status, 2);
-        EXPECT_EQ(run.Err, "glimpak-pack: cannot open folder 'locked': " + std::string(std::strerror(EACCES)) +
-                               "\n");
+        EXPECT_EQ(run.Err,
+                  "glimpak-pack: cannot open folder 'locked': " + std::string(std::strerror(EACCES)) + "\n");
         EXPECT_EQ(run.Out, "");
         EXPECT_TRUE(Listing(out).empty()) << "packed without the folder's files";
     }
@@ -125,24 +125,33 @@ TEST_F(PackPermissionTest, OutputThatMayNotBeWrittenStopsTheRunWithTheFileNamed)
         TListing After;
     };
     const std::vector<TCase> cases = {
-        {"output folder not writable", false, [&] { Chmod(out, 0555); }, "Cannot create file " + chunk + ": " + std::strerror(EACCES), {}},
+        {"output folder not writable",
+         false,
+         [&] { Chmod(out, 0555); },
+         "Cannot create file " + chunk + ": " + std::strerror(EACCES),
+         {}},
         // Not taken for an existing file, so not asked about: without --yes
         // and a terminal a question would have been refused.
-        {"chunk 1 read-only", false,
+        {"chunk 1 read-only",
+         false,
          [&] {
              WriteFile(chunk, "old chunk");
              Chmod(chunk, 0444);
          },
-         "Cannot create file " + chunk + ": " + std::strerror(EACCES), {{"MixImage_1.dat", "file:old chunk"}}},
-        {"text read-only", false,
+         "Cannot create file " + chunk + ": " + std::strerror(EACCES),
+         {{"MixImage_1.dat", "file:old chunk"}}},
+        {"text read-only",
+         false,
          [&] {
              WriteFile(text, "old text");
              Chmod(text, 0444);
          },
-         "Cannot create file " + text + ": " + std::strerror(EACCES), {{"MixImageText.txt", "file:old text"}}},
+         "Cannot create file " + text + ": " + std::strerror(EACCES),
+         {{"MixImageText.txt", "file:old text"}}},
         // The folder keeps the link, which cannot be deleted there; nothing is
         // written through it, and the chunk is not touched either.
-        {"a link where the text goes, in a folder that keeps it", true,
+        {"a link where the text goes, in a folder that keeps it",
+         true,
          [&] {
              WriteFile(chunk, "old chunk");
              ASSERT_EQ(symlink("/dev/full", text.c_str()), 0);

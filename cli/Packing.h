@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ChunkPlan.h"
-#include "OutputNames.h"
-#include "PackCost.h"
-#include "RunRows.h"
+#include "core/ChunkPlan.h"
+#include "core/OutputNames.h"
+#include "cli/PackCost.h"
+#include "core/RunRows.h"
 
 #include <cstdint>
 #include <functional>

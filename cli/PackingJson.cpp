@@ -1,11 +1,11 @@
-#include "PackingJson.h"
+#include "cli/PackingJson.h"
 
-#include "Base64.h"
-#include "LoaderText.h"
-#include "OutputNames.h"
-#include "Path.h"
-#include "Utf8.h"
-#include "Version.h"
+#include "cli/Base64.h"
+#include "core/LoaderText.h"
+#include "core/OutputNames.h"
+#include "core/Path.h"
+#include "core/Utf8.h"
+#include "core/Version.h"
 
 #include <nlohmann/json.hpp>
 
@@ -133,13 +133,12 @@ std::string PackingJson(const std::string& kind, const TPacking& packing)
     for (const auto& [key, value] : head.items())
         text += "  " + ordered_json(key).dump() + ": " + value.dump() + ",\n";
     const TChunkPlan& plan = packing.Chunks;
-    AppendList(text, "images", plan.Files.size(),
-               [&](std::size_t i) {
-                   ordered_json image = Image(packing, i, plan.Files[i]);
-                   if (packing.Cost != nullptr)
-                       image["cost"] = ImageCost(packing.Cost->Images[i]);
-                   return image;
-               });
+    AppendList(text, "images", plan.Files.size(), [&](std::size_t i) {
+        ordered_json image = Image(packing, i, plan.Files[i]);
+        if (packing.Cost != nullptr)
+            image["cost"] = ImageCost(packing.Cost->Images[i]);
+        return image;
+    });
     text += ",\n";
     AppendList(text, "chunks", plan.ChunkLengths.size(), [&](std::size_t i) {
         ordered_json chunk = Chunk(packing, static_cast<std::int32_t>(i + 1), plan.ChunkLengths[i]);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Packing.h"
+#include "cli/Packing.h"
 
 #include <string>
 

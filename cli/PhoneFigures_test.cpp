@@ -1,8 +1,8 @@
 // glimpak-pack's options and figures for the phone, met as a build script
 // meets them: the real program, real files, no terminal.
-#include "Path.h"
-#include "ProgramRun.h"
-#include "TestSupport.h"
+#include "core/Path.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -53,13 +53,13 @@ TEST_F(PhoneFiguresTest, JavaClassTakesThePlaceOfTheFragment)
 {
     WriteFile(JoinPath(src, "a.png"), PngHead(2, 2) + "rest");
     WriteFile(JoinPath(out, "Sprites.java"), "old");
-    const TProgramResult refused = RunPack({"--java-class=com.example.Sprites", "-o", "out", "src", "-t", "png"},
-                                           work.Path());
+    const TProgramResult refused = RunPack(
+        {"--java-class=com.example.Sprites", "-o", "out", "src", "-t", "png"}, work.Path());
     EXPECT_EQ(refused.Status, 3) << "an existing class is asked about like the fragment";
     EXPECT_EQ(ReadFile(JoinPath(out, "Sprites.java")), "old");
 
-    const TProgramResult run = RunPack({"--java-class=com.example.Sprites", "--resource-path=/img/", "-y", "-o",
-                                        "out", "--depfile", "pack.d", "-t", "png", "src"},
+    const TProgramResult run = RunPack({"--java-class=com.example.Sprites", "--resource-path=/img/", "-y",
+                                        "-o", "out", "--depfile", "pack.d", "-t", "png", "src"},
                                        work.Path());
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_FALSE(Exists(JoinPath(out, "MixImageText.txt")));
@@ -68,8 +68,8 @@ TEST_F(PhoneFiguresTest, JavaClassTakesThePlaceOfTheFragment)
     EXPECT_NE(text.find("read(owner, \"/img/MixImage_1.dat\", 37);"), std::string::npos);
     EXPECT_EQ(ReadFile(work / "pack.d").rfind(JoinPath("out", "Sprites.java") + ":", 0), 0u);
 
-    const TProgramResult plan =
-        RunPack({"--plan", "--format=json", "--java-class=Sprites", "-o", "out", "-t", "png", "src"}, work.Path());
+    const TProgramResult plan = RunPack(
+        {"--plan", "--format=json", "--java-class=Sprites", "-o", "out", "-t", "png", "src"}, work.Path());
     EXPECT_EQ(json::parse(plan.Out)["loader_text"], "Sprites.java");
 }
 
@@ -80,16 +80,17 @@ TEST_F(PhoneFiguresTest, WhatThePackCosts)
     WriteFile(JoinPath(src, "a.png"), PngHead(10, 20) + Pattern(600, 1));
     WriteFile(JoinPath(src, "b.png"), PngHead(3, 3) + Pattern(200, 2));
     WriteFile(JoinPath(src, "c.lbm"), Pattern(100, 3)); // no bitmap header: its size is not told
-    const std::string line = "on the phone: 966 bytes of heap at the peak for the array of MixImage_1.dat; the images "
-                             "decoded take 418 bytes at 16 bits per pixel, 836 bytes at 32 (1 image of a size "
-                             "their header does not tell); the chunks take ";
+    const std::string line =
+        "on the phone: 966 bytes of heap at the peak for the array of MixImage_1.dat; the images "
+        "decoded take 418 bytes at 16 bits per pixel, 836 bytes at 32 (1 image of a size "
+        "their header does not tell); the chunks take ";
 
     const TProgramResult plan = RunPack({"--plan", "-t", "both", "-s", "1", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(plan.Status, 0) << plan.Err;
     EXPECT_NE(plan.Out.find("\n" + line), std::string::npos) << plan.Out;
 
-    const TProgramResult jsonPlan =
-        RunPack({"--plan", "--format=json", "-t", "both", "-s", "1", "-o", "out", "src"}, work.Path());
+    const TProgramResult jsonPlan = RunPack(
+        {"--plan", "--format=json", "-t", "both", "-s", "1", "-o", "out", "src"}, work.Path());
     const json planned = json::parse(jsonPlan.Out);
     const json& cost = planned["cost"];
     EXPECT_EQ(cost["peak_heap_bytes"], 966);
@@ -110,11 +111,13 @@ TEST_F(PhoneFiguresTest, WhatThePackCosts)
     const TProgramResult run = RunPack({"-t", "both", "-s", "1", "-o", "out", "--manifest", "m.json", "src"},
                                        work.Path());
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("\n" + line + std::to_string(deflated) + " bytes of the JAR deflated\n"), std::string::npos)
+    EXPECT_NE(run.Out.find("\n" + line + std::to_string(deflated) + " bytes of the JAR deflated\n"),
+              std::string::npos)
         << run.Out;
     EXPECT_EQ(json::parse(ReadFile(work / "m.json"))["cost"], cost);
 
-    const TProgramResult quiet = RunPack({"-q", "-y", "-t", "both", "-s", "1", "-o", "out", "src"}, work.Path());
+    const TProgramResult quiet = RunPack({"-q", "-y", "-t", "both", "-s", "1", "-o", "out", "src"},
+                                         work.Path());
     EXPECT_EQ(quiet.Out, "");
 }
 
@@ -133,7 +136,8 @@ TEST_F(PhoneFiguresTest, JarBudget)
     const TProgramResult over = RunPack({"--jar-budget=1", "-y", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(over.Status, 0);
     EXPECT_EQ(over.Err.rfind("glimpak-pack: warning: the chunks deflate to ", 0), 0u) << over.Err;
-    EXPECT_NE(over.Err.find(" bytes in the JAR, more than the --jar-budget of 1 KB (1024 bytes)\n"), std::string::npos);
+    EXPECT_NE(over.Err.find(" bytes in the JAR, more than the --jar-budget of 1 KB (1024 bytes)\n"),
+              std::string::npos);
 
     std::filesystem::remove_all(FsPath(out));
     std::filesystem::create_directory(FsPath(out));
@@ -152,9 +156,12 @@ TEST_F(PhoneFiguresTest, NotesDoNotFailStrict)
     const TProgramResult run = RunPack({"--strict", "-t", "png", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(run.Status, 0);
     const std::string image = JoinPath(src, "a.png");
-    EXPECT_EQ(run.Err, "glimpak-pack: note: " + image + ": is an interlaced PNG, which many MIDP phones cannot "
-                       "decode\nglimpak-pack: note: " + image + ": has 16-bit samples, which many MIDP phones "
-                       "cannot decode\n");
+    EXPECT_EQ(run.Err, "glimpak-pack: note: " + image +
+                           ": is an interlaced PNG, which many MIDP phones cannot "
+                           "decode\nglimpak-pack: note: " +
+                           image +
+                           ": has 16-bit samples, which many MIDP phones "
+                           "cannot decode\n");
     EXPECT_TRUE(Exists(JoinPath(out, "MixImage_1.dat")));
 }
 

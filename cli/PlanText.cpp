@@ -1,8 +1,8 @@
-#include "PlanText.h"
+#include "cli/PlanText.h"
 
-#include "OutputNames.h"
-#include "Path.h"
-#include "PrintableText.h"
+#include "core/OutputNames.h"
+#include "core/Path.h"
+#include "core/PrintableText.h"
 
 #include <cstdio>
 
@@ -15,8 +15,8 @@ std::string Counted(std::int64_t count, const char* singular, const char* plural
 
 std::string ChunkLine(std::int32_t number, std::int64_t length, std::int64_t limit)
 {
-    std::string line = ChunkName(number) + ": " + std::to_string(length) + " of " +
-                       std::to_string(limit) + " bytes";
+    std::string line = ChunkName(number) + ": " + std::to_string(length) + " of " + std::to_string(limit) +
+                       " bytes";
     if (limit > 0)
         line += " (" + std::to_string(length * 100 / limit) + "%" +
                 (length > limit ? ", one file larger than the chunk size" : "") + ")";
@@ -62,9 +62,8 @@ std::string PlanText(const TPacking& packing, bool prune)
 
     text += Counted(static_cast<std::int64_t>(plan.Files.size()), "file", "files") + " in " +
             Counted(static_cast<std::int64_t>(plan.ChunkLengths.size()), "chunk", "chunks") + ", " +
-            Counted(bytes, "byte", "bytes") + "; chunk size " + std::to_string(packing.ChunkSize) +
-            " KB (" + std::to_string(limit) + " bytes); into " +
-            PrintableText(packing.OutputFolder) + "\n";
+            Counted(bytes, "byte", "bytes") + "; chunk size " + std::to_string(packing.ChunkSize) + " KB (" +
+            std::to_string(limit) + " bytes); into " + PrintableText(packing.OutputFolder) + "\n";
     if (!packing.StaleChunks.empty())
         text += ChunkRangeText(packing.StaleChunks) + " from an earlier run " +
                 (prune ? "would be removed (--prune)" : "would stay beside the output") + "\n";

@@ -1,7 +1,7 @@
-#include "ProgressBar.h"
+#include "cli/ProgressBar.h"
 
-#include "Diagnostics.h"
-#include "Disk.h"
+#include "cli/Diagnostics.h"
+#include "core/Disk.h"
 
 #include <algorithm>
 #include <iostream>
@@ -14,12 +14,11 @@ constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 
 } // namespace
 
-std::string ProgressLine(int percent, std::int64_t filesDone, std::int64_t fileCount,
-                         std::int64_t bytes, int columns)
+std::string ProgressLine(int percent, std::int64_t filesDone, std::int64_t fileCount, std::int64_t bytes,
+                         int columns)
 {
     const std::string figures = std::to_string(percent) + "%  " + std::to_string(filesDone) + "/" +
-                                std::to_string(fileCount) + " files  " + std::to_string(bytes) +
-                                " bytes";
+                                std::to_string(fileCount) + " files  " + std::to_string(bytes) + " bytes";
     // The last column stays free: a terminal that wraps at it would scroll.
     const int room = columns > 0 ? columns - 1 : BarWidth + 3 + static_cast<int>(figures.size());
     const int bar = std::min(BarWidth, room - 3 - static_cast<int>(figures.size()));

@@ -33,5 +33,5 @@ private:
 
 // The line for a terminal of that many columns (0: unknown), at most one
 // column narrower: the bar shrinks first, then the line is cut.
-std::string ProgressLine(int percent, std::int64_t filesDone, std::int64_t fileCount,
-                         std::int64_t bytes, int columns);
+std::string ProgressLine(int percent, std::int64_t filesDone, std::int64_t fileCount, std::int64_t bytes,
+                         int columns);

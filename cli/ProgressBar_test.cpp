@@ -1,4 +1,4 @@
-#include "ProgressBar.h"
+#include "cli/ProgressBar.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,10 @@ TEST(ProgressLine, FitsTheTerminalsWidth)
         return "[" + std::string(marks, '#') + std::string(width - marks, ' ') + "] " + figures;
     };
     const std::vector<std::pair<int, std::string>> cases = {
-        {0, full},   {200, full},    {65, full},    {64, bar(29)},           {50, bar(15)},
-        {45, bar(10)}, {44, figures}, {32, figures}, {20, figures.substr(0, 19)}, {1, ""},
+        {0, full},     {200, full},   {65, full},
+        {64, bar(29)}, {50, bar(15)}, {45, bar(10)},
+        {44, figures}, {32, figures}, {20, figures.substr(0, 19)},
+        {1, ""},
     };
     for (const auto& [columns, line] : cases) {
         EXPECT_EQ(ProgressLine(45, 12, 100, 123456, columns), line) << columns << " columns";

@@ -2,10 +2,10 @@
 // is the one it means, however the names around it change during the run.
 // Races are made real: a run held on a terminal question or on a pipe that
 // is not read yet, with the folder locked meanwhile.
-#include "FolderState.h"
-#include "ProgramRun.h"
+#include "testsupport/FolderState.h"
+#include "testsupport/ProgramRun.h"
 
-#include "TestSupport.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,10 @@ protected:
 
     void TearDown() override { EXPECT_EQ(StampedListing(images), sources) << "a source was touched"; }
 
-    static std::string ImageName(int i) { return "an_image_with_a_rather_long_name_" + std::to_string(i) + ".lbm"; }
+    static std::string ImageName(int i)
+    {
+        return "an_image_with_a_rather_long_name_" + std::to_string(i) + ".lbm";
+    }
 
     // An earlier run's output: one chunk per image (600 bytes each, 1 KB chunks).
     void EarlierOutput() const
@@ -124,8 +127,9 @@ TEST_F(RunSafetyTest, PruneAndManifestAreDoneWhileTheFolderIsHeld)
     EarlierOutput();
     const TNamedPipe manifest(work / "manifest.pipe");
     // One chunk, its stale followers pruned, then the manifest waits on the pipe.
-    TRunningPack first({"--yes", "--prune", "--size", "100", "--out", "out", "--manifest", "manifest.pipe", "images"},
-                       work.Path());
+    TRunningPack first(
+        {"--yes", "--prune", "--size", "100", "--out", "out", "--manifest", "manifest.pipe", "images"},
+        work.Path());
     manifest.WaitForData();
     EXPECT_EQ(Listing(out).count("MixImage_2.dat"), 0u) << "pruned before the manifest";
 
@@ -160,9 +164,10 @@ TEST_F(RunSafetyTest, PruneRemovesFromTheFolderTheRunWroteIntoNotFromTheFolderNo
         std::filesystem::rename(out, work / "out.moved");
         std::filesystem::create_directory_symlink(victim, out);
     };
-    const TProgramResult run =
-        RunPackOnTerminal({"--prune", "--size", "100", "--out", "out", "images"}, work.Path(),
-                          {{.Prompt = "(y/n) ", .Answer = "y", .Interrupt = false, .Signal = 0, .Meanwhile = swapFolders}, {"(y/n) ", "y"}});
+    const TProgramResult run = RunPackOnTerminal(
+        {"--prune", "--size", "100", "--out", "out", "images"}, work.Path(),
+        {{.Prompt = "(y/n) ", .Answer = "y", .Interrupt = false, .Signal = 0, .Meanwhile = swapFolders},
+         {"(y/n) ", "y"}});
     EXPECT_EQ(run.Status, 0) << run.Out;
     EXPECT_EQ(StampedListing(victim), victimBefore);
     const TListing moved = Listing(work / "out.moved");
@@ -353,8 +358,8 @@ TEST_F(RunSafetyTest, PruneKeepsAStaleChunkThatASourceIsOrLinksTo)
 TEST_F(RunSafetyTest, AWriteBeyondTheFileSizeLimitFailsNamingTheChunk)
 {
     // ulimit -f 20: 20 KiB, less than the 24,000 bytes of one chunk.
-    const TProgramResult run =
-        RunPackWithFileSizeLimit({"--yes", "--size", "100", "--out", "out", "images"}, work.Path(), 20 * 1024);
+    const TProgramResult run = RunPackWithFileSizeLimit({"--yes", "--size", "100", "--out", "out", "images"},
+                                                        work.Path(), 20 * 1024);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, Message("Cannot write file " + out + "/MixImage_1.dat: " + std::strerror(EFBIG)));
     EXPECT_EQ(run.Out, "");
@@ -372,8 +377,9 @@ TEST_F(RunSafetyTest, ASignalDuringTheWorkAfterTheRunStopsItAsItStopsThePacking)
     run.Signal(SIGTERM);
     const TProgramResult stopped = run.Wait();
     EXPECT_EQ(stopped.Status, 128 + SIGTERM);
-    EXPECT_EQ(stopped.Err, Message("interrupted by SIGTERM after 40 files of 40; MixImageText.txt is removed, so "
-                                   "that the build packs again"));
+    EXPECT_EQ(stopped.Err,
+              Message("interrupted by SIGTERM after 40 files of 40; MixImageText.txt is removed, so "
+                      "that the build packs again"));
     EXPECT_FALSE(Exists(work / "pack.d")) << "nothing more after the signal";
     EXPECT_FALSE(Exists(out + "/MixImageText.txt")) << "the build packs again";
     EXPECT_TRUE(AsideNames(out).empty());
@@ -438,7 +444,10 @@ TEST_F(RunSafetyTest, NothingSetAsideOutlivesARunThatEndsFailsOrIsStopped)
     };
     const std::vector<TCase> cases = {
         {"a re-run that prunes",
-         [&] { return RunPack({"--yes", "--prune", "--size", "1", "--out", "out", "images"}, work.Path()); }, 0},
+         [&] {
+             return RunPack({"--yes", "--prune", "--size", "1", "--out", "out", "images"}, work.Path());
+         },
+         0},
         {"a run that fails at chunk 3",
          [&] {
              std::filesystem::remove(out + "/MixImage_3.dat");
@@ -447,12 +456,16 @@ TEST_F(RunSafetyTest, NothingSetAsideOutlivesARunThatEndsFailsOrIsStopped)
          },
          1},
         {"a run refused at its second question",
-         [&] { return RunPackOnTerminal({"--out", "out", "images"}, work.Path(), {{"(y/n) ", "y"}, {"(y/n) ", "n"}}); },
+         [&] {
+             return RunPackOnTerminal({"--out", "out", "images"}, work.Path(),
+                                      {{"(y/n) ", "y"}, {"(y/n) ", "n"}});
+         },
          3},
         {"a run stopped by SIGINT at its second question",
          [&] {
-             return RunPackOnTerminal({"--out", "out", "images"}, work.Path(),
-                                      {{"(y/n) ", "y"}, {.Prompt = "(y/n) ", .Answer = "", .Interrupt = true}});
+             return RunPackOnTerminal(
+                 {"--out", "out", "images"}, work.Path(),
+                 {{"(y/n) ", "y"}, {.Prompt = "(y/n) ", .Answer = "", .Interrupt = true}});
          },
          128 + SIGINT},
     };
@@ -472,8 +485,8 @@ TEST_F(RunSafetyTest, WhatARunKilledWithSigkillSetAsideGoesWithTheNextRun)
     EarlierOutput();
     // Held on its first progress line, after the first file: the old chunk
     // 1 and text are aside, their removal not begun before the second chunk.
-    const TProgramResult killed =
-        RunPackWithSignalAtFirstProgress({"--yes", "--size", "1", "--out", "out", "images"}, work.Path(), SIGKILL);
+    const TProgramResult killed = RunPackWithSignalAtFirstProgress(
+        {"--yes", "--size", "1", "--out", "out", "images"}, work.Path(), SIGKILL);
     EXPECT_EQ(killed.Status, 128 + SIGKILL);
     const std::vector<std::string> left = AsideNames(out);
     ASSERT_EQ(left.size(), 1u) << "a killed run cannot remove what it set aside";

@@ -1,7 +1,7 @@
-#include "SourceList.h"
+#include "cli/SourceList.h"
 
-#include "Collation.h"
-#include "Path.h"
+#include "core/Collation.h"
+#include "core/Path.h"
 
 #include <algorithm>
 #include <array>
@@ -119,7 +119,8 @@ std::vector<std::size_t> TSourceList::SortedPositions(std::size_t first) const
         return byBytes ? Name(position) : keys[position - first];
     };
     std::sort(slots.begin(), slots.end(), [&](const TSlot& a, const TSlot& b) {
-        if (const int byPrefix = std::memcmp(a.Prefix.data(), b.Prefix.data(), a.Prefix.size()); byPrefix != 0)
+        if (const int byPrefix = std::memcmp(a.Prefix.data(), b.Prefix.data(), a.Prefix.size());
+            byPrefix != 0)
             return byPrefix < 0;
         if (const int byKey = keyOf(a.Position).compare(keyOf(b.Position)); byKey != 0)
             return byKey < 0;

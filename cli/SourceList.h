@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunRows.h"
+#include "core/RunRows.h"
 
 #include <cstddef>
 #include <cstdint>

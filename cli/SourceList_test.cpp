@@ -1,7 +1,7 @@
-#include "SourceList.h"
+#include "cli/SourceList.h"
 
-#include "RowList.h"
-#include "TestSupport.h"
+#include "core/RowList.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,26 @@ namespace {
 // punctuation, Hangul, a byte that is no UTF-8, a name that is a prefix of
 // another, and names longer than the part of a key a sort compares first.
 const std::vector<std::string> Names = {
-    "b.png", "B.png", "a.png", "A.png", "\xc3\xa9t\xc3\xa9.png", "ete.png", "Ete.png", "10.png", "9.png",
-    "_x.png", "x-y.png", "xy.png", "\xea\xb0\x80.png", "\xed\x9e\xa3.png", "bad\xff.png", "ab.png", "abc.png",
-    "a_very_long_sprite_name_0001.png", "a_very_long_sprite_name_0002.png", "a_very_long_Sprite_name_0001.png",
+    "b.png",
+    "B.png",
+    "a.png",
+    "A.png",
+    "\xc3\xa9t\xc3\xa9.png",
+    "ete.png",
+    "Ete.png",
+    "10.png",
+    "9.png",
+    "_x.png",
+    "x-y.png",
+    "xy.png",
+    "\xea\xb0\x80.png",
+    "\xed\x9e\xa3.png",
+    "bad\xff.png",
+    "ab.png",
+    "abc.png",
+    "a_very_long_sprite_name_0001.png",
+    "a_very_long_sprite_name_0002.png",
+    "a_very_long_Sprite_name_0001.png",
 };
 
 std::vector<std::string> SortedByList(const std::vector<std::string>& names)

@@ -1,9 +1,9 @@
-#include "SourceRows.h"
+#include "cli/SourceRows.h"
 
-#include "Disk.h"
-#include "FolderScan.h"
-#include "Path.h"
-#include "UsageError.h"
+#include "core/Disk.h"
+#include "core/FolderScan.h"
+#include "core/Path.h"
+#include "cli/UsageError.h"
 
 #include <unordered_map>
 
@@ -28,8 +28,8 @@ void CheckReadableFolder(const std::string& source, const std::string& folder)
     const Disk::TStatus listable = Disk::MayList(folder);
     if (listable.Ok())
         return;
-    const std::string reason =
-        listable.TooLong() ? "its full path is too long (" + listable.Reason() + ")" : listable.Reason();
+    const std::string reason = listable.TooLong() ? "its full path is too long (" + listable.Reason() + ")"
+                                                  : listable.Reason();
     throw TUsageError("cannot open folder '" + source + "': " + reason);
 }
 
@@ -62,8 +62,8 @@ std::string UnreachableWarning(const std::string& path, Disk::TKind kind, const 
 // A name that an earlier SOURCE took already is skipped, as Add All skips a
 // name the mix list holds; each is named, in the order the source list
 // would show them, with the file that holds the name.
-void DropTakenNames(TSourceList& rows, std::size_t first, std::unordered_map<std::string_view, std::size_t>& holders,
-                    const TWarn& warn)
+void DropTakenNames(TSourceList& rows, std::size_t first,
+                    std::unordered_map<std::string_view, std::size_t>& holders, const TWarn& warn)
 {
     std::unordered_map<std::size_t, std::size_t> takenBy;
     for (std::size_t i = first; i < rows.Count(); ++i)
@@ -72,7 +72,8 @@ void DropTakenNames(TSourceList& rows, std::size_t first, std::unordered_map<std
     if (!takenBy.empty()) {
         for (const std::size_t i : rows.SortedPositions(first))
             if (const auto taken = takenBy.find(i); taken != takenBy.end())
-                warn("skipping " + rows.Path(i) + ": the name is already taken by " + rows.Path(taken->second));
+                warn("skipping " + rows.Path(i) + ": the name is already taken by " +
+                     rows.Path(taken->second));
         rows.DropFrom(first, [&takenBy](std::size_t i) { return takenBy.count(i) != 0; });
     }
     for (std::size_t i = first; i < rows.Count(); ++i)
@@ -95,14 +96,14 @@ TListed ListSource(const std::string& source, TImageType type, const std::string
     }
     const std::string folder = AbsolutePath(source, currentFolder);
     CheckReadableFolder(source, folder);
-    const TScanHooks hooks{.Unreachable = [&](const std::string& name, Disk::TKind kind,
-                                              const Disk::TStatus& status) {
-        warn(UnreachableWarning(JoinPath(folder, name), kind, status));
-    }};
+    const TScanHooks hooks{
+        .Unreachable = [&](const std::string& name, Disk::TKind kind, const Disk::TStatus& status) {
+            warn(UnreachableWarning(JoinPath(folder, name), kind, status));
+        }};
     rows.BeginFolder(folder);
     ListFolder(
-        folder, type, [&rows](const char* name, std::int64_t size, const Disk::TTime&) { rows.Add(name, size); },
-        hooks);
+        folder, type,
+        [&rows](const char* name, std::int64_t size, const Disk::TTime&) { rows.Add(name, size); }, hooks);
     return TListed{WithoutTrailingSeparators(source), true};
 }
 

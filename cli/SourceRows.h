@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ImageType.h"
-#include "SourceList.h"
+#include "core/ImageType.h"
+#include "cli/SourceList.h"
 
 #include <functional>
 #include <string>

@@ -1,11 +1,11 @@
-#include "TerminalHost.h"
+#include "cli/TerminalHost.h"
 
-#include "Diagnostics.h"
-#include "Disk.h"
-#include "EngineTexts.h"
-#include "Interrupt.h"
-#include "PrintableText.h"
-#include "TerminalQuestion.h"
+#include "cli/Diagnostics.h"
+#include "core/Disk.h"
+#include "core/EngineTexts.h"
+#include "cli/Interrupt.h"
+#include "core/PrintableText.h"
+#include "cli/TerminalQuestion.h"
 
 #include <algorithm>
 #include <optional>
@@ -19,8 +19,7 @@ std::optional<std::string> QuestionPath(const std::string& message)
     const std::string empty = OverwriteQuestion("");
     const std::size_t before = OverwriteQuestion(std::string(1, '\x01')).find('\x01');
     if (message.size() < empty.size() || message.compare(0, before, empty, 0, before) != 0 ||
-        message.compare(message.size() - (empty.size() - before), std::string::npos, empty,
-                        before) != 0)
+        message.compare(message.size() - (empty.size() - before), std::string::npos, empty, before) != 0)
         return std::nullopt;
     return message.substr(before, message.size() - empty.size());
 }

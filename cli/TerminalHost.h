@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProgressBar.h"
-#include "RunHost.h"
+#include "cli/ProgressBar.h"
+#include "core/RunHost.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "TerminalQuestion.h"
+#include "cli/TerminalQuestion.h"
 
-#include "Diagnostics.h"
-#include "Disk.h"
+#include "cli/Diagnostics.h"
+#include "core/Disk.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +13,7 @@ namespace {
 std::optional<std::string> ReadLine()
 {
     std::string line;
-    for (char c; ;) {
+    for (char c;;) {
         if (!Disk::ReadInputUnlessInterrupted(c))
             return std::nullopt;
         if (c == '\n')

@@ -1,12 +1,12 @@
 // glimpak-pack.exe driven as a Windows build script drives it: Korean names,
 // drive paths, forward slashes, the "\\?\" form and paths longer than 260
 // characters, and the same bytes as on Linux under byte order.
-#include "ProgramRun.h"
+#include "testsupport/ProgramRun.h"
 
-#include "Path.h"
-#include "TestSupport.h"
-#include "Utf16.h"
-#include "Version.h"
+#include "core/Path.h"
+#include "testsupport/TestSupport.h"
+#include "core/Utf16.h"
+#include "core/Version.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -29,11 +29,8 @@ protected:
     std::map<std::string, std::string> MakeImages(const std::string& folder)
     {
         const std::map<std::string, std::string> images{
-            {"가.png", Pattern(700, 1)},
-            {"사진_01.png", Pattern(600, 2)},
-            {"한글이름.png", Pattern(1500, 3)},
-            {"Z.png", Pattern(300, 4)},
-            {"a.png", Pattern(200, 5)},
+            {"가.png", Pattern(700, 1)}, {"사진_01.png", Pattern(600, 2)}, {"한글이름.png", Pattern(1500, 3)},
+            {"Z.png", Pattern(300, 4)},  {"a.png", Pattern(200, 5)},
         };
         std::filesystem::create_directories(FsPath(folder));
         for (const auto& [name, bytes] : images)
@@ -70,13 +67,14 @@ TEST_F(WindowsPackTest, EveryFormOfPathPacksTheSameBytesInByteOrder)
         const std::string out = JoinPath(work.Path(), "out " + std::to_string(++outputs));
         MakeFolder(out);
         // --order=bytes under the Korean locale gives the same order as C.UTF-8.
-        const TProgramResult run =
-            RunPack({"--order=bytes", "-t", "png", "-s", "100", "-o", out, path}, work.Path());
+        const TProgramResult run = RunPack({"--order=bytes", "-t", "png", "-s", "100", "-o", out, path},
+                                           work.Path());
         ASSERT_EQ(run.Status, 0) << form << ": " << run.Err;
         EXPECT_EQ(run.Err.find('\r'), std::string::npos) << "no progress line without a console: " << run.Err;
         EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_1.dat")), Concatenated(files)) << form;
         const std::string text = ReadFile(JoinPath(out, "MixImageText.txt"));
-        EXPECT_NE(text.find("\xEC\x82\xAC\xEC\xA7\x84_01"), std::string::npos) << "the name as UTF-8: " << form;
+        EXPECT_NE(text.find("\xEC\x82\xAC\xEC\xA7\x84_01"), std::string::npos)
+            << "the name as UTF-8: " << form;
         EXPECT_NE(text.find("\r\n"), std::string::npos);
         if (firstText.empty())
             firstText = text;
@@ -136,9 +134,9 @@ TEST_F(WindowsPackTest, ManifestAndDepfileNameTheWindowsPaths)
     MakeImages(images);
     const std::string out = JoinPath(work.Path(), "out");
     MakeFolder(out);
-    const TProgramResult run =
-        RunPack({"-q", "-t", "png", "-o", "out", "--manifest", "m.json", "--depfile", "pack.d", "images"},
-                work.Path(), ByteOrder);
+    const TProgramResult run = RunPack(
+        {"-q", "-t", "png", "-o", "out", "--manifest", "m.json", "--depfile", "pack.d", "images"},
+        work.Path(), ByteOrder);
     ASSERT_EQ(run.Status, 0) << run.Err;
     const nlohmann::json manifest = nlohmann::json::parse(ReadFile(JoinPath(work.Path(), "m.json")));
     EXPECT_EQ(manifest["output_folder"], "out");
@@ -148,7 +146,8 @@ TEST_F(WindowsPackTest, ManifestAndDepfileNameTheWindowsPaths)
     EXPECT_EQ(manifest["images"][0]["source_absolute"], JoinPath(images, "Z.png"));
     EXPECT_EQ(manifest["chunks"][0]["path"], JoinPath("out", "MixImage_1.dat"));
     const std::string depfile = ReadFile(JoinPath(work.Path(), "pack.d"));
-    EXPECT_EQ(depfile.rfind(JoinPath("out", "MixImageText.txt") + ": \\\n images \\\n " + JoinPath("images", "Z.png"),
+    EXPECT_EQ(depfile.rfind(JoinPath("out", "MixImageText.txt") + ": \\\n images \\\n " +
+                                JoinPath("images", "Z.png"),
                             0),
               0u)
         << depfile;
@@ -162,7 +161,8 @@ TEST_F(WindowsPackTest, StaleChunksAreNamedAndPrunedOnlyWhenAsked)
     const std::string out = JoinPath(work.Path(), "out");
     MakeFolder(out);
     // Chunks of 1 KB: the 3300 bytes take several.
-    ASSERT_EQ(RunPack({"-q", "-t", "png", "-s", "1", "-o", "out", "images"}, work.Path(), ByteOrder).Status, 0);
+    ASSERT_EQ(RunPack({"-q", "-t", "png", "-s", "1", "-o", "out", "images"}, work.Path(), ByteOrder).Status,
+              0);
     int chunks = 1;
     while (Exists(JoinPath(out, "MixImage_" + std::to_string(chunks + 1) + ".dat")))
         ++chunks;
@@ -170,16 +170,18 @@ TEST_F(WindowsPackTest, StaleChunksAreNamedAndPrunedOnlyWhenAsked)
     const std::string last = "MixImage_" + std::to_string(chunks) + ".dat";
     WriteFile(JoinPath(out, "MixImage_07.dat"), "not ours");
 
-    const TProgramResult shorter = RunPack({"-y", "-t", "png", "-o", "out", "images"}, work.Path(), ByteOrder);
+    const TProgramResult shorter = RunPack({"-y", "-t", "png", "-o", "out", "images"}, work.Path(),
+                                           ByteOrder);
     EXPECT_EQ(shorter.Status, 0);
-    EXPECT_NE(shorter.Err.find("MixImage_2.dat to " + last + " (" + std::to_string(chunks - 1) + " files) in " +
-                               out + " are left from an earlier, longer run (--prune removes them)\n"),
+    EXPECT_NE(shorter.Err.find("MixImage_2.dat to " + last + " (" + std::to_string(chunks - 1) +
+                               " files) in " + out +
+                               " are left from an earlier, longer run (--prune removes them)\n"),
               std::string::npos)
         << shorter.Err;
     EXPECT_TRUE(Exists(JoinPath(out, last)));
 
-    const TProgramResult pruned =
-        RunPack({"-y", "--prune", "-t", "png", "-o", "out", "images"}, work.Path(), ByteOrder);
+    const TProgramResult pruned = RunPack({"-y", "--prune", "-t", "png", "-o", "out", "images"}, work.Path(),
+                                          ByteOrder);
     EXPECT_EQ(pruned.Status, 0) << pruned.Err;
     for (int n = 2; n <= chunks; ++n)
         EXPECT_FALSE(Exists(JoinPath(out, "MixImage_" + std::to_string(n) + ".dat"))) << n;

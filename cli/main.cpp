@@ -1,7 +1,7 @@
-#include "Diagnostics.h"
-#include "Disk.h"
-#include "ExitStatus.h"
-#include "PackCommand.h"
+#include "cli/Diagnostics.h"
+#include "core/Disk.h"
+#include "cli/ExitStatus.h"
+#include "cli/PackCommand.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,6 +1,6 @@
-#include "AsideFiles.h"
+#include "core/AsideFiles.h"
 
-#include "OutputNames.h"
+#include "core/OutputNames.h"
 
 #include <chrono>
 #include <system_error>

@@ -1,7 +1,7 @@
-#include "AsideFiles.h"
+#include "core/AsideFiles.h"
 
-#include "FolderState.h"
-#include "TestSupport.h"
+#include "testsupport/FolderState.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "BackgroundRelease.h"
+#include "core/BackgroundRelease.h"
 
 #include <condition_variable>
 #include <deque>

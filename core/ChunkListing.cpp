@@ -1,6 +1,6 @@
-#include "ChunkListing.h"
+#include "core/ChunkListing.h"
 
-#include "OutputNames.h"
+#include "core/OutputNames.h"
 
 #include <string_view>
 

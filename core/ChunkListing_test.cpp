@@ -1,7 +1,7 @@
-#include "ChunkListing.h"
+#include "core/ChunkListing.h"
 
-#include "OutputNames.h"
-#include "TestSupport.h"
+#include "core/OutputNames.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 

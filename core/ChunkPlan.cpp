@@ -1,4 +1,4 @@
-#include "ChunkPlan.h"
+#include "core/ChunkPlan.h"
 
 std::int64_t ChunkLimit(std::int32_t kilobytes)
 {

@@ -1,4 +1,4 @@
-#include "ChunkPlan.h"
+#include "core/ChunkPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,10 @@ TEST(ChunkPlan, RuleIsStrictlyLess)
         // No files: one empty chunk.
         {1024, {}, {}, {0}},
         // Limits and offsets beyond 32 bits.
-        {std::int64_t{2147483647} * 1024, {std::int64_t{3} << 30, std::int64_t{3} << 30},
-         {"1:0:3221225472", "1:3221225472:3221225472"}, {std::int64_t{6} << 30}},
+        {std::int64_t{2147483647} * 1024,
+         {std::int64_t{3} << 30, std::int64_t{3} << 30},
+         {"1:0:3221225472", "1:3221225472:3221225472"},
+         {std::int64_t{6} << 30}},
     };
     for (const Case& c : cases) {
         const TChunkPlan plan = PlanChunks(c.lengths, c.limit);

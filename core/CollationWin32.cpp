@@ -1,9 +1,9 @@
 // The packing order on Windows: the user locale's string comparison, as
 // CompareStringEx makes it, through the sort keys LCMapStringEx gives for
 // it; byte order under the C locale, as on every system.
-#include "Collation.h"
+#include "core/Collation.h"
 
-#include "Utf16.h"
+#include "core/Utf16.h"
 
 #include <windows.h>
 

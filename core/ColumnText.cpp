@@ -1,4 +1,4 @@
-#include "ColumnText.h"
+#include "core/ColumnText.h"
 
 #include <cstdio>
 

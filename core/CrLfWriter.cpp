@@ -1,4 +1,4 @@
-#include "CrLfWriter.h"
+#include "core/CrLfWriter.h"
 
 namespace {
 

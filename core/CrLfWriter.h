@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OutputFile.h"
+#include "core/OutputFile.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,7 +1,7 @@
 // The platform unit on Linux and other POSIX systems.
-#include "Disk.h"
+#include "core/Disk.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <cerrno>
 #include <clocale>
@@ -106,15 +106,13 @@ TTime TimeOf(const struct statx_timestamp& time)
 bool StatxAt(int dirFd, const char* name, int flags, TEntry& entry)
 {
     struct statx info {};
-    if (statx(dirFd, name, flags, STATX_TYPE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_INO,
-              &info) != 0)
+    if (statx(dirFd, name, flags,
+              STATX_TYPE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_INO, &info) != 0)
         return false;
-    entry = TEntry{KindOfMode(info.stx_mode),
-                   static_cast<std::int64_t>(info.stx_size),
-                   TimeOf(info.stx_atime),
-                   TimeOf(info.stx_mtime),
-                   TimeOf(info.stx_ctime),
-                   TFileId{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino}};
+    entry = TEntry{
+        KindOfMode(info.stx_mode), static_cast<std::int64_t>(info.stx_size),
+        TimeOf(info.stx_atime),    TimeOf(info.stx_mtime),
+        TimeOf(info.stx_ctime),    TFileId{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino}};
     return true;
 }
 #endif
@@ -447,7 +445,7 @@ std::string WhyNotAFile(TKind kind)
 TStatus CreateAt(const THandle& folder, const std::string& name, THandle& file)
 {
     file = Made(openat(Fd(folder), name.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
     if (file.IsOpen())
         return TStatus();
     if (errno != EEXIST)
@@ -652,7 +650,9 @@ bool WaitForInput()
 
 bool IsConsole(TStream stream)
 {
-    const int fd = stream == TStream::Input ? STDIN_FILENO : stream == TStream::Output ? STDOUT_FILENO : STDERR_FILENO;
+    const int fd = stream == TStream::Input    ? STDIN_FILENO
+                   : stream == TStream::Output ? STDOUT_FILENO
+                                               : STDERR_FILENO;
     return isatty(fd) != 0;
 }
 
@@ -750,7 +750,7 @@ TSignalThread::~TSignalThread()
 
 int StandardErrorColumns()
 {
-    winsize size {};
+    winsize size{};
     if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0)
         return 0;
     return size.ws_col;

@@ -3,11 +3,11 @@
 // A folder handle keeps the folder's full path as well, since Windows looks
 // names up by path; the handle is opened without sharing deletion, so the
 // folder cannot be renamed or removed while it is held.
-#include "Disk.h"
+#include "core/Disk.h"
 
-#include "Error.h"
-#include "Path.h"
-#include "Utf16.h"
+#include "core/Error.h"
+#include "core/Path.h"
+#include "core/Utf16.h"
 
 #include <windows.h>
 
@@ -26,7 +26,10 @@ namespace Disk {
 
 struct THandleAccess {
     static HANDLE Native(const THandle& handle) { return reinterpret_cast<HANDLE>(handle.FNative); }
-    static void Hold(const THandle& handle, HANDLE lock) { handle.FHeld = reinterpret_cast<std::intptr_t>(lock); }
+    static void Hold(const THandle& handle, HANDLE lock)
+    {
+        handle.FHeld = reinterpret_cast<std::intptr_t>(lock);
+    }
     static void LetGo(const THandle& handle)
     {
         if (handle.FHeld == THandle::Closed)
@@ -76,7 +79,8 @@ std::wstring FullWide(const std::string& path)
         return wide;
     std::wstring full(wide.size() + MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(),
+                                              nullptr);
         if (length == 0)
             return wide;
         if (length < full.size()) {
@@ -150,8 +154,8 @@ TTime TimeOf(const FILETIME& time)
 
 FILETIME FileTimeOf(const TTime& time)
 {
-    const std::uint64_t ticks =
-        static_cast<std::uint64_t>(time.Seconds * TicksPerSecond + time.Nanoseconds / 100 + TicksTo1970);
+    const std::uint64_t ticks = static_cast<std::uint64_t>(time.Seconds * TicksPerSecond +
+                                                           time.Nanoseconds / 100 + TicksTo1970);
     return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
@@ -197,7 +201,8 @@ TStatus EntryOfHandle(HANDLE handle, TEntry& entry)
         GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag);
     entry = TEntry{};
     entry.Kind = KindOfHandle(handle, info.dwFileAttributes, tag.ReparseTag);
-    entry.Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    entry.Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                                           info.nFileSizeLow);
     entry.Accessed = TimeOf(info.ftLastAccessTime);
     entry.Modified = TimeOf(info.ftLastWriteTime);
     entry.Changed = entry.Modified;
@@ -218,7 +223,8 @@ TStatus EntryOfHandle(HANDLE handle, TEntry& entry)
 TStatus StatPath(const std::string& path, bool followLinks, TEntry& entry)
 {
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    const THandle file = THandleAccess::Made(OpenPath(path, FILE_READ_ATTRIBUTES, ShareAll, OPEN_EXISTING, flags));
+    const THandle file = THandleAccess::Made(
+        OpenPath(path, FILE_READ_ATTRIBUTES, ShareAll, OPEN_EXISTING, flags));
     if (!file.IsOpen())
         return LastError();
     return EntryOfHandle(Native(file), entry);
@@ -329,7 +335,8 @@ THandle::~THandle()
         CloseHandle(Native(*this));
 }
 
-THandle::THandle(THandle&& other) noexcept : FNative(other.FNative), FPath(std::move(other.FPath)), FHeld(other.FHeld)
+THandle::THandle(THandle&& other) noexcept
+    : FNative(other.FNative), FPath(std::move(other.FPath)), FHeld(other.FHeld)
 {
     other.FNative = Closed;
     other.FHeld = Closed;
@@ -373,8 +380,9 @@ TStatus OpenFolder(const std::string& path, THandle& folder)
 TStatus OpenFolderForLookup(const std::string& path, THandle& folder)
 {
     const std::string full = FullPath(path);
-    folder = THandleAccess::Made(OpenPath(full, FILE_TRAVERSE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS),
+    folder = THandleAccess::Made(OpenPath(full, FILE_TRAVERSE | SYNCHRONIZE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS),
                                  full);
     return Result(folder.IsOpen());
 }
@@ -436,9 +444,8 @@ TStatus Stat(const std::string& path, bool followLinks, TEntry& entry)
 
 TStatus MayList(const std::string& folder)
 {
-    const THandle opened =
-        THandleAccess::Made(OpenPath(folder, FILE_LIST_DIRECTORY | FILE_TRAVERSE, ShareAll, OPEN_EXISTING,
-                                     FILE_FLAG_BACKUP_SEMANTICS));
+    const THandle opened = THandleAccess::Made(OpenPath(folder, FILE_LIST_DIRECTORY | FILE_TRAVERSE, ShareAll,
+                                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
     return Result(opened.IsOpen());
 }
 
@@ -461,8 +468,8 @@ TStatus FreeAt(const THandle& folder, const std::string& name)
 
 TStatus RenameAt(const THandle& folder, const std::string& from, const std::string& to)
 {
-    return Result(MoveFileExW(SystemPath(InFolder(folder, from)).c_str(), SystemPath(InFolder(folder, to)).c_str(),
-                              MOVEFILE_REPLACE_EXISTING) != 0);
+    return Result(MoveFileExW(SystemPath(InFolder(folder, from)).c_str(),
+                              SystemPath(InFolder(folder, to)).c_str(), MOVEFILE_REPLACE_EXISTING) != 0);
 }
 
 TStatus TouchNow(const std::string& path)
@@ -663,7 +670,8 @@ TStatus Read(const THandle& file, char* data, std::size_t length, std::size_t& g
     return TStatus();
 }
 
-TStatus CopyInKernel(const THandle& /*from*/, const THandle& /*to*/, std::size_t /*length*/, std::size_t& copied)
+TStatus CopyInKernel(const THandle& /*from*/, const THandle& /*to*/, std::size_t /*length*/,
+                     std::size_t& copied)
 {
     // Windows copies between open files only through memory.
     copied = 0;
@@ -680,7 +688,8 @@ TStatus StatOpen(const THandle& file, TEntry& entry)
 TStatus StillNamed(const THandle& file)
 {
     FILE_STANDARD_INFO info{};
-    if (GetFileInformationByHandleEx(Native(file), FileStandardInfo, &info, sizeof info) && info.DeletePending)
+    if (GetFileInformationByHandleEx(Native(file), FileStandardInfo, &info, sizeof info) &&
+        info.DeletePending)
         return TStatus(ERROR_FILE_NOT_FOUND);
     return TStatus();
 }

@@ -1,10 +1,10 @@
 // The platform unit's contract, checked against the real implementation of
 // whichever system the tests are built for: written against Disk.h alone,
 // so that every implementation answers to the same cases.
-#include "Disk.h"
+#include "core/Disk.h"
 
-#include "Path.h"
-#include "TestSupport.h"
+#include "core/Path.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "EngineTexts.h"
+#include "core/EngineTexts.h"
 
 std::string OverwriteQuestion(const std::string& path)
 {

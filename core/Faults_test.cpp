@@ -1,15 +1,15 @@
 // Bad input and I/O faults met for real: the run stops with the exact
 // message, never reports a failed run as done, and never touches a source.
-#include "FolderScan.h"
-#include "PackRun.h"
+#include "core/FolderScan.h"
+#include "core/PackRun.h"
 
-#include "Error.h"
-#include "FolderState.h"
-#include "LoaderCuts.h"
-#include "Path.h"
-#include "RecordingHost.h"
-#include "RunAborted.h"
-#include "TestSupport.h"
+#include "core/Error.h"
+#include "testsupport/FolderState.h"
+#include "testsupport/LoaderCuts.h"
+#include "core/Path.h"
+#include "testsupport/RecordingHost.h"
+#include "core/RunAborted.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +76,8 @@ private:
     bool FMounted = false;
 };
 
-#define SKIP_UNLESS_ROOT()                                                                         \
-    if (geteuid() != 0)                                                                            \
+#define SKIP_UNLESS_ROOT()                                                                                   \
+    if (geteuid() != 0)                                                                                      \
     GTEST_SKIP() << "mounting a tmpfs needs root"
 
 // Runs work in a child process and returns what it wrote into the pipe, so
@@ -152,7 +152,8 @@ protected:
                  std::fclose(file);
              },
              "grew"},
-            {"shrinks", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 1000), 0); }, "shrank"},
+            {"shrinks", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 1000), 0); },
+             "shrank"},
         };
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.What);
@@ -251,8 +252,16 @@ TEST_F(FaultsTest, OutputFolderRemovedDuringTheRun)
 TEST_F(FaultsTest, OddNamesArePackedFromTheRightFileByteForByte)
 {
     const std::vector<std::string> names = {
-        "\xff\xfe\x80.png",     "new\nline.png", "quote\".png",   "back\\slash.png", "-leading.png",
-        std::string(251, 'n') + ".png", "\xed\x95\x9c\xea\xb8\x80.png", "png", ".dot.png", "%s%d.png",
+        "\xff\xfe\x80.png",
+        "new\nline.png",
+        "quote\".png",
+        "back\\slash.png",
+        "-leading.png",
+        std::string(251, 'n') + ".png",
+        "\xed\x95\x9c\xea\xb8\x80.png",
+        "png",
+        ".dot.png",
+        "%s%d.png",
     };
     std::map<std::string, std::string> expected;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -296,14 +305,22 @@ TEST_F(FaultsTest, SourcesThatAreOutputsAreRefusedBeforeAnythingChanges)
         std::string Output;            // the output it is
     };
     const std::vector<TCase> cases = {
-        {"the first chunk itself", [&] { return TFileRow{"MixImage_1.dat", "", "", out.Path()}; }, "MixImage_1.dat"},
+        {"the first chunk itself",
+         [&] {
+             return TFileRow{"MixImage_1.dat", "", "", out.Path()};
+         },
+         "MixImage_1.dat"},
         {"a link named like an image to the first chunk",
          [&] {
              std::filesystem::create_symlink(out / "MixImage_1.dat", src / "x.png");
              return TFileRow{"x.png", "", "", src.Path()};
          },
          "MixImage_1.dat"},
-        {"the loader text", [&] { return TFileRow{"MixImageText.txt", "", "", out.Path()}; }, "MixImageText.txt"},
+        {"the loader text",
+         [&] {
+             return TFileRow{"MixImageText.txt", "", "", out.Path()};
+         },
+         "MixImageText.txt"},
         // Four files of 600 bytes or more, at 1 KB a chunk, make four chunks.
         {"a hard link to a later chunk the run writes",
          [&] {
@@ -330,8 +347,10 @@ TEST_F(FaultsTest, SourcesThatAreOutputsAreRefusedBeforeAnythingChanges)
         host = TRecordingHost();
         host.Answers = {true, true};
 
-        const std::vector<TFileRow> rows = {{"a.png", "", "", src.Path()}, {"b.png", "", "", src.Path()},
-                                            {"c.png", "", "", src.Path()}, output};
+        const std::vector<TFileRow> rows = {{"a.png", "", "", src.Path()},
+                                            {"b.png", "", "", src.Path()},
+                                            {"c.png", "", "", src.Path()},
+                                            output};
         EXPECT_EQ(Failure(rows, "1"), "Cannot pack " + JoinPath(output.Folder, output.Name) +
                                           ": it is the same file as the output " + (out / c.Output));
         EXPECT_EQ(host.Log, (std::vector<std::string>{"StartRun", "RunFailed"})) << "nothing was asked";
@@ -346,7 +365,8 @@ TEST_F(FaultsTest, AStaleChunkBeyondTheRunIsPackedLikeAnyFile)
 {
     WriteFile(out / "MixImage_9.dat", "stale chunk");
     WriteFile(src / "a.png", "aaaa");
-    const std::vector<TFileRow> rows = {{"a.png", "", "", src.Path()}, {"MixImage_9.dat", "", "", out.Path()}};
+    const std::vector<TFileRow> rows = {{"a.png", "", "", src.Path()},
+                                        {"MixImage_9.dat", "", "", out.Path()}};
     EXPECT_EQ(Failure(rows), "");
     EXPECT_EQ(ReadFile(out / "MixImage_1.dat"), "aaaastale chunk");
     EXPECT_EQ(ReadFile(out / "MixImage_9.dat"), "stale chunk");
@@ -391,39 +411,54 @@ TEST_F(FaultsTest, OutputNamesTakenByWhatIsNotAFile)
         const char* What;
         std::function<void()> Spoil;
         std::deque<bool> Answers;
-        std::string Failure; // with its reason; "" for a run that succeeds
+        std::string Failure;                     // with its reason; "" for a run that succeeds
         std::map<std::string, std::string> Left; // entries of the output folder that are not the run's files
     };
     const std::string b = "file:" + Pattern(600, 2);
     const std::vector<TCase> cases = {
         // Found out before anything is created: the source is that output.
-        {"chunk 2 a link to a source", [&] { std::filesystem::create_symlink(src / "b.png", out / "MixImage_2.dat"); },
-         {}, "Cannot pack " + (src / "b.png") + ": it is the same file as the output " + (out / "MixImage_2.dat"),
+        {"chunk 2 a link to a source",
+         [&] { std::filesystem::create_symlink(src / "b.png", out / "MixImage_2.dat"); },
+         {},
+         "Cannot pack " + (src / "b.png") + ": it is the same file as the output " + (out / "MixImage_2.dat"),
          {{"MixImage_2.dat", "link:" + (src / "b.png")}}},
         {"chunk 2 a link to another file",
          [&] {
              WriteFile(src / "keep.bin", "kept");
              std::filesystem::create_symlink(src / "keep.bin", out / "MixImage_2.dat");
          },
-         {}, "Cannot create file " + (out / "MixImage_2.dat") + ": File exists",
+         {},
+         "Cannot create file " + (out / "MixImage_2.dat") + ": File exists",
          {{"MixImage_2.dat", "link:" + (src / "keep.bin")}}},
         {"chunk 2 a dangling link",
-         [&] { std::filesystem::create_symlink(out / "nowhere", out / "MixImage_2.dat"); }, {},
+         [&] { std::filesystem::create_symlink(out / "nowhere", out / "MixImage_2.dat"); },
+         {},
          "Cannot create file " + (out / "MixImage_2.dat") + ": File exists",
          {{"MixImage_2.dat", "link:" + (out / "nowhere")}}},
-        {"chunk 2 a pipe", [&] { ASSERT_EQ(mkfifo((out / "MixImage_2.dat").c_str(), 0644), 0); }, {},
-         "Cannot create file " + (out / "MixImage_2.dat") + ": File exists", {{"MixImage_2.dat", "other"}}},
-        {"chunk 2 a folder", [&] { std::filesystem::create_directory(out / "MixImage_2.dat"); }, {},
-         "Cannot create file " + (out / "MixImage_2.dat") + ": Is a directory", {{"MixImage_2.dat", "folder"}}},
+        {"chunk 2 a pipe",
+         [&] { ASSERT_EQ(mkfifo((out / "MixImage_2.dat").c_str(), 0644), 0); },
+         {},
+         "Cannot create file " + (out / "MixImage_2.dat") + ": File exists",
+         {{"MixImage_2.dat", "other"}}},
+        {"chunk 2 a folder",
+         [&] { std::filesystem::create_directory(out / "MixImage_2.dat"); },
+         {},
+         "Cannot create file " + (out / "MixImage_2.dat") + ": Is a directory",
+         {{"MixImage_2.dat", "folder"}}},
         // Asked about and replaced on yes: the link goes, what it led to stays.
         {"chunk 1 a link to a file elsewhere",
          [&] {
              WriteFile(src / "keep.bin", "kept");
              std::filesystem::create_symlink(src / "keep.bin", out / "MixImage_1.dat");
          },
-         {true}, "", {}},
-        {"the loader text a pipe", [&] { ASSERT_EQ(mkfifo((out / "MixImageText.txt").c_str(), 0644), 0); },
-         {true}, "", {}},
+         {true},
+         "",
+         {}},
+        {"the loader text a pipe",
+         [&] { ASSERT_EQ(mkfifo((out / "MixImageText.txt").c_str(), 0644), 0); },
+         {true},
+         "",
+         {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -543,7 +578,8 @@ TEST_F(FaultsTest, FullDisk)
         std::filesystem::remove_all(src.Path());
         std::filesystem::create_directory(src.Path());
         for (std::size_t i = 0; i < c.Sizes.size(); ++i)
-            WriteFile(src / ("f" + std::to_string(i) + ".png"), Pattern(c.Sizes[i], static_cast<unsigned>(i)));
+            WriteFile(src / ("f" + std::to_string(i) + ".png"),
+                      Pattern(c.Sizes[i], static_cast<unsigned>(i)));
         const auto before = StampedListing(src.Path());
 
         EXPECT_EQ(FailureText(Scan(src.Path()), disk.Path(), c.ChunkSize),

@@ -1,6 +1,6 @@
-#include "FileCopy.h"
+#include "core/FileCopy.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <algorithm>
 #include <new>
@@ -60,8 +60,9 @@ void TFileCopier::Copy(const Disk::THandle& source, const Disk::TEntry& entry, c
         throw TGlimpakError("File " + sourcePath + " changed while it was being packed");
 }
 
-void TFileCopier::CopyBytes(const Disk::THandle& source, const Disk::TEntry& entry, const std::string& sourcePath,
-                            TOutputFile& chunk, const TBetweenBlocks& betweenBlocks)
+void TFileCopier::CopyBytes(const Disk::THandle& source, const Disk::TEntry& entry,
+                            const std::string& sourcePath, TOutputFile& chunk,
+                            const TBetweenBlocks& betweenBlocks)
 {
     std::int64_t left = entry.Size;
     // One call more for a large file, none for the many small ones.
@@ -93,8 +94,9 @@ bool TFileCopier::CopyInKernel(const Disk::THandle& source, std::int64_t& left, 
     }
 }
 
-void TFileCopier::CopyThroughMemory(const Disk::THandle& source, std::int64_t left, const std::string& sourcePath,
-                                    TOutputFile& chunk, const TBetweenBlocks& betweenBlocks)
+void TFileCopier::CopyThroughMemory(const Disk::THandle& source, std::int64_t left,
+                                    const std::string& sourcePath, TOutputFile& chunk,
+                                    const TBetweenBlocks& betweenBlocks)
 {
     char* const buffer = Buffer(sourcePath);
     for (;;) {

@@ -1,10 +1,10 @@
 // A source rewritten in place while it is copied, as "cat new > b.lbm" does
 // it: the same size, every byte delivered, half of them old.
-#include "FileCopy.h"
+#include "core/FileCopy.h"
 
-#include "Error.h"
-#include "FolderState.h"
-#include "TestSupport.h"
+#include "core/Error.h"
+#include "testsupport/FolderState.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 

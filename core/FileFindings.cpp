@@ -1,10 +1,10 @@
-#include "FileFindings.h"
+#include "core/FileFindings.h"
 
-#include "Error.h"
-#include "ImageFindings.h"
-#include "ImageHeads.h"
-#include "JavaNames.h"
-#include "LoaderText.h"
+#include "core/Error.h"
+#include "core/ImageFindings.h"
+#include "core/ImageHeads.h"
+#include "core/JavaNames.h"
+#include "core/LoaderText.h"
 
 std::string NotIdentifierText(const std::string& base)
 {
@@ -17,15 +17,16 @@ std::string NotIdentifierText(const std::string& base)
 std::vector<std::vector<TFinding>> JavaNameFindings(const std::vector<std::string>& fileNames)
 {
     std::vector<std::vector<TFinding>> findings(fileNames.size());
-    const std::vector<TDeclarationTrouble> troubles =
-        DeclarationTroubles(std::vector<std::string_view>(fileNames.begin(), fileNames.end()));
+    const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(
+        std::vector<std::string_view>(fileNames.begin(), fileNames.end()));
     for (std::size_t i = 0; i < fileNames.size(); ++i) {
         const std::string base = BaseName(fileNames[i]);
         if (troubles[i].NotIdentifier)
             findings[i].push_back({TFinding::TLevel::Warning, NotIdentifierText(base)});
         if (troubles[i].SameAs)
-            findings[i].push_back({TFinding::TLevel::Warning, "declares 'img" + JavacSpelling(base) + "', as " +
-                                                                  fileNames[*troubles[i].SameAs] + " does too"});
+            findings[i].push_back({TFinding::TLevel::Warning, "declares 'img" + JavacSpelling(base) +
+                                                                  "', as " + fileNames[*troubles[i].SameAs] +
+                                                                  " does too"});
     }
     return findings;
 }
@@ -48,8 +49,9 @@ std::vector<std::vector<TFinding>> FileFindings(const std::vector<TFileRow>& row
                 if (const std::optional<TFinding> oversize = OversizeFinding(head.Size, chunkLimit))
                     found.push_back(*oversize);
         } catch (const TGlimpakError& e) {
-            found.insert(found.begin(), {TFinding::TLevel::Warning,
-                                         "cannot be read" + (e.Reason().empty() ? std::string() : ": " + e.Reason())});
+            found.insert(found.begin(),
+                         {TFinding::TLevel::Warning,
+                          "cannot be read" + (e.Reason().empty() ? std::string() : ": " + e.Reason())});
         }
     }
     return findings;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileRow.h"
-#include "Finding.h"
+#include "core/FileRow.h"
+#include "core/Finding.h"
 
 #include <cstdint>
 #include <string>

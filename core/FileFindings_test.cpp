@@ -1,7 +1,7 @@
 // The engine's per-file checks on real files, as both programs call them.
-#include "FileFindings.h"
+#include "core/FileFindings.h"
 
-#include "TestSupport.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,9 @@ std::string Texts(const std::vector<TFinding>& findings)
 TEST(FileFindings, ImagesNamesAndSizes)
 {
     TTempDir src;
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0" "crc!", 33);
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0"
+                    "crc!",
+                    33);
     WriteFile(src / "fine.png", png + std::string(100, 'x'));
     WriteFile(src / "laced.png", png);
     WriteFile(src / "empty.png", "");
@@ -28,8 +30,8 @@ TEST(FileFindings, ImagesNamesAndSizes)
     WriteFile(src / "sky-1.lbm", "x");
     WriteFile(src / "fine.lbm", "x");
     auto row = [&](const std::string& name) { return TFileRow{name, "", "", src.Path()}; };
-    const std::vector<TFileRow> rows = {row("fine.png"),  row("laced.png"), row("empty.png"), row("photo.png"),
-                                        row("big.lbm"),   row("sky-1.lbm"), row("fine.lbm"),  row("gone.png")};
+    const std::vector<TFileRow> rows = {row("fine.png"), row("laced.png"), row("empty.png"), row("photo.png"),
+                                        row("big.lbm"),  row("sky-1.lbm"), row("fine.lbm"),  row("gone.png")};
     std::string laced = png;
     laced[28] = 1;
     WriteFile(src / "laced.png", laced);

@@ -1,4 +1,4 @@
-#include "FileLists.h"
+#include "core/FileLists.h"
 
 bool TFileLists::IsNotInMixList(const std::string& name) const
 {

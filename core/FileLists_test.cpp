@@ -1,6 +1,6 @@
-#include "FileLists.h"
+#include "core/FileLists.h"
 
-#include "TestSupport.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "FolderScan.h"
+#include "core/FolderScan.h"
 
-#include "Disk.h"
-#include "SourceRow.h"
+#include "core/Disk.h"
+#include "core/SourceRow.h"
 
 namespace {
 
@@ -12,8 +12,7 @@ bool IsDotOrDotDot(const char* name)
 
 } // namespace
 
-void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
-                const TScanHooks& hooks)
+void ScanFolder(const std::string& folder, TImageType type, TRowList& target, const TScanHooks& hooks)
 {
     ListFolder(
         folder, type,
@@ -23,8 +22,7 @@ void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
         hooks);
 }
 
-void ListFolder(const std::string& folder, TImageType type, const TFileFound& found,
-                const TScanHooks& hooks)
+void ListFolder(const std::string& folder, TImageType type, const TFileFound& found, const TScanHooks& hooks)
 {
     Disk::TListing listing;
     if (!listing.Open(folder).Ok())

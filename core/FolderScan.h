@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ColumnText.h"
-#include "Disk.h"
-#include "ImageType.h"
-#include "RowList.h"
-#include "SourceRow.h"
+#include "core/ColumnText.h"
+#include "core/Disk.h"
+#include "core/ImageType.h"
+#include "core/RowList.h"
+#include "core/SourceRow.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,5 +39,4 @@ void ListFolder(const std::string& folder, TImageType type, const TFileFound& fo
 // Appends a row for every file of the folder whose extension the type accepts
 // (subfolders, and entries that point at folders or at nothing, are passed
 // over). A folder that cannot be listed adds nothing.
-void ScanFolder(const std::string& folder, TImageType type, TRowList& target,
-                const TScanHooks& hooks = {});
+void ScanFolder(const std::string& folder, TImageType type, TRowList& target, const TScanHooks& hooks = {});

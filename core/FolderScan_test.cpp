@@ -1,7 +1,7 @@
-#include "FolderScan.h"
+#include "core/FolderScan.h"
 
-#include "Path.h"
-#include "TestSupport.h"
+#include "core/Path.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -77,11 +77,11 @@ TEST(DateText, LocaleFormatsAndTheThreeCases)
     };
     const Case cases[] = {
         {{1797733976, 0}, "2026년 12월 20일 11시 32분 56초"},
-        {{1797692400, 0}, "2026년 12월 20일"},                  // local midnight
-        {{1797692400, 999999}, "2026년 12월 20일"},             // under a millisecond
+        {{1797692400, 0}, "2026년 12월 20일"},                      // local midnight
+        {{1797692400, 999999}, "2026년 12월 20일"},                 // under a millisecond
         {{1797692400, 1000000}, "2026년 12월 20일 00시 00분 00초"}, // one millisecond past
-        {{-2209107600, 0}, "1899년 12월 31일"},                  // the first day with a date
-        {{-2209107601, 0}, "23시 59분 59초"},                    // before it: the time alone
+        {{-2209107600, 0}, "1899년 12월 31일"},                     // the first day with a date
+        {{-2209107601, 0}, "23시 59분 59초"},                       // before it: the time alone
     };
     for (const Case& c : cases)
         EXPECT_EQ(DateText(c.stamp), c.text) << c.stamp.Seconds;
@@ -118,8 +118,8 @@ TEST_F(FolderScanTest, TypeFilterAndColumns)
 
     TRowList list;
     ScanFolder(dir.Path(), itLbm, list);
-    EXPECT_EQ(Names(list), (std::vector<std::string>{".hidden.lbm", "A.LBM", "b.lbm", "c.lbmx", "lbm",
-                                                     "\xff\xfe.lbm"}));
+    EXPECT_EQ(Names(list),
+              (std::vector<std::string>{".hidden.lbm", "A.LBM", "b.lbm", "c.lbmx", "lbm", "\xff\xfe.lbm"}));
     const TFileRow& a = list.Row(1);
     EXPECT_EQ(a.Size, "2K");
     EXPECT_EQ(a.Folder, dir.Path());

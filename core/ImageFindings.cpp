@@ -1,7 +1,7 @@
-#include "ImageFindings.h"
+#include "core/ImageFindings.h"
 
-#include "ImageHead.h"
-#include "ImageType.h"
+#include "core/ImageHead.h"
+#include "core/ImageType.h"
 
 namespace {
 
@@ -56,6 +56,7 @@ std::optional<TFinding> OversizeFinding(std::int64_t size, std::int64_t chunkLim
 {
     if (size <= chunkLimit)
         return std::nullopt;
-    return Warning("is " + std::to_string(size) + " bytes, more than the chunk size of " + std::to_string(chunkLimit) +
+    return Warning("is " + std::to_string(size) + " bytes, more than the chunk size of " +
+                   std::to_string(chunkLimit) +
                    " bytes: it gets a chunk to itself, and the phone needs an array that large to load it");
 }

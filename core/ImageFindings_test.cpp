@@ -1,6 +1,6 @@
-#include "ImageFindings.h"
+#include "core/ImageFindings.h"
 
-#include "ImageHead.h"
+#include "core/ImageHead.h"
 
 #include <gtest/gtest.h>
 
@@ -39,21 +39,44 @@ const std::string Png = PngHead(16, 16, 8, 0);
 
 const std::vector<TCase> Cases = {
     {"a plain PNG", "a.png", 90, Png, {}},
-    {"an empty PNG", "a.png", 0, "", {{TLevel::Warning, "is empty (0 bytes): Image.createImage throws on it"}}},
+    {"an empty PNG",
+     "a.png",
+     0,
+     "",
+     {{TLevel::Warning, "is empty (0 bytes): Image.createImage throws on it"}}},
     {"an empty LBM", "a.lbm", 0, "", {{TLevel::Warning, "is empty (0 bytes)"}}},
-    {"a GIF named .png", "a.png", 400, "GIF89a\x10\0\x10\0",
+    {"a GIF named .png",
+     "a.png",
+     400,
+     "GIF89a\x10\0\x10\0",
      {{TLevel::Warning, "is a GIF file, not a PNG: MIDP phones only promise to decode PNG"}}},
-    {"a JPEG named .png", "a.PNG", 400, "\xff\xd8\xff\xe0\0\x10JFIF", {{TLevel::Warning, "is a JPEG file, not a PNG"}}},
-    {"text named .png", "a.png", 5, "hello",
+    {"a JPEG named .png",
+     "a.PNG",
+     400,
+     "\xff\xd8\xff\xe0\0\x10JFIF",
+     {{TLevel::Warning, "is a JPEG file, not a PNG"}}},
+    {"text named .png",
+     "a.png",
+     5,
+     "hello",
      {{TLevel::Warning, "does not start with the PNG signature and an IHDR chunk"}}},
-    {"a PNG cut short in its IHDR", "a.png", 20, Png.substr(0, 20),
+    {"a PNG cut short in its IHDR",
+     "a.png",
+     20,
+     Png.substr(0, 20),
      {{TLevel::Warning, "does not start with the PNG signature and an IHDR chunk"}}},
-    {"a PNG whose first chunk is not IHDR", "a.png", 90, PngHead(1, 1, 8, 0).replace(12, 4, "IDAT"),
+    {"a PNG whose first chunk is not IHDR",
+     "a.png",
+     90,
+     PngHead(1, 1, 8, 0).replace(12, 4, "IDAT"),
      {{TLevel::Warning, "does not start"}}},
     {"a PNG of width 0", "a.png", 90, PngHead(0, 5, 8, 0), {{TLevel::Warning, "does not start"}}},
     {"an interlaced PNG", "a.png", 90, PngHead(4, 4, 8, 1), {{TLevel::Note, "is an interlaced PNG"}}},
     {"16-bit samples", "a.png", 90, PngHead(4, 4, 16, 0), {{TLevel::Note, "has 16-bit samples"}}},
-    {"both", "a.png", 90, PngHead(4, 4, 16, 1),
+    {"both",
+     "a.png",
+     90,
+     PngHead(4, 4, 16, 1),
      {{TLevel::Note, "is an interlaced PNG"}, {TLevel::Note, "has 16-bit samples"}}},
     {"an LBM is not looked into", "a.lbm", 12, "not an ILBM!", {}},
     {"a PNG named .lbm is left alone", "a.lbm", 90, PngHead(4, 4, 16, 1), {}},

@@ -1,4 +1,4 @@
-#include "ImageHead.h"
+#include "core/ImageHead.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ std::string OtherFormatOf(std::string_view head)
         return "JPEG";
     if (StartsWith(head, "BM"))
         return "BMP";
-    if (StartsWith(head, "FORM") && head.size() >= 12 && (head.substr(8, 4) == "ILBM" || head.substr(8, 4) == "PBM "))
+    if (StartsWith(head, "FORM") && head.size() >= 12 &&
+        (head.substr(8, 4) == "ILBM" || head.substr(8, 4) == "PBM "))
         return "ILBM";
     return {};
 }

@@ -1,8 +1,8 @@
-#include "ImageHeads.h"
+#include "core/ImageHeads.h"
 
-#include "Error.h"
-#include "ImageHead.h"
-#include "Path.h"
+#include "core/Error.h"
+#include "core/ImageHead.h"
+#include "core/Path.h"
 
 TImageHead TImageHeads::Read(const std::string& folder, const std::string& name)
 {
@@ -15,7 +15,8 @@ TImageHead TImageHeads::Read(const std::string& folder, const std::string& name)
     std::size_t filled = 0;
     while (filled < ImageHeadLength) {
         std::size_t got = 0;
-        const Disk::TStatus status = Disk::Read(file, head.Bytes.data() + filled, ImageHeadLength - filled, got);
+        const Disk::TStatus status = Disk::Read(file, head.Bytes.data() + filled, ImageHeadLength - filled,
+                                                got);
         if (!status.Ok())
             throw TGlimpakError("Cannot read file " + path, status.Reason());
         if (got == 0)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileFindings.h"
-#include "SourceFile.h"
+#include "core/FileFindings.h"
+#include "core/SourceFile.h"
 
 #include <string>
 

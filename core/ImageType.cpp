@@ -1,4 +1,4 @@
-#include "ImageType.h"
+#include "core/ImageType.h"
 
 #include <cctype>
 

@@ -1,6 +1,6 @@
-#include "IntegerText.h"
+#include "core/IntegerText.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <limits>
 

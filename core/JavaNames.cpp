@@ -1,8 +1,8 @@
-#include "JavaNames.h"
+#include "core/JavaNames.h"
 
-#include "LoaderText.h"
-#include "UnicodeEscapes.h"
-#include "Utf8.h"
+#include "core/LoaderText.h"
+#include "core/UnicodeEscapes.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <deque>
@@ -18,15 +18,14 @@ struct TCodeRange {
 };
 
 constexpr TCodeRange IdentifierParts[] = {
-#include "JavaIdentifierRanges.inc"
+#include "core/JavaIdentifierRanges.inc"
 };
 
 constexpr TCodeRange Ignorables[] = {
-#include "JavaIgnorableRanges.inc"
+#include "core/JavaIgnorableRanges.inc"
 };
 
-template <std::size_t N>
-bool InRanges(const TCodeRange (&ranges)[N], char32_t c)
+template <std::size_t N> bool InRanges(const TCodeRange (&ranges)[N], char32_t c)
 {
     const auto after = std::upper_bound(std::begin(ranges), std::end(ranges), c,
                                         [](char32_t v, const TCodeRange& r) { return v < r.First; });
@@ -95,8 +94,7 @@ bool HasUnicodeEscape(std::string_view base)
 
 bool IsAscii(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::vector<TDeclarationTrouble> DeclarationTroubles(const std::vector<std::string_view>& fileNames)

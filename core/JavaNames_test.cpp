@@ -1,4 +1,4 @@
-#include "JavaNames.h"
+#include "core/JavaNames.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +24,16 @@ const TCase Cases[] = {
     {"\xc2\xa2", true, "U+00A2 cent sign: currency symbols are allowed"},
     {"a\xcc\x81", true, "U+0301 combining acute accent"},
     {"\xe2\x85\xab", true, "U+216B Roman numeral twelve, a letter number"},
-    {"a\xe2\x80\x8d" "b", true, "U+200D zero width joiner, ignorable"},
+    {"a\xe2\x80\x8d"
+     "b",
+     true, "U+200D zero width joiner, ignorable"},
     {"\xf0\x9d\x91\xa5", true, "U+1D465 mathematical italic x, outside the BMP"},
     {"sky-1", false, "hyphen"},
     {"two words", false, "blank"},
     {"a(1)", false, "parentheses"},
-    {"a\xc2\xb7" "b", false, "U+00B7 middle dot"},
+    {"a\xc2\xb7"
+     "b",
+     false, "U+00B7 middle dot"},
     {"\xc2\xa0", false, "U+00A0 no-break space"},
     {"\xe3\x80\x80", false, "U+3000 ideographic space"},
     {"\xe3\x83\xbb", false, "U+30FB katakana middle dot"},
@@ -53,13 +57,18 @@ TEST(JavaNames, JavacSpellingLeavesOutIgnorables)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"plain", "plain"},
-        {"a\xe2\x80\x8b", "a"},                 // U+200B zero width space
-        {"\xef\xbb\xbf" "b\xc2\xad" "c", "bc"},   // U+FEFF byte order mark, U+00AD soft hyphen
-        {"x\x01y\x7f", "xy"},                    // C0 and C1 controls
-        {"\xf3\xa0\x80\x81" "tag", "tag"},        // U+E0001 language tag, outside the BMP
+        {"a\xe2\x80\x8b", "a"}, // U+200B zero width space
+        {"\xef\xbb\xbf"
+         "b\xc2\xad"
+         "c",
+         "bc"},               // U+FEFF byte order mark, U+00AD soft hyphen
+        {"x\x01y\x7f", "xy"}, // C0 and C1 controls
+        {"\xf3\xa0\x80\x81"
+         "tag",
+         "tag"}, // U+E0001 language tag, outside the BMP
         {"\xe2\x80\x8b", ""},
-        {"\xed\x9e\xb0", "\xed\x9e\xb0"},          // U+D7B0, a Hangul jamo: kept
-        {"bad\xff\xe2\x80\x8b", "bad\xff"},        // a stray byte stays, the rest is read
+        {"\xed\x9e\xb0", "\xed\x9e\xb0"},   // U+D7B0, a Hangul jamo: kept
+        {"bad\xff\xe2\x80\x8b", "bad\xff"}, // a stray byte stays, the rest is read
     };
     for (const auto& [name, spelling] : cases)
         EXPECT_EQ(JavacSpelling(name), spelling) << name;
@@ -69,15 +78,15 @@ TEST(JavaNames, JavacSpellingLeavesOutIgnorables)
 TEST(JavaNames, DeclaresIdentifierReadsEscapes)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"a\\u0062", true},       // imgab
-        {"q\\u000a", true},       // imgq, then a line end before the ";"
+        {"a\\u0062", true},        // imgab
+        {"q\\u000a", true},        // imgq, then a line end before the ";"
         {"q\\u0020\\u0009", true}, // blanks only at the end
-        {"q\n", true},            // a line feed in the name itself
-        {"q\\u0020r", false},     // a blank inside
-        {"\\u000aq", false},      // img, a line end, then q
-        {"a\\u002db", false},     // an escaped hyphen is still a hyphen
-        {"a\\\\u0062", false},    // no escape: a backslash
-        {"\\uD55C\\uB298", true}, // 한늘
+        {"q\n", true},             // a line feed in the name itself
+        {"q\\u0020r", false},      // a blank inside
+        {"\\u000aq", false},       // img, a line end, then q
+        {"a\\u002db", false},      // an escaped hyphen is still a hyphen
+        {"a\\\\u0062", false},     // no escape: a backslash
+        {"\\uD55C\\uB298", true},  // 한늘
         {"\\ud83d\\ude00", false}, // an emoji, even when escaped
         {"\\u002f\\u002f", false}, // "//" would swallow the ";"
     };
@@ -100,18 +109,18 @@ TEST(JavaNames, JavacSpellingReadsEscapesAndEnds)
 TEST(JavaNames, DeclarationTroubles)
 {
     const std::vector<std::string_view> names = {
-        "a.png",            // 0: same variable as 1 and 4
+        "a.png",             // 0: same variable as 1 and 4
         "a\xe2\x80\x8b.png", // 1
-        "sky-1.lbm",        // 2: not an identifier, alone
-        "b.lbm",            // 3: fine
-        "a.lbm",            // 4
-        "sky-1.png",        // 5: not an identifier, and the same as 2
+        "sky-1.lbm",         // 2: not an identifier, alone
+        "b.lbm",             // 3: fine
+        "a.lbm",             // 4
+        "sky-1.png",         // 5: not an identifier, and the same as 2
         "\xea\xb0\x80.png",  // 6: fine
-        "x.y.png",          // 7: fine, only "x" counts
-        "a\\u0062.png",     // 8: javac reads imgab, as 9 declares
-        "ab.png",           // 9
-        "b\\\\u0061.png",   // 10: an escaped backslash: not an identifier
-        "q\\u000a.lbm",     // 11: compiles, as imgq
+        "x.y.png",           // 7: fine, only "x" counts
+        "a\\u0062.png",      // 8: javac reads imgab, as 9 declares
+        "ab.png",            // 9
+        "b\\\\u0061.png",    // 10: an escaped backslash: not an identifier
+        "q\\u000a.lbm",      // 11: compiles, as imgq
     };
     const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(names);
     ASSERT_EQ(troubles.size(), names.size());

@@ -1,10 +1,10 @@
-#include "LoaderClass.h"
+#include "core/LoaderClass.h"
 
-#include "JavaNames.h"
-#include "LoaderOptions.h"
-#include "LoaderText.h"
-#include "OutputNames.h"
-#include "Utf8.h"
+#include "core/JavaNames.h"
+#include "core/LoaderOptions.h"
+#include "core/LoaderText.h"
+#include "core/OutputNames.h"
+#include "core/Utf8.h"
 
 #include <cstdio>
 #include <optional>
@@ -74,7 +74,8 @@ void TLoaderClass::Begin()
 
 void TLoaderClass::AppendRead(std::int32_t chunkNo)
 {
-    FLoad.Append(chunkNo == 1 ? "\t\tbyte[] chunk = read(owner, \"" : "\t\tchunk = null;\n\t\tchunk = read(owner, \"");
+    FLoad.Append(chunkNo == 1 ? "\t\tbyte[] chunk = read(owner, \""
+                              : "\t\tchunk = null;\n\t\tchunk = read(owner, \"");
     FLoad.Append(ChunkResource(FResourceFolder, chunkNo) + "\", ");
     FLoad.AppendSlot(chunkNo);
     FLoad.Append(");\n");
@@ -97,8 +98,8 @@ void TLoaderClass::AppendImage(const std::string& fileName, std::int32_t chunkNo
     const std::string base = BaseName(fileName);
     FFields += "\tpublic static Image img" + base + " = null;\n";
     const std::string label = StringLiteralBody("img" + JavacSpelling(base) + " in " + ChunkName(chunkNo));
-    FLoad.Append("\t\timg" + base + " = cut(chunk, " + std::to_string(offset) + ", " + std::to_string(length) +
-                 ", \"" + label + "\");\n");
+    FLoad.Append("\t\timg" + base + " = cut(chunk, " + std::to_string(offset) + ", " +
+                 std::to_string(length) + ", \"" + label + "\");\n");
     ++FImages;
 }
 
@@ -114,7 +115,8 @@ void TLoaderClass::WriteTo(const TSink& sink) const
     const std::string package = PackageOf(FClassName);
     put("// Written by glimpak-pack with the chunk files beside it: " + std::to_string(FImages) +
         (FImages == 1 ? " image in " : " images in ") + std::to_string(FChunks) +
-        (FChunks == 1 ? " chunk" : " chunks") + ".\n"
+        (FChunks == 1 ? " chunk" : " chunks") +
+        ".\n"
         "// Pack again rather than edit it: the offsets and lengths are those of the chunks.\n");
     if (!package.empty())
         put("package " + package + ";\n");
@@ -125,11 +127,15 @@ void TLoaderClass::WriteTo(const TSink& sink) const
         "import java.io.InputStream;\n"
         "import javax.microedition.lcdui.Image;\n"
         "\n"
-        "public final class " + name + "\n"
+        "public final class " +
+        name +
+        "\n"
         "{\n");
     put(FFields);
     put("\n"
-        "\tprivate " + name + "()\n"
+        "\tprivate " +
+        name +
+        "()\n"
         "\t{\n"
         "\t}\n"
         "\n"
@@ -174,7 +180,8 @@ void TLoaderClass::WriteTo(const TSink& sink) const
         "\t\t}\n"
         "\t\tcatch (RuntimeException e)\n"
         "\t\t{\n"
-        "\t\t\tthrow new IOException(new StringBuffer(image).append(\" does not decode: \").append(e.toString())\n"
+        "\t\t\tthrow new IOException(new StringBuffer(image).append(\" does not decode: "
+        "\").append(e.toString())\n"
         "\t\t\t\t.toString());\n"
         "\t\t}\n"
         "\t}\n"

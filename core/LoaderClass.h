@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LoaderTemplate.h"
-#include "SlottedText.h"
+#include "core/LoaderTemplate.h"
+#include "core/SlottedText.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "LoaderClass.h"
+#include "core/LoaderClass.h"
 
-#include "LoaderOptions.h"
+#include "core/LoaderOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,9 @@ TEST(LoaderClass, WorkedExample)
 
     EXPECT_EQ(loader.FileName(), "Sprites.java");
     const std::string text = Text(loader);
-    EXPECT_EQ(text.rfind("// Written by glimpak-pack with the chunk files beside it: 3 images in 2 chunks.\n", 0), 0u);
+    EXPECT_EQ(
+        text.rfind("// Written by glimpak-pack with the chunk files beside it: 3 images in 2 chunks.\n", 0),
+        0u);
     EXPECT_NE(text.find("\npackage com.example;\n"), std::string::npos);
     EXPECT_NE(text.find("\npublic final class Sprites\n{\n"
                         "\tpublic static Image imga = null;\n"
@@ -71,10 +73,10 @@ TEST(LoaderClass, LabelsAreSafeStringLiterals)
 {
     TLoaderClass loader("Loader", "/");
     loader.Begin();
-    loader.AppendImage("\xed\x95\x9c.png", 1, 0, 1);      // 한
-    loader.AppendImage("q\\u000a.png", 1, 1, 1);           // javac reads imgq and a line end
-    loader.AppendImage("x\"y.png", 1, 2, 1);               // no identifier, warned of; still no broken literal
-    loader.AppendImage("\xf0\x9d\x91\xa5.png", 1, 3, 1);   // outside the BMP
+    loader.AppendImage("\xed\x95\x9c.png", 1, 0, 1);     // 한
+    loader.AppendImage("q\\u000a.png", 1, 1, 1);         // javac reads imgq and a line end
+    loader.AppendImage("x\"y.png", 1, 2, 1);             // no identifier, warned of; still no broken literal
+    loader.AppendImage("\xf0\x9d\x91\xa5.png", 1, 3, 1); // outside the BMP
     loader.Finish(1, 4);
     const std::string text = Text(loader);
     EXPECT_NE(text.find("\"img\\ud55c in MixImage_1.dat\""), std::string::npos);

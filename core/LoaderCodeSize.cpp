@@ -1,4 +1,4 @@
-#include "LoaderCodeSize.h"
+#include "core/LoaderCodeSize.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -58,7 +58,8 @@ std::int64_t FragmentLength(const TChunkPlan& plan, std::int64_t images, bool fi
         // aload array, push offset, push length, createImage, and the store:
         // astore, or aload_0 before and putfield after.
         const std::int64_t store = fields ? 1 + FieldOp : SlotOp(i + 1);
-        length += SlotOp(stream + placed.Chunk) + PushInt(placed.Offset) + PushInt(placed.Length) + Invoke + store;
+        length += SlotOp(stream + placed.Chunk) + PushInt(placed.Offset) + PushInt(placed.Length) + Invoke +
+                  store;
     }
     // The finally block: aload is, ifnull, aload is, close, goto past its
     // catch; its catch: astore. Then a goto to the end, but in the handler
@@ -83,7 +84,8 @@ std::int64_t ClassLength(const TChunkPlan& plan, std::int64_t images)
     std::int64_t length = 0;
     for (std::int64_t k = 1; k <= chunks; ++k) {
         // aload_0, ldc_w name, push length, invokestatic, astore_1.
-        length += 1 + PooledConstant + PushInt(plan.ChunkLengths[static_cast<std::size_t>(k - 1)]) + Invoke + 1;
+        length += 1 + PooledConstant + PushInt(plan.ChunkLengths[static_cast<std::size_t>(k - 1)]) + Invoke +
+                  1;
         if (k > 1)
             length += 2; // aconst_null, astore_1
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChunkPlan.h"
+#include "core/ChunkPlan.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "LoaderOptions.h"
+#include "core/LoaderOptions.h"
 
-#include "JavaNames.h"
-#include "LoaderClass.h"
-#include "LoaderText.h"
+#include "core/JavaNames.h"
+#include "core/LoaderClass.h"
+#include "core/LoaderText.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,13 +10,13 @@
 namespace {
 
 constexpr const char* Keywords[] = {
-    "abstract", "assert",     "boolean",   "break",     "byte",      "case",     "catch",     "char",
-    "class",    "const",      "continue",  "default",   "do",        "double",   "else",      "enum",
-    "extends",  "false",      "final",     "finally",   "float",     "for",      "goto",      "if",
-    "implements", "import",   "instanceof", "int",      "interface", "long",     "native",    "new",
-    "null",     "package",    "private",   "protected", "public",    "return",   "short",     "static",
-    "strictfp", "super",      "switch",    "synchronized", "this",   "throw",    "throws",    "transient",
-    "true",     "try",        "void",      "volatile",  "while",     "_",
+    "abstract",   "assert",  "boolean",    "break",        "byte",      "case",   "catch",  "char",
+    "class",      "const",   "continue",   "default",      "do",        "double", "else",   "enum",
+    "extends",    "false",   "final",      "finally",      "float",     "for",    "goto",   "if",
+    "implements", "import",  "instanceof", "int",          "interface", "long",   "native", "new",
+    "null",       "package", "private",    "protected",    "public",    "return", "short",  "static",
+    "strictfp",   "super",   "switch",     "synchronized", "this",      "throw",  "throws", "transient",
+    "true",       "try",     "void",       "volatile",     "while",     "_",
 };
 
 bool IsKeyword(const std::string& word)
@@ -25,8 +25,7 @@ bool IsKeyword(const std::string& word)
 }
 
 // Splits at every '.', keeping empty parts.
-template <typename TEach>
-void ForEachPart(const std::string& text, const TEach& each)
+template <typename TEach> void ForEachPart(const std::string& text, const TEach& each)
 {
     std::size_t start = 0;
     for (;;) {
@@ -66,8 +65,9 @@ std::string ResourceFolderOf(const std::string& path)
 {
     if (path.empty() || path[0] != '/')
         return {};
-    if (path.find_first_of("\"\\") != std::string::npos ||
-        std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    if (path.find_first_of("\"\\") != std::string::npos || std::any_of(path.begin(), path.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        }))
         return {};
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/')

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoaderTemplate.h"
+#include "core/LoaderTemplate.h"
 
 #include <cstdint>
 #include <memory>

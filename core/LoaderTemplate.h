@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoaderCodeSize.h"
+#include "core/LoaderCodeSize.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "LoaderText.h"
+#include "core/LoaderText.h"
 
-#include "LoaderOptions.h"
+#include "core/LoaderOptions.h"
 
 #include <charconv>
 #include <utility>
@@ -63,16 +63,19 @@ void TLoaderText::AppendLoading(std::int32_t chunkNo)
     const std::string array = ArrayName(chunkNo);
     FCode.Append("\n\tis = getClass().getResourceAsStream(\"" + ChunkResource(FResourceFolder, chunkNo) +
                  "\");\n"
-                 "\tbyte[] " + array + " = new byte[");
+                 "\tbyte[] " +
+                 array + " = new byte[");
     FCode.AppendSlot(chunkNo);
     FCode.Append("];\n"
-                 "\tnew java.io.DataInputStream(is).readFully(" + array + ");\n"
+                 "\tnew java.io.DataInputStream(is).readFully(" +
+                 array +
+                 ");\n"
                  "\tis.close();\n"
                  "\n");
 }
 
-void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo,
-                              std::int64_t offset, std::int64_t length)
+void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo, std::int64_t offset,
+                              std::int64_t length)
 {
     // Piece by piece: a run of many files makes these lines by the million.
     const std::string_view base = BaseNameView(fileName);
@@ -93,7 +96,8 @@ void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo,
 void TLoaderText::Finish(std::int32_t lastChunkNo, std::int64_t lastLength)
 {
     FCode.Fill(lastChunkNo, lastLength);
-    FCode.Append("\n\t" + ArrayName(lastChunkNo) + " = null;\n"
+    FCode.Append("\n\t" + ArrayName(lastChunkNo) +
+                 " = null;\n"
                  "}catch(Exception e) { System.out.println(e); }\n"
                  "finally\n"
                  "{\n"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LoaderTemplate.h"
-#include "OutputNames.h"
-#include "PiecedText.h"
-#include "SlottedText.h"
+#include "core/LoaderTemplate.h"
+#include "core/OutputNames.h"
+#include "core/PiecedText.h"
+#include "core/SlottedText.h"
 
 #include <cstddef>
 #include <cstdint>

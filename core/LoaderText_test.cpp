@@ -1,4 +1,4 @@
-#include "LoaderText.h"
+#include "core/LoaderText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@ std::string Header(std::int64_t length)
            "try\n"
            "{\n"
            "\tis = getClass().getResourceAsStream(\"/MixImage_1.dat\");\n"
-           "\tbyte[] ByteImage_1 = new byte[" + std::to_string(length) + "];\n"
+           "\tbyte[] ByteImage_1 = new byte[" +
+           std::to_string(length) +
+           "];\n"
            "\tnew java.io.DataInputStream(is).readFully(ByteImage_1);\n"
            "\tis.close();\n"
            "\n";
@@ -21,7 +23,8 @@ std::string Header(std::int64_t length)
 
 std::string Footer(const std::string& array)
 {
-    return "\n\t" + array + " = null;\n"
+    return "\n\t" + array +
+           " = null;\n"
            "}catch(Exception e) { System.out.println(e); }\n"
            "finally\n"
            "{\n"
@@ -143,8 +146,13 @@ TEST(LoaderText, Names)
     EXPECT_EQ(ArrayName(2), "ByteImage_2");
 
     const std::pair<const char*, const char*> cases[] = {
-        {"title.bg.png", "title"}, {"a.lbm", "a"},  {"lbm", ""},      {".hidden.png", ""},
-        {"x.", "x"},               {"", ""},        {"\xea\xb0\x80.png", "\xea\xb0\x80"},
+        {"title.bg.png", "title"},
+        {"a.lbm", "a"},
+        {"lbm", ""},
+        {".hidden.png", ""},
+        {"x.", "x"},
+        {"", ""},
+        {"\xea\xb0\x80.png", "\xea\xb0\x80"},
     };
     for (const auto& [name, base] : cases)
         EXPECT_EQ(BaseName(name), base) << name;

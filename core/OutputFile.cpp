@@ -1,6 +1,6 @@
-#include "OutputFile.h"
+#include "core/OutputFile.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 TOutputFile::TOutputFile(Disk::THandle handle, std::string path)
     : FHandle(std::move(handle)), FPath(std::move(path))

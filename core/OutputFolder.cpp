@@ -1,9 +1,9 @@
-#include "OutputFolder.h"
+#include "core/OutputFolder.h"
 
-#include "Error.h"
-#include "OutputNames.h"
-#include "Path.h"
-#include "SourceFile.h"
+#include "core/Error.h"
+#include "core/OutputNames.h"
+#include "core/Path.h"
+#include "core/SourceFile.h"
 
 #include <algorithm>
 
@@ -33,8 +33,8 @@ std::string TOutputFolder::PathOf(const std::string& name) const
     return JoinPath(FPath, name);
 }
 
-std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(std::int32_t chunkCount,
-                                                                         const std::string& textName) const
+std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(
+    std::int32_t chunkCount, const std::string& textName) const
 {
     std::map<Disk::TFileId, TReplaceable> files;
     const auto add = [&](const std::string& name, std::int32_t chunkNo) {
@@ -44,8 +44,8 @@ std::map<Disk::TFileId, TOutputFolder::TReplaceable> TOutputFolder::Replaceable(
     };
     add(ChunkName(1), 1);
     add(textName, 0);
-    for (auto chunk = FFound.Chunks.lower_bound(2); chunk != FFound.Chunks.end() && chunk->first <= chunkCount;
-         ++chunk)
+    for (auto chunk = FFound.Chunks.lower_bound(2);
+         chunk != FFound.Chunks.end() && chunk->first <= chunkCount; ++chunk)
         add(ChunkName(chunk->first), chunk->first);
     return files;
 }

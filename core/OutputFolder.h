@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AsideFiles.h"
-#include "ChunkListing.h"
-#include "Disk.h"
-#include "FileRow.h"
-#include "OutputFile.h"
-#include "RunRows.h"
+#include "core/AsideFiles.h"
+#include "core/ChunkListing.h"
+#include "core/Disk.h"
+#include "core/FileRow.h"
+#include "core/OutputFile.h"
+#include "core/RunRows.h"
 
 #include <cstdint>
 #include <map>
@@ -38,7 +38,8 @@ public:
     // The files a run with this many chunks may replace, by identity (links
     // followed): the first chunk, the loader text of that name and every existing chunk
     // up to that number.
-    std::map<Disk::TFileId, TReplaceable> Replaceable(std::int32_t chunkCount, const std::string& textName) const;
+    std::map<Disk::TFileId, TReplaceable> Replaceable(std::int32_t chunkCount,
+                                                      const std::string& textName) const;
 
     // A chunk of an earlier, longer run; Source is the row whose file it is
     // (the same file, or the one a source links to), which keeps it.

@@ -1,4 +1,4 @@
-#include "OutputNames.h"
+#include "core/OutputNames.h"
 
 #include <charconv>
 

@@ -1,18 +1,18 @@
-#include "PackRun.h"
+#include "core/PackRun.h"
 
-#include "ChunkPlan.h"
-#include "CrLfWriter.h"
-#include "EngineTexts.h"
-#include "FileCopy.h"
-#include "ImageFindings.h"
-#include "IntegerText.h"
-#include "LoaderOptions.h"
-#include "OutputFolder.h"
-#include "OutputNames.h"
-#include "Path.h"
-#include "ReplacedFile.h"
-#include "RunAborted.h"
-#include "SourceFile.h"
+#include "core/ChunkPlan.h"
+#include "core/CrLfWriter.h"
+#include "core/EngineTexts.h"
+#include "core/FileCopy.h"
+#include "core/ImageFindings.h"
+#include "core/IntegerText.h"
+#include "core/LoaderOptions.h"
+#include "core/OutputFolder.h"
+#include "core/OutputNames.h"
+#include "core/Path.h"
+#include "core/ReplacedFile.h"
+#include "core/RunAborted.h"
+#include "core/SourceFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,12 +37,13 @@ std::int64_t LimitOf(const TRunRows& rows, const std::string& chunkSizeText)
 // when one cannot be opened (the old output would be gone by the time the
 // run came to it). The sources are opened here only when the folder holds
 // earlier output at all.
-void CheckSourcesBeforeReplacing(const TRunRows& rows, const TOutputFolder& output,
-                                 std::int64_t limit, const std::string& textName, TSourceFolders& sources)
+void CheckSourcesBeforeReplacing(const TRunRows& rows, const TOutputFolder& output, std::int64_t limit,
+                                 const std::string& textName, TSourceFolders& sources)
 {
     // A run never has more chunks than files and one.
     const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.Count() + 1, INT32_MAX));
-    const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most, textName);
+    const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most,
+                                                                                                textName);
     if (replaceable.empty())
         return;
     std::vector<std::pair<Disk::TFileId, std::size_t>> found;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FileRow.h"
-#include "LoaderOptions.h"
-#include "RunHost.h"
-#include "RunRows.h"
+#include "core/FileRow.h"
+#include "core/LoaderOptions.h"
+#include "core/RunHost.h"
+#include "core/RunRows.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,8 +36,9 @@ public:
     // another run's. A failure there fails the run.
     using TWhileHeld = std::function<void(TOutputFolder& output, const TRunSummary& summary)>;
 
-    TRunSummary Execute(const TRunRows& rows, const std::string& outputFolder, const std::string& chunkSizeText,
-                        TRunHost& host, const TLoaderOptions& loader = {}, const TWhileHeld& whileHeld = {});
+    TRunSummary Execute(const TRunRows& rows, const std::string& outputFolder,
+                        const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader = {},
+                        const TWhileHeld& whileHeld = {});
     TRunSummary Execute(const std::vector<TFileRow>& rows, const std::string& outputFolder,
                         const std::string& chunkSizeText, TRunHost& host, const TLoaderOptions& loader = {},
                         const TWhileHeld& whileHeld = {})

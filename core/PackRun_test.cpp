@@ -1,12 +1,12 @@
-#include "PackRun.h"
+#include "core/PackRun.h"
 
-#include "Error.h"
-#include "FolderState.h"
-#include "LoaderText.h"
-#include "Path.h"
-#include "LoaderCuts.h"
-#include "RecordingHost.h"
-#include "TestSupport.h"
+#include "core/Error.h"
+#include "testsupport/FolderState.h"
+#include "core/LoaderText.h"
+#include "core/Path.h"
+#include "testsupport/LoaderCuts.h"
+#include "testsupport/RecordingHost.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +168,8 @@ TEST_F(PackRunTest, OverwriteQuestions)
     reset();
     host.Answers = {true, false};
     EXPECT_TRUE(Run(rows, "50").Refused);
-    EXPECT_EQ(host.Log.back(), "Confirm:이미 파일이 존재합니다.\n" + textPath + "을/를 \n덮어씌우시겠습니까?");
+    EXPECT_EQ(host.Log.back(),
+              "Confirm:이미 파일이 존재합니다.\n" + textPath + "을/를 \n덮어씌우시겠습니까?");
     EXPECT_EQ(ReadFile(chunkPath), "old chunk") << "nothing goes before both answers are yes";
     EXPECT_EQ(ReadFile(textPath), "old text");
 
@@ -274,7 +275,8 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
         EXPECT_EQ(StampedListing(src.Path()), before) << "a source was touched";
         EXPECT_EQ(fresh.Log.back(), "RunFailed") << "the host hears of the failure: " << message;
         EXPECT_EQ(std::count(fresh.Log.begin(), fresh.Log.end(), "RunFailed"), 1);
-        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder + "/MixImageText.txt")))
+        EXPECT_FALSE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(folder + "/MixImageText.txt")))
             << "no loader text claims a failed run: " << message;
         EXPECT_FALSE(Exists(JoinPath(folder, ".MixImageText.txt.part"))) << message;
     };
@@ -285,14 +287,15 @@ TEST_F(PackRunTest, FailuresCarryTheExactMessage)
 
     TTempDir missingSource;
     const TFileRow missing{"missing.png", "", "", src.Path()};
-    expectFailure({good, missing, good}, missingSource.Path(), "50", "Cannot open file " + (src / "missing.png"),
-                  "No such file or directory");
+    expectFailure({good, missing, good}, missingSource.Path(), "50",
+                  "Cannot open file " + (src / "missing.png"), "No such file or directory");
     EXPECT_EQ(ReadFile(missingSource / "MixImage_1.dat"), "good") << "what was written before stays, no more";
 
     TTempDir folderSource;
     const TFileRow folder{"sub.png", "", "", src.Path()};
     ASSERT_EQ(mkdir((src / "sub.png").c_str(), 0755), 0);
-    expectFailure({folder}, folderSource.Path(), "50", "Cannot open file " + (src / "sub.png"), "Is a directory");
+    expectFailure({folder}, folderSource.Path(), "50", "Cannot open file " + (src / "sub.png"),
+                  "Is a directory");
 
     expectFailure({good}, out / "nowhere", "50", "Cannot create file " + (out / "nowhere/MixImage_1.dat"),
                   "No such file or directory");
@@ -324,8 +327,9 @@ TEST_F(PackRunTest, AFileLargerThanTheChunkSizeIsNoticed)
                                         Source("c.lbm", Pattern(1024, 3))};
     Run(rows, "1");
     ASSERT_EQ(host.Noticed.size(), 1u);
-    EXPECT_EQ(host.Noticed[0].rfind(JoinPath(src.Path(), "b.lbm") + ": is 1500 bytes, more than the chunk size of "
-                                                                     "1024 bytes",
+    EXPECT_EQ(host.Noticed[0].rfind(JoinPath(src.Path(), "b.lbm") +
+                                        ": is 1500 bytes, more than the chunk size of "
+                                        "1024 bytes",
                                     0),
               0u);
     EXPECT_EQ(Chunk(2), sources["b.lbm"]);

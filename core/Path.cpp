@@ -1,4 +1,4 @@
-#include "Path.h"
+#include "core/Path.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Path.h"
+#include "core/Path.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,14 @@ namespace {
 TEST(WithoutTrailingSeparators, Table)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/home/me/", "/home/me"}, {"/home/me///", "/home/me"}, {"/home/me", "/home/me"},
-        {"/", "/"},                {"///", "/"},                {"images/", "images"},
-        {"", ""},                  {"a//b/", "a//b"},
+        {"/home/me/", "/home/me"},
+        {"/home/me///", "/home/me"},
+        {"/home/me", "/home/me"},
+        {"/", "/"},
+        {"///", "/"},
+        {"images/", "images"},
+        {"", ""},
+        {"a//b/", "a//b"},
     };
     for (const auto& [path, trimmed] : cases)
         EXPECT_EQ(WithoutTrailingSeparators(path), trimmed) << path;
@@ -19,7 +24,7 @@ TEST(WithoutTrailingSeparators, Table)
 TEST(FolderPart, Table)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a.lbm", ""}, {"/a.lbm", "/"}, {"src/a.lbm", "src"}, {"/home/me/a.lbm", "/home/me"},
+        {"a.lbm", ""},   {"/a.lbm", "/"}, {"src/a.lbm", "src"}, {"/home/me/a.lbm", "/home/me"},
         {"src/", "src"}, {"", ""},
     };
     for (const auto& [path, folder] : cases)

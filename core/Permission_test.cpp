@@ -1,14 +1,14 @@
 // Permission faults as an ordinary user meets them. Root ignores permission
 // bits, so these run under an unprivileged user (see RunUnprivileged.sh) and
 // refuse to pass as root rather than pass without testing anything.
-#include "FileFindings.h"
-#include "FolderScan.h"
-#include "PackRun.h"
+#include "core/FileFindings.h"
+#include "core/FolderScan.h"
+#include "core/PackRun.h"
 
-#include "Error.h"
-#include "LoaderCuts.h"
-#include "RecordingHost.h"
-#include "TestSupport.h"
+#include "core/Error.h"
+#include "testsupport/LoaderCuts.h"
+#include "testsupport/RecordingHost.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PiecedText.h"
+#include "core/PiecedText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "PiecedText.h"
+#include "core/PiecedText.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,10 @@ TEST(PiecedText, KeepsEveryByteAcrossPieces)
     }
     ASSERT_EQ(text.Size(), expected.size());
     EXPECT_EQ(Range(text, 0, text.Size()), expected);
-    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{262140, 262150}, {5, 524300},
-                                  {262144, 262144}, {300000, expected.size()}})
+    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{262140, 262150},
+                                   {5, 524300},
+                                   {262144, 262144},
+                                   {300000, expected.size()}})
         EXPECT_EQ(Range(text, from, to), expected.substr(from, to - from)) << from << " to " << to;
 
     text.Clear();

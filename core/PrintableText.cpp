@@ -1,6 +1,6 @@
-#include "PrintableText.h"
+#include "core/PrintableText.h"
 
-#include "Utf8.h"
+#include "core/Utf8.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PrintableText.h"
+#include "core/PrintableText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,12 @@ TEST(PrintableText, ControlCharactersAreEscapedAndEverythingElseKept)
         {std::string("nul\0.lbm", 8), "nul\\x00.lbm"},
         {"del\x7f.lbm", "del\\x7f.lbm"},
         // U+009B, the one-character CSI, in UTF-8 and as a stray byte.
-        {"csi\xc2\x9b" "2J.lbm", "csi\\xc2\\x9b2J.lbm"},
-        {"csi\x9b" "2J.lbm", "csi\\x9b2J.lbm"},
+        {"csi\xc2\x9b"
+         "2J.lbm",
+         "csi\\xc2\\x9b2J.lbm"},
+        {"csi\x9b"
+         "2J.lbm",
+         "csi\\x9b2J.lbm"},
         // U+00A0 and up, Korean, and bytes that are no UTF-8 but no control.
         {"nbsp\xc2\xa0\xed\x95\x9c.lbm", "nbsp\xc2\xa0\xed\x95\x9c.lbm"},
         {"latin\xff\xe9.lbm", "latin\xff\xe9.lbm"},

@@ -1,6 +1,6 @@
-#include "ReplacedFile.h"
+#include "core/ReplacedFile.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 TReplacedFile::TReplacedFile(const Disk::THandle& folder, TOutputFile temporary, std::string temporaryName,
                              std::string finalName, std::string shownPath)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Disk.h"
-#include "OutputFile.h"
+#include "core/Disk.h"
+#include "core/OutputFile.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "RowList.h"
+#include "core/RowList.h"
 
-#include "BackgroundRelease.h"
-#include "Collation.h"
+#include "core/BackgroundRelease.h"
+#include "core/Collation.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -69,9 +69,9 @@ void TRowList::AddSelectedMissingFrom(const TRowList& other)
     Settle();
     other.Settle();
     const std::size_t existing = FEntries.size();
-    FEntries.reserve(existing + static_cast<std::size_t>(std::count_if(
-                                    other.FEntries.begin(), other.FEntries.end(),
-                                    [](const TEntry& e) { return e.Selected; })));
+    FEntries.reserve(existing +
+                     static_cast<std::size_t>(std::count_if(other.FEntries.begin(), other.FEntries.end(),
+                                                            [](const TEntry& e) { return e.Selected; })));
     std::size_t here = 0;
     const TEntry* previous = nullptr; // the last candidate: found here, or added
     const std::size_t count = other.FEntries.size();
@@ -195,12 +195,11 @@ bool TRowList::ContainsName(const std::string& name) const
     Settle();
     const std::string key = CollationKey(name);
     const TKeyPrefix prefix = KeyPrefixOf(key);
-    const auto it = std::lower_bound(
-        FEntries.begin(), FEntries.end(), 0, [&](const TEntry& e, int) {
-            if (e.KeyPrefix != prefix)
-                return e.KeyPrefix < prefix;
-            return TEntryOrder::Rest(e.Row.Key(), e.Row.Name(), key, name);
-        });
+    const auto it = std::lower_bound(FEntries.begin(), FEntries.end(), 0, [&](const TEntry& e, int) {
+        if (e.KeyPrefix != prefix)
+            return e.KeyPrefix < prefix;
+        return TEntryOrder::Rest(e.Row.Key(), e.Row.Name(), key, name);
+    });
     return it != FEntries.end() && it->Row.Name() == name;
 }
 
@@ -225,7 +224,7 @@ void TRowList::MergeTail() const
     const auto begin = FEntries.begin();
     std::vector<TEntry> tail(std::make_move_iterator(begin + static_cast<std::ptrdiff_t>(FSortedCount)),
                              std::make_move_iterator(FEntries.end()));
-    std::size_t old = FSortedCount; // old rows not yet placed: [0, old)
+    std::size_t old = FSortedCount;    // old rows not yet placed: [0, old)
     std::size_t out = FEntries.size(); // everything from out on is placed
     for (std::size_t t = tail.size(); t-- > 0;) {
         // The first old row after the new one, old rows first among equals.
@@ -236,7 +235,8 @@ void TRowList::MergeTail() const
             low = low > step ? low - step : 0;
         }
         const auto place = std::upper_bound(begin + static_cast<std::ptrdiff_t>(low),
-                                            begin + static_cast<std::ptrdiff_t>(high), tail[t], TEntryOrder{});
+                                            begin + static_cast<std::ptrdiff_t>(high), tail[t],
+                                            TEntryOrder{});
         const auto placeAt = static_cast<std::size_t>(place - begin);
         std::move_backward(place, begin + static_cast<std::ptrdiff_t>(old),
                            begin + static_cast<std::ptrdiff_t>(out));

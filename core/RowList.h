@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileRow.h"
-#include "SharedRow.h"
+#include "core/FileRow.h"
+#include "core/SharedRow.h"
 
 #include <array>
 #include <cstddef>

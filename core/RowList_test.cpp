@@ -1,6 +1,6 @@
-#include "RowList.h"
+#include "core/RowList.h"
 
-#include "TestSupport.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ TEST_F(RowListTest, SortsByTheLocalesCollation)
     TRowList list;
     for (const char* name : {"c.lbm", "B.lbm", "a.lbm", "\xea\xb0\x80.png", "A.lbm"})
         list.Add(Named(name));
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"a.lbm", "A.lbm", "B.lbm", "c.lbm", "\xea\xb0\x80.png"}));
+    EXPECT_EQ(Names(list),
+              (std::vector<std::string>{"a.lbm", "A.lbm", "B.lbm", "c.lbm", "\xea\xb0\x80.png"}));
 }
 
 TEST_F(RowListTest, CLocaleSortsByBytes)

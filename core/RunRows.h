@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileRow.h"
+#include "core/FileRow.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "SharedRow.h"
+#include "core/SharedRow.h"
 
 #include <atomic>
 #include <cstring>
@@ -29,16 +29,19 @@ std::uint32_t Length(std::size_t length)
 
 } // namespace
 
-TSharedRow::TSharedRow(const TFileRow& row, std::string_view key,
-                       std::shared_ptr<const std::string> folder)
+TSharedRow::TSharedRow(const TFileRow& row, std::string_view key, std::shared_ptr<const std::string> folder)
 {
     const std::size_t bytes = row.Name.size() + row.Size.size() + row.Date.size() + key.size();
     void* memory = ::operator new(sizeof(TBlock) + bytes);
-    FBlock = new (memory) TBlock{1, std::move(folder), Length(row.Name.size()), Length(row.Size.size()),
-                                 Length(row.Date.size()), Length(key.size())};
+    FBlock = new (memory) TBlock{1,
+                                 std::move(folder),
+                                 Length(row.Name.size()),
+                                 Length(row.Size.size()),
+                                 Length(row.Date.size()),
+                                 Length(key.size())};
     char* out = FBlock->Bytes();
-    for (const std::string_view text : {std::string_view(row.Name), std::string_view(row.Size),
-                                        std::string_view(row.Date), key}) {
+    for (const std::string_view text :
+         {std::string_view(row.Name), std::string_view(row.Size), std::string_view(row.Date), key}) {
         if (!text.empty())
             std::memcpy(out, text.data(), text.size());
         out += text.size();

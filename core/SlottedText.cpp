@@ -1,4 +1,4 @@
-#include "SlottedText.h"
+#include "core/SlottedText.h"
 
 void TSlottedText::Clear()
 {

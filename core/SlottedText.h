@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PiecedText.h"
+#include "core/PiecedText.h"
 
 #include <cstddef>
 #include <cstdint>

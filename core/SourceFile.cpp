@@ -1,9 +1,9 @@
-#include "SourceFile.h"
+#include "core/SourceFile.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
-Disk::THandle TSourceFolders::Open(const std::string& folder, const std::string& name, const std::string& path,
-                                   Disk::TEntry& entry)
+Disk::THandle TSourceFolders::Open(const std::string& folder, const std::string& name,
+                                   const std::string& path, Disk::TEntry& entry)
 {
     const auto fail = [&path](const std::string& reason) -> void {
         throw TGlimpakError("Cannot open file " + path, reason);

@@ -1,6 +1,6 @@
-#include "SourceRow.h"
+#include "core/SourceRow.h"
 
-#include "ColumnText.h"
+#include "core/ColumnText.h"
 
 TFileRow SourceRow(const std::string& folder, const std::string& name, std::int64_t size,
                    const Disk::TTime& lastAccess, const TDateFormat& dateFormat)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Disk.h"
-#include "FileRow.h"
+#include "core/Disk.h"
+#include "core/FileRow.h"
 
 #include <cstdint>
 #include <functional>

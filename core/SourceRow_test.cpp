@@ -1,7 +1,7 @@
-#include "SourceRow.h"
+#include "core/SourceRow.h"
 
-#include "ColumnText.h"
-#include "TestSupport.h"
+#include "core/ColumnText.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 

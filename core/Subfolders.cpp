@@ -1,7 +1,7 @@
-#include "Subfolders.h"
+#include "core/Subfolders.h"
 
-#include "Collation.h"
-#include "Disk.h"
+#include "core/Collation.h"
+#include "core/Disk.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "Subfolders.h"
+#include "core/Subfolders.h"
 
-#include "TestSupport.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "UnicodeEscapes.h"
+#include "core/UnicodeEscapes.h"
 
 #include <optional>
 
@@ -82,8 +82,8 @@ std::optional<char32_t> EscapedCharacter(std::string_view source, std::size_t& a
         return *unit;
     }
     std::size_t after = next;
-    const std::optional<char16_t> low =
-        next < source.size() && source[next] == '\\' ? Escape(source, after) : std::nullopt;
+    const std::optional<char16_t> low = next < source.size() && source[next] == '\\' ? Escape(source, after)
+                                                                                     : std::nullopt;
     if (!low || !IsLowSurrogate(*low))
         return std::nullopt;
     at = after;

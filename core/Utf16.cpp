@@ -1,4 +1,4 @@
-#include "Utf16.h"
+#include "core/Utf16.h"
 
 #include <cstdint>
 
@@ -44,7 +44,11 @@ bool IsContinuation(unsigned char byte)
 std::size_t Decode(const std::string& text, std::size_t i, std::uint32_t& c)
 {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
     if (length == 0 || i + length > text.size())
         return 0;
     c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);

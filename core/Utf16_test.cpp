@@ -1,4 +1,4 @@
-#include "Utf16.h"
+#include "core/Utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ TEST(Utf16, NamesConvertBothWaysExactly)
 {
     const std::pair<std::string, std::wstring> cases[] = {
         {"a.png", L"a.png"},
-        {"\xEC\x82\xAC\xEC\xA7\x84.png", L"\xC0AC\xC9C4.png"},      // 사진.png
+        {"\xEC\x82\xAC\xEC\xA7\x84.png", L"\xC0AC\xC9C4.png"},                // 사진.png
         {"\xF0\x9F\x98\x80", std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}}, // an emoji: a surrogate pair
         {"", L""},
     };
@@ -34,7 +34,9 @@ TEST(Utf16, UnpairedSurrogatesComeBackUnchanged)
 
 TEST(Utf16, BytesThatAreNotUtf8BecomeReplacementCharacters)
 {
-    EXPECT_EQ(Utf16Name("a\xFF" "b"), (std::wstring{L'a', wchar_t(0xFFFD), L'b'}));
+    EXPECT_EQ(Utf16Name("a\xFF"
+                        "b"),
+              (std::wstring{L'a', wchar_t(0xFFFD), L'b'}));
     EXPECT_EQ(Utf16Name("\xC0\x80"), (std::wstring{wchar_t(0xFFFD), wchar_t(0xFFFD)})) << "overlong";
     EXPECT_EQ(Utf16Name("\xE3\x81"), (std::wstring{wchar_t(0xFFFD), wchar_t(0xFFFD)})) << "cut short";
 }

@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "core/Utf8.h"
 
 #include <cstdint>
 #include <tuple>
@@ -13,11 +13,11 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at)
     }
     // Sequence length, the lead byte's payload bits, and the least code point
     // that needs this many bytes.
-    const auto [length, c0, least] =
-        (lead & 0xE0) == 0xC0   ? std::tuple{2, char32_t{lead & 0x1Fu}, char32_t{0x80}}
-        : (lead & 0xF0) == 0xE0 ? std::tuple{3, char32_t{lead & 0x0Fu}, char32_t{0x800}}
-        : (lead & 0xF8) == 0xF0 ? std::tuple{4, char32_t{lead & 0x07u}, char32_t{0x10000}}
-                                : std::tuple{0, char32_t{0}, char32_t{0}};
+    const auto [length, c0,
+                least] = (lead & 0xE0) == 0xC0   ? std::tuple{2, char32_t{lead & 0x1Fu}, char32_t{0x80}}
+                         : (lead & 0xF0) == 0xE0 ? std::tuple{3, char32_t{lead & 0x0Fu}, char32_t{0x800}}
+                         : (lead & 0xF8) == 0xF0 ? std::tuple{4, char32_t{lead & 0x07u}, char32_t{0x10000}}
+                                                 : std::tuple{0, char32_t{0}, char32_t{0}};
     if (length == 0 || text.size() - at < static_cast<std::size_t>(length))
         return std::nullopt;
     char32_t c = c0;

@@ -1,11 +1,11 @@
 // Names as javac reads them, the class's labels and the image checks, fed
 // any bytes: javac's escape translation, the identifier checks built on it,
 // the string literals the loader class writes, and the PNG header reader.
-#include "ImageFindings.h"
-#include "ImageHead.h"
-#include "JavaNames.h"
-#include "LoaderClass.h"
-#include "UnicodeEscapes.h"
+#include "core/ImageFindings.h"
+#include "core/ImageHead.h"
+#include "core/JavaNames.h"
+#include "core/LoaderClass.h"
+#include "core/UnicodeEscapes.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // chunk's images lie back to back from offset 0 and add up to the chunk's
 // size, its array is read at that size, and the text has its fixed frame
 // around them.
-#include "ChunkPlan.h"
-#include "LoaderText.h"
+#include "core/ChunkPlan.h"
+#include "core/LoaderText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -71,10 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(plan.ChunkLengths.size() == static_cast<std::size_t>(chunk));
     const std::string text = loader.Compose();
 
-    static const std::regex imageLine("^\\timg.* = Image\\.createImage\\(ByteImage_(\\d+), (\\d+), (\\d+)\\);$");
-    static const std::regex chunkLine("^\\tis = getClass\\(\\)\\.getResourceAsStream\\(\"/MixImage_(\\d+)\\.dat\"\\);$");
+    static const std::regex imageLine(
+        "^\\timg.* = Image\\.createImage\\(ByteImage_(\\d+), (\\d+), (\\d+)\\);$");
+    static const std::regex chunkLine(
+        "^\\tis = getClass\\(\\)\\.getResourceAsStream\\(\"/MixImage_(\\d+)\\.dat\"\\);$");
     static const std::regex arrayLine("^\\tbyte\\[\\] ByteImage_(\\d+) = new byte\\[(\\d+)\\];$");
-    static const std::regex readLine("^\\tnew java\\.io\\.DataInputStream\\(is\\)\\.readFully\\(ByteImage_(\\d+)\\);$");
+    static const std::regex readLine(
+        "^\\tnew java\\.io\\.DataInputStream\\(is\\)\\.readFully\\(ByteImage_(\\d+)\\);$");
     std::map<std::int32_t, std::int64_t> seen;
     std::map<std::int32_t, std::int64_t> allocated;
     std::vector<std::int32_t> loaded;
@@ -114,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(seen[n] == chunkLength);
         Check(allocated[n] == chunkLength); // every array as long as its chunk
     }
-    Check(text.find("\n\tByteImage_" + std::to_string(chunk) + " = null;\n}catch(Exception e)") != std::string::npos);
+    Check(text.find("\n\tByteImage_" + std::to_string(chunk) + " = null;\n}catch(Exception e)") !=
+          std::string::npos);
     Check(lines >= images.size() * 2 + 20);
     return 0;
 }

@@ -1,6 +1,6 @@
 // The extension key and the base name, checked against what they must be.
-#include "FolderScan.h"
-#include "LoaderText.h"
+#include "core/FolderScan.h"
+#include "core/LoaderText.h"
 
 #include <cctype>
 #include <cstdint>

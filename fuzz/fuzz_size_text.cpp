@@ -1,6 +1,6 @@
 // The size field's conversion against a plain reading of its rules.
-#include "Error.h"
-#include "IntegerText.h"
+#include "core/Error.h"
+#include "core/IntegerText.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "FolderState.h"
+#include "testsupport/FolderState.h"
 
-#include "TestSupport.h"
+#include "testsupport/TestSupport.h"
 
 #include <chrono>
 #include <cstdint>
@@ -43,8 +43,7 @@ std::string Stamp(const struct stat& info)
 
 // Every entry but . and .., each described from its path and its own status;
 // NoFolder when the folder cannot be opened.
-template <typename TDescribe>
-TListing Describe(const std::string& folder, TDescribe describe)
+template <typename TDescribe> TListing Describe(const std::string& folder, TDescribe describe)
 {
     const std::unique_ptr<DIR, TDirCloser> dir(opendir(folder.c_str()));
     if (!dir)
@@ -160,9 +159,9 @@ namespace {
 // Through the Windows call: the C++ library cannot open a folder to set its times.
 void MakeOld(const std::string& path)
 {
-    const HANDLE handle = CreateFileW(FsPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle = CreateFileW(
+        FsPath(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot open " + path + " to set its times");
     const ULONGLONG longAgo = 126227808000000000ULL; // 2001-01-01, in 100 ns since 1601

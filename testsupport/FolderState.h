@@ -16,10 +16,11 @@ extern const TListing NoFolder;
 std::string FileEntry(std::string_view bytes);
 // The same for any bytes that know their data and size (a QByteArray).
 template <typename TBytes>
-    requires requires(const TBytes& bytes) {
-        bytes.data();
-        bytes.size();
-    }
+requires requires(const TBytes& bytes)
+{
+    bytes.data();
+    bytes.size();
+}
 std::string FileEntry(const TBytes& bytes)
 {
     return FileEntry(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunHost.h"
+#include "core/RunHost.h"
 
 // A run host that shows nothing and asks nobody: every question is answered
 // No, and the run is never cancelled.

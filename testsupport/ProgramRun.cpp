@@ -1,6 +1,6 @@
-#include "ProgramRun.h"
+#include "testsupport/ProgramRun.h"
 
-#include "TestSupport.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,7 @@ std::vector<std::string> PinnedEnvironment(const std::vector<std::string>& local
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG", 0) != 0 &&
-            entry.rfind("LOCPATH=", 0) != 0)
+        if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG", 0) != 0 && entry.rfind("LOCPATH=", 0) != 0)
             env.push_back(entry);
     }
     env.push_back("LOCPATH=" + TestLocaleDir());
@@ -290,12 +289,10 @@ TProgramResult TRunningPack::Wait()
         usleep(1000);
     }
     FPid = -1;
-    return TProgramResult{StatusOf(waitStatus), ReadFile(FCapture + "/out"),
-                          ReadFile(FCapture + "/err")};
+    return TProgramResult{StatusOf(waitStatus), ReadFile(FCapture + "/out"), ReadFile(FCapture + "/err")};
 }
 
-TProgramResult RunPackOnTerminal(const std::vector<std::string>& arguments,
-                                 const std::string& workFolder,
+TProgramResult RunPackOnTerminal(const std::vector<std::string>& arguments, const std::string& workFolder,
                                  const std::vector<TTerminalStep>& dialogue)
 {
     TCommand command(arguments, workFolder);

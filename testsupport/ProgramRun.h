@@ -76,8 +76,7 @@ struct TTerminalStep {
 
 // Standard input, output and error all on one pseudo-terminal. Fails the
 // calling test when the program does not end within half a minute.
-TProgramResult RunPackOnTerminal(const std::vector<std::string>& arguments,
-                                 const std::string& workFolder,
+TProgramResult RunPackOnTerminal(const std::vector<std::string>& arguments, const std::string& workFolder,
                                  const std::vector<TTerminalStep>& dialogue);
 
 // On a terminal whose output is held (as by Ctrl-S) from the start: once the

@@ -1,9 +1,9 @@
 // glimpak-pack run as a build script runs it, on Windows: a process of its
 // own with its outputs in files and its input from NUL.
-#include "ProgramRun.h"
+#include "testsupport/ProgramRun.h"
 
-#include "TestSupport.h"
-#include "Utf16.h"
+#include "testsupport/TestSupport.h"
+#include "core/Utf16.h"
 
 #include <gtest/gtest.h>
 

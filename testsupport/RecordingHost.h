@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunHost.h"
+#include "core/RunHost.h"
 
 #include <deque>
 #include <functional>
@@ -12,14 +12,14 @@
 class TRecordingHost : public TRunHost {
 public:
     std::vector<std::string> Log;
-    std::deque<bool> Answers; // for ConfirmOverwrite, in order; No when exhausted
-    int CancelAtFile = 0;     // the BeginFile at which the user presses Cancel
+    std::deque<bool> Answers;             // for ConfirmOverwrite, in order; No when exhausted
+    int CancelAtFile = 0;                 // the BeginFile at which the user presses Cancel
     std::function<void(int)> OnBeginFile; // something the user or the system does meanwhile
     std::vector<int> Progress;
     int AbortAfterPolls = -1; // AbortRequested turns true after this many polls; never when negative
     std::function<void(int file, int poll)> OnPoll; // something done between the blocks of a file
-    std::function<void()> OnFinishRun;               // something done while the end is announced
-    std::vector<std::string> Noticed;                // "path: finding" for each FileNoticed
+    std::function<void()> OnFinishRun;              // something done while the end is announced
+    std::vector<std::string> Noticed;               // "path: finding" for each FileNoticed
 
     void StartRun() override
     {

@@ -1,6 +1,6 @@
-#include "TestSupport.h"
+#include "testsupport/TestSupport.h"
 
-#include "RowList.h"
+#include "core/RowList.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ TTempDir::TTempDir()
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("glimpak-test-" + std::to_string(random()));
+        const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                           ("glimpak-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(path)) {
             const std::u8string utf8 = path.u8string();
             FPath.assign(utf8.begin(), utf8.end());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Path.h"
+#include "core/Path.h"
 
 #include <cstdint>
 #include <filesystem>

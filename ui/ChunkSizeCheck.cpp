@@ -1,7 +1,7 @@
-#include "ChunkSizeCheck.h"
+#include "ui/ChunkSizeCheck.h"
 
-#include "Error.h"
-#include "IntegerText.h"
+#include "core/Error.h"
+#include "core/IntegerText.h"
 
 void CheckChunkSize(const std::string& text)
 {

@@ -1,6 +1,6 @@
-#include "DateColumn.h"
+#include "ui/DateColumn.h"
 
-#include "ColumnText.h"
+#include "core/ColumnText.h"
 
 #include <QDate>
 #include <QLocale>

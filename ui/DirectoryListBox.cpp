@@ -1,9 +1,9 @@
-#include "DirectoryListBox.h"
+#include "ui/DirectoryListBox.h"
 
-#include "Bytes.h"
-#include "ItemDelegate.h"
-#include "Path.h"
-#include "Subfolders.h"
+#include "ui/Bytes.h"
+#include "ui/ItemDelegate.h"
+#include "core/Path.h"
+#include "core/Subfolders.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -78,8 +78,8 @@ void ReadSubfolders(const std::string& folder, TNamesRead done)
 
 } // namespace
 
-TDirectoryListBox::TDirectoryListBox(const QString& objectName, QRect geometry,
-                                     const QIcon& folderIcon, QWidget* parent)
+TDirectoryListBox::TDirectoryListBox(const QString& objectName, QRect geometry, const QIcon& folderIcon,
+                                     QWidget* parent)
     : QListWidget(parent), FFolderIcon(folderIcon)
 {
     setObjectName(objectName);

@@ -21,8 +21,7 @@ class TDirectoryListBox : public QListWidget {
     Q_OBJECT
 
 public:
-    TDirectoryListBox(const QString& objectName, QRect geometry, const QIcon& folderIcon,
-                      QWidget* parent);
+    TDirectoryListBox(const QString& objectName, QRect geometry, const QIcon& folderIcon, QWidget* parent);
 
     const std::string& Directory() const { return FDirectory; }
     // Moves to the folder and reports a change when it is another one.

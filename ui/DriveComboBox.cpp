@@ -1,6 +1,6 @@
-#include "DriveComboBox.h"
+#include "ui/DriveComboBox.h"
 
-#include "Bytes.h"
+#include "ui/Bytes.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Volumes.h"
+#include "ui/Volumes.h"
 
 #include <QComboBox>
 

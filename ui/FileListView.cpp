@@ -1,7 +1,7 @@
-#include "FileListView.h"
+#include "ui/FileListView.h"
 
-#include "HeaderStyle.h"
-#include "RowListModel.h"
+#include "ui/HeaderStyle.h"
+#include "ui/RowListModel.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -26,8 +26,7 @@ constexpr int MinimumNameWidth = 120;
 
 } // namespace
 
-TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect geometry,
-                             QWidget* parent)
+TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect geometry, QWidget* parent)
     : QTreeView(parent), FList(list), FModel(new TRowListModel(list, this))
 {
     setObjectName(objectName);
@@ -83,8 +82,8 @@ void TFileListView::SetUpColumns()
     columns->setSectionsClickable(false);
     for (int column = 0; column < TRowListModel::ColumnCount; ++column) {
         columns->resizeSection(column, Columns[column].Width);
-        columns->setSectionResizeMode(column, Columns[column].Fixed ? QHeaderView::Fixed
-                                                                     : QHeaderView::Interactive);
+        columns->setSectionResizeMode(column,
+                                      Columns[column].Fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
 }
 
@@ -93,8 +92,7 @@ void TFileListView::paintEvent(QPaintEvent* event)
     QTreeView::paintEvent(event);
     FPainted.clear();
     // A list emptied for a rescan may still be shown at its old length.
-    for (QModelIndex row = indexAt(QPoint(0, 0)); NameOf(row).has_value();
-         row = indexBelow(row)) {
+    for (QModelIndex row = indexAt(QPoint(0, 0)); NameOf(row).has_value(); row = indexBelow(row)) {
         const QRect place = visualRect(row);
         if (place.top() >= viewport()->height())
             break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RowList.h"
+#include "core/RowList.h"
 
 #include <QTreeView>
 

@@ -1,10 +1,10 @@
 // The folder lists and drive selectors that stand in for the Windows ones.
-#include "UiTestSupport.h"
+#include "testsupport/ui/UiTestSupport.h"
 
-#include "DirectoryListBox.h"
-#include "DriveComboBox.h"
-#include "ItemDelegate.h"
-#include "Volumes.h"
+#include "ui/DirectoryListBox.h"
+#include "ui/DriveComboBox.h"
+#include "ui/ItemDelegate.h"
+#include "ui/Volumes.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -132,15 +132,24 @@ private slots:
         QTest::addColumn<QString>("mountPoint");
         QTest::addColumn<bool>("folder");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("disk") << "ext4" << "/home" << true << true;
-        QTest::newRow("stick") << "vfat" << "/media/user/STICK" << true << true;
-        QTest::newRow("network share") << "nfs4" << "/mnt/share" << true << true;
-        QTest::newRow("kernel processes") << "proc" << "/proc" << true << false;
-        QTest::newRow("control groups") << "cgroup2" << "/sys/fs/cgroup" << true << false;
-        QTest::newRow("memory scratch") << "tmpfs" << "/dev/shm" << true << false;
-        QTest::newRow("run-time folder") << "ext4" << "/run/credentials" << true << false;
-        QTest::newRow("bind-mounted file") << "ext4" << "/etc/hosts" << false << false;
-        QTest::newRow("a name that only starts like one") << "ext4" << "/system" << true << true;
+        QTest::newRow("disk") << "ext4"
+                              << "/home" << true << true;
+        QTest::newRow("stick") << "vfat"
+                               << "/media/user/STICK" << true << true;
+        QTest::newRow("network share") << "nfs4"
+                                       << "/mnt/share" << true << true;
+        QTest::newRow("kernel processes") << "proc"
+                                          << "/proc" << true << false;
+        QTest::newRow("control groups") << "cgroup2"
+                                        << "/sys/fs/cgroup" << true << false;
+        QTest::newRow("memory scratch") << "tmpfs"
+                                        << "/dev/shm" << true << false;
+        QTest::newRow("run-time folder") << "ext4"
+                                         << "/run/credentials" << true << false;
+        QTest::newRow("bind-mounted file") << "ext4"
+                                           << "/etc/hosts" << false << false;
+        QTest::newRow("a name that only starts like one") << "ext4"
+                                                          << "/system" << true << true;
     }
 
     void OnlyVolumesAUserWouldRecogniseAreOffered()
@@ -169,7 +178,8 @@ private slots:
         TDriveComboBox drives("drives", {0, 0, 193, 23}, nullptr);
         QCOMPARE(drives.count(), static_cast<int>(volumes.size()));
         QVERIFY(drives.itemText(0).startsWith("/"));
-        QCOMPARE(drives.Drive(), volumes[VolumeHolding(volumes, QDir::currentPath().toStdString())].MountPoint);
+        QCOMPARE(drives.Drive(),
+                 volumes[VolumeHolding(volumes, QDir::currentPath().toStdString())].MountPoint);
 
         QSignalSpy changes(&drives, &TDriveComboBox::Change);
         drives.SetDriveOf(QDir::currentPath().toStdString());

@@ -1,6 +1,6 @@
-#include "FolderWatch.h"
+#include "ui/FolderWatch.h"
 
-#include "Bytes.h"
+#include "ui/Bytes.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "FormAccessible.h"
+#include "ui/FormAccessible.h"
 
-#include "Picture.h"
-#include "PictureAccessible.h"
+#include "ui/Picture.h"
+#include "ui/PictureAccessible.h"
 
 #include <QFocusFrame>
 
@@ -28,9 +28,7 @@ bool Reachable(const QWidget* child)
 
 } // namespace
 
-TFormAccessible::TFormAccessible(QWidget* form, QAccessible::Role role) : QAccessibleWidget(form, role)
-{
-}
+TFormAccessible::TFormAccessible(QWidget* form, QAccessible::Role role) : QAccessibleWidget(form, role) {}
 
 QList<QWidget*> TFormAccessible::Reachable() const
 {

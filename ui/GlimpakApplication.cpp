@@ -1,8 +1,8 @@
-#include "GlimpakApplication.h"
+#include "ui/GlimpakApplication.h"
 
-#include "Bytes.h"
-#include "Dialogs.h"
-#include "Error.h"
+#include "ui/Bytes.h"
+#include "ui/Dialogs.h"
+#include "core/Error.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -39,7 +39,8 @@ void TGlimpakApplication::LoadQtTranslation()
 {
     // The standard buttons of the boxes (Yes, No, OK) in the user's language.
     auto* translator = new QTranslator(this);
-    if (translator->load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(QLocale::system(), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(translator);
     else
         delete translator;

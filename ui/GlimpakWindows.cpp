@@ -1,4 +1,4 @@
-#include "GlimpakWindows.h"
+#include "ui/GlimpakWindows.h"
 
 TGlimpakWindows::TGlimpakWindows(TDialogs& dialogs)
     : Progress_Form(Vantrel_Form), RunHost(Vantrel_Form, Progress_Form, dialogs)

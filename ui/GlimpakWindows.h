@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 class TDialogs;
 

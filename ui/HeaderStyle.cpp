@@ -1,15 +1,13 @@
-#include "HeaderStyle.h"
+#include "ui/HeaderStyle.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 #include <QStyleOptionHeader>
 
-THeaderStyle::THeaderStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
-{
-}
+THeaderStyle::THeaderStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
-void THeaderStyle::drawControl(ControlElement element, const QStyleOption* option,
-                               QPainter* painter, const QWidget* widget) const
+void THeaderStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const
 {
     const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
     if (element != CE_HeaderLabel || header == nullptr) {

@@ -1,4 +1,4 @@
-#include "ItemDelegate.h"
+#include "ui/ItemDelegate.h"
 
 TItemDelegate::TItemDelegate(int itemHeight, int indentStep, QObject* parent)
     : QStyledItemDelegate(parent), FItemHeight(itemHeight), FIndentStep(indentStep)

@@ -1,11 +1,11 @@
 // The window from the keyboard: the keys that run the picture commands, and
 // only while their pictures are offered; the tooltips that name them.
-#include "UiTestSupport.h"
+#include "testsupport/ui/UiTestSupport.h"
 
-#include "DirectoryListBox.h"
-#include "FileListView.h"
-#include "Picture.h"
-#include "RowListModel.h"
+#include "ui/DirectoryListBox.h"
+#include "ui/FileListView.h"
+#include "ui/Picture.h"
+#include "ui/RowListModel.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -50,11 +50,14 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QStringList>("mixAfter");
-        QTest::newRow("Enter in the source list adds") << false << int(Qt::Key_Return) << 0 << QStringList({"b.lbm"});
+        QTest::newRow("Enter in the source list adds")
+            << false << int(Qt::Key_Return) << 0 << QStringList({"b.lbm"});
         QTest::newRow("keypad Enter in the source list adds")
             << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QStringList({"b.lbm"});
-        QTest::newRow("Insert in the source list adds") << false << int(Qt::Key_Insert) << 0 << QStringList({"b.lbm"});
-        QTest::newRow("Delete in the source list does nothing") << false << int(Qt::Key_Delete) << 0 << QStringList();
+        QTest::newRow("Insert in the source list adds")
+            << false << int(Qt::Key_Insert) << 0 << QStringList({"b.lbm"});
+        QTest::newRow("Delete in the source list does nothing")
+            << false << int(Qt::Key_Delete) << 0 << QStringList();
         QTest::newRow("Delete in the mix list removes")
             << true << int(Qt::Key_Delete) << 0 << QStringList({"a.lbm", "c.lbm"});
         QTest::newRow("Enter in the mix list adds nothing")

@@ -1,10 +1,10 @@
-#include "LeftoverChunks.h"
+#include "ui/LeftoverChunks.h"
 
-#include "Bytes.h"
-#include "Dialogs.h"
-#include "OutputFolder.h"
-#include "OutputNames.h"
-#include "RunRows.h"
+#include "ui/Bytes.h"
+#include "ui/Dialogs.h"
+#include "core/OutputFolder.h"
+#include "core/OutputNames.h"
+#include "core/RunRows.h"
 
 #include <QStringList>
 

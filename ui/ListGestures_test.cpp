@@ -1,12 +1,12 @@
 // Rows moving between the two lists: the picture commands, drag and drop in
 // both directions, the view and the row list agreeing on the selection, and
 // rescans that overtake one another.
-#include "UiTestSupport.h"
+#include "testsupport/ui/UiTestSupport.h"
 
-#include "DirectoryListBox.h"
-#include "FileListView.h"
-#include "Picture.h"
-#include "RowListModel.h"
+#include "ui/DirectoryListBox.h"
+#include "ui/FileListView.h"
+#include "ui/Picture.h"
+#include "ui/RowListModel.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>

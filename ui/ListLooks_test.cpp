@@ -1,12 +1,12 @@
 // What a file list shows beyond its rows: headings that stand apart, a date
 // column whose date fits, rows a drag can start from, and the picture in a
 // PNG row's tooltip.
-#include "UiTestSupport.h"
+#include "testsupport/ui/UiTestSupport.h"
 
-#include "DateColumn.h"
+#include "ui/DateColumn.h"
 
-#include "FileListView.h"
-#include "RowListModel.h"
+#include "ui/FileListView.h"
+#include "ui/RowListModel.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -104,7 +104,8 @@ private slots:
         // headings must be wider, or "크 기날 짜" reads as one word.
         const int between = BlankAfterLastInk(size) + FirstInk(date);
         const int inside = std::max(WidestBlankInside(size), WidestBlankInside(date));
-        QVERIFY2(between > inside, qPrintable(QString("between %1 px, inside %2 px").arg(between).arg(inside)));
+        QVERIFY2(between > inside,
+                 qPrintable(QString("between %1 px, inside %2 px").arg(between).arg(inside)));
     }
 
     void TheDateColumnShowsTheNumericShortDate_data()
@@ -113,10 +114,10 @@ private slots:
         QTest::addColumn<QString>("shown");
         // The window's tests run under ko_KR.UTF-8 and UTC.
         QTest::addColumn<QString>("tip");
-        QTest::newRow("afternoon: the time in the tooltip")
-            << std::time_t{1797771845} << "26. 12. 20." << "26. 12. 20. 13시 04분 05초";
-        QTest::newRow("midnight shows the date alone")
-            << std::time_t{1797724800} << "26. 12. 20." << "26. 12. 20.";
+        QTest::newRow("afternoon: the time in the tooltip") << std::time_t{1797771845} << "26. 12. 20."
+                                                            << "26. 12. 20. 13시 04분 05초";
+        QTest::newRow("midnight shows the date alone") << std::time_t{1797724800} << "26. 12. 20."
+                                                       << "26. 12. 20.";
     }
 
     void TheDateColumnShowsTheNumericShortDate()
@@ -139,11 +140,16 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("C spells the month: the numeric form instead") << "C" << "26-12-20";
-        QTest::newRow("American English") << "en_US" << "12/20/26";
-        QTest::newRow("German") << "de_DE" << "20.12.26";
-        QTest::newRow("Korean") << "ko_KR" << "26. 12. 20.";
-        QTest::newRow("British English") << "en_GB" << "20/12/26";
+        QTest::newRow("C spells the month: the numeric form instead") << "C"
+                                                                      << "26-12-20";
+        QTest::newRow("American English") << "en_US"
+                                          << "12/20/26";
+        QTest::newRow("German") << "de_DE"
+                                << "20.12.26";
+        QTest::newRow("Korean") << "ko_KR"
+                                << "26. 12. 20.";
+        QTest::newRow("British English") << "en_GB"
+                                         << "20/12/26";
     }
 
     void TheNumericDateFitsTheColumnInEveryLocale()
@@ -230,7 +236,8 @@ private slots:
         form.High_ComboBox->setCurrentIndex(1);
         Settle();
         const QAbstractItemModel* model = form.Current_ListView->model();
-        QCOMPARE(model->index(0, TRowListModel::Name).data(Qt::ToolTipRole).toString(), QString("broken.png"));
+        QCOMPARE(model->index(0, TRowListModel::Name).data(Qt::ToolTipRole).toString(),
+                 QString("broken.png"));
         QCOMPARE(model->index(1, TRowListModel::Name).data(Qt::ToolTipRole).toString(), QString("huge.png"));
     }
 

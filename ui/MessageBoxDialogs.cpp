@@ -1,6 +1,6 @@
-#include "MessageBoxDialogs.h"
+#include "ui/MessageBoxDialogs.h"
 
-#include "EnglishMeaning.h"
+#include "ui/EnglishMeaning.h"
 
 #include <QMessageBox>
 
@@ -12,8 +12,7 @@ void AddMeaning(QMessageBox& box, const QString& message)
     box.setInformativeText(EnglishMeaning(message));
 }
 
-void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
-             const QString& message)
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& message)
 {
     QMessageBox box(icon, caption, message, QMessageBox::Ok, owner);
     AddMeaning(box, message);

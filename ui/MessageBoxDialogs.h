@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "ui/Dialogs.h"
 
 // The dialogs as the user sees them.
 class TMessageBoxDialogs : public TDialogs {

@@ -1,10 +1,10 @@
 // The real message boxes, and the standard error box that catches what the
 // event handlers throw.
-#include "UiTestSupport.h"
+#include "testsupport/ui/UiTestSupport.h"
 
-#include "Error.h"
-#include "GlimpakApplication.h"
-#include "MessageBoxDialogs.h"
+#include "core/Error.h"
+#include "ui/GlimpakApplication.h"
+#include "ui/MessageBoxDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,9 +35,8 @@ void AnswerNextBox(TBoxSeen& seen, std::function<void(QMessageBox&)> answer)
             return;
         poll->stop();
         poll->deleteLater();
-        seen = {box->icon(),         box->windowTitle(),  box->text(),
-                {},                  box->standardButtons(), box->detailedText(),
-                box->informativeText()};
+        seen = {box->icon(),         box->windowTitle(),    box->text(), {}, box->standardButtons(),
+                box->detailedText(), box->informativeText()};
         for (const QAbstractButton* button : box->buttons())
             seen.Buttons << button->text();
         seen.Buttons.sort();
@@ -132,8 +131,9 @@ private slots:
             else
                 box.close();
         });
-        QCOMPARE(dialogs.Confirm(nullptr, "이미 파일이 존재합니다.\n/x/MixImage_1.dat을/를 \n덮어씌우시겠습니까?"),
-                 answer);
+        QCOMPARE(
+            dialogs.Confirm(nullptr, "이미 파일이 존재합니다.\n/x/MixImage_1.dat을/를 \n덮어씌우시겠습니까?"),
+            answer);
         QCOMPARE(seen.Icon, QMessageBox::Question);
         QCOMPARE(seen.Caption, QString("Confirm"));
         // Qt's own words for the user's language, Korean here.
@@ -146,15 +146,24 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Cannot open file /x/a.lbm" << "Cannot open file /x/a.lbm.";
-        QTest::newRow("digit") << "Cannot create file /x/MixImage_2" << "Cannot create file /x/MixImage_2.";
-        QTest::newRow("already a full stop") << "Done." << "Done.";
-        QTest::newRow("exclamation mark sorts before") << "Stop!" << "Stop!";
-        QTest::newRow("closing parenthesis sorts before") << "(x)" << "(x)";
-        QTest::newRow("quote sorts before") << "name 'x'" << "name 'x'";
-        QTest::newRow("slash sorts after") << "folder /x/" << "folder /x/.";
-        QTest::newRow("Korean sorts after") << "실패" << "실패.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "Cannot open file /x/a.lbm"
+                                << "Cannot open file /x/a.lbm.";
+        QTest::newRow("digit") << "Cannot create file /x/MixImage_2"
+                               << "Cannot create file /x/MixImage_2.";
+        QTest::newRow("already a full stop") << "Done."
+                                             << "Done.";
+        QTest::newRow("exclamation mark sorts before") << "Stop!"
+                                                       << "Stop!";
+        QTest::newRow("closing parenthesis sorts before") << "(x)"
+                                                          << "(x)";
+        QTest::newRow("quote sorts before") << "name 'x'"
+                                            << "name 'x'";
+        QTest::newRow("slash sorts after") << "folder /x/"
+                                           << "folder /x/.";
+        QTest::newRow("Korean sorts after") << "실패"
+                                            << "실패.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void AFullStopEndsMessagesThatEndInALetterOrDigit()
@@ -168,9 +177,8 @@ private slots:
     {
         TestDialogs().Reset();
         bool later = false;
-        QTimer::singleShot(0, [] {
-            throw TGlimpakError("Cannot open file /x/b.lbm", "No such file or directory");
-        });
+        QTimer::singleShot(
+            0, [] { throw TGlimpakError("Cannot open file /x/b.lbm", "No such file or directory"); });
         QTimer::singleShot(0, [&later] { later = true; });
         QTRY_VERIFY(later);
         QCOMPARE(TestDialogs().Shown.size(), 1);

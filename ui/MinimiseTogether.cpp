@@ -1,4 +1,4 @@
-#include "MinimiseTogether.h"
+#include "ui/MinimiseTogether.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,10 +1,10 @@
 // The mix list tells, in a row's tooltip, why that row's declaration in the
 // loader text will not compile; every other tooltip stays the column's text.
-#include "UiTestSupport.h"
+#include "testsupport/ui/UiTestSupport.h"
 
-#include "FileListView.h"
-#include "Picture.h"
-#include "RowListModel.h"
+#include "ui/FileListView.h"
+#include "ui/Picture.h"
+#include "ui/RowListModel.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -37,13 +37,15 @@ QByteArray PngHeadOnly(int seed)
 }
 
 const TWindowFixture::TFiles Files = {
-    {"a.png", PngHeadOnly(1)},   {ZeroWidth, PngHeadOnly(2)},    {"sky-1.png", PngHeadOnly(3)},
-    {"b.png", PngHeadOnly(4)},   {"하늘.png", PngHeadOnly(5)}, {"x.lbm", Pattern(15, 6)},
+    {"a.png", PngHeadOnly(1)}, {ZeroWidth, PngHeadOnly(2)},  {"sky-1.png", PngHeadOnly(3)},
+    {"b.png", PngHeadOnly(4)}, {"하늘.png", PngHeadOnly(5)}, {"x.lbm", Pattern(15, 6)},
     {"x.png", PngHeadOnly(7)},
 };
 
-const QString NotIdentifier = "'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 컴파일되지 않습니다";
-const QString SameVariable = "'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 컴파일되지 않습니다";
+const QString NotIdentifier =
+    "'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 컴파일되지 않습니다";
+const QString SameVariable =
+    "'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 컴파일되지 않습니다";
 const QString Invisible = " (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다)";
 
 QString Tip(const TFileListView* view, const QString& name, int column = TRowListModel::Name)
@@ -91,12 +93,14 @@ private slots:
             // The date's tooltip is the date with its time, and no more.
             const QString date = Tip(mix, fine, TRowListModel::Date);
             QVERIFY(date.startsWith(
-                mix->model()->index(ShownNames(mix).indexOf(fine), TRowListModel::Date).data().toString() + " "));
+                mix->model()->index(ShownNames(mix).indexOf(fine), TRowListModel::Date).data().toString() +
+                " "));
             QVERIFY(!date.contains('\n'));
         }
         // The rows in trouble are marked: another icon than the star.
         const qint64 star = form.Star_ImageList.cacheKey();
-        for (const QString& troubled : {QString("sky-1.png"), QString("x.lbm"), QString("x.png"), QString("a.png"), ZeroWidth})
+        for (const QString& troubled :
+             {QString("sky-1.png"), QString("x.lbm"), QString("x.png"), QString("a.png"), ZeroWidth})
             QVERIFY2(Mark(mix, troubled) != star, qPrintable(troubled));
         for (const char* fine : {"b.png", "하늘.png"})
             QCOMPARE(Mark(mix, fine), star);
@@ -116,7 +120,9 @@ private slots:
     // file, a ".png" that is no PNG; the tooltip says what was found.
     void RowsTheImageChecksWarnAboutAreMarked()
     {
-        TWindowFixture fixture({{"empty.lbm", {}}, {"fake.png", Pattern(40, 1)}, {"fine.png", PngHeadOnly(8)},
+        TWindowFixture fixture({{"empty.lbm", {}},
+                                {"fake.png", Pattern(40, 1)},
+                                {"fine.png", PngHeadOnly(8)},
                                 {"other.lbm", Pattern(40, 2)}});
         TVantrel_Form& form = fixture.Form();
         form.High_ComboBox->setCurrentIndex(2);
@@ -130,7 +136,8 @@ private slots:
         QVERIFY(Mark(mix, "fake.png") != star);
         QCOMPARE(Mark(mix, "fine.png"), star);
         QCOMPARE(Mark(mix, "other.lbm"), star);
-        QVERIFY2(Tip(mix, "empty.lbm").startsWith("empty.lbm\nempty.lbm: is empty"), qPrintable(Tip(mix, "empty.lbm")));
+        QVERIFY2(Tip(mix, "empty.lbm").startsWith("empty.lbm\nempty.lbm: is empty"),
+                 qPrintable(Tip(mix, "empty.lbm")));
         QVERIFY2(Tip(mix, "fake.png").contains("\nfake.png: does not start with the PNG signature"),
                  qPrintable(Tip(mix, "fake.png")));
         QCOMPARE(Tip(mix, "fine.png"), QString("fine.png"));
@@ -164,7 +171,8 @@ private slots:
         QVERIFY(ClickPicture(form.AddAll));
         Settle();
         TFileListView* mix = form.Mix_ListView;
-        const QModelIndex row = mix->model()->index(ShownNames(mix).indexOf("sky-1.png"), TRowListModel::Name);
+        const QModelIndex row = mix->model()->index(ShownNames(mix).indexOf("sky-1.png"),
+                                                    TRowListModel::Name);
         const QPoint at = mix->visualRect(row).center();
         QHelpEvent hover(QEvent::ToolTip, at, mix->viewport()->mapToGlobal(at));
         QApplication::sendEvent(mix->viewport(), &hover);

@@ -1,4 +1,4 @@
-#include "PaneLayout.h"
+#include "ui/PaneLayout.h"
 
 #include <QWidget>
 

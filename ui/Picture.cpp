@@ -1,14 +1,13 @@
-#include "Picture.h"
+#include "ui/Picture.h"
 
-#include "Artwork.h"
+#include "ui/Artwork.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-TPicture::TPicture(const QString& objectName, const QString& resource, QRect geometry,
-                   QWidget* parent)
+TPicture::TPicture(const QString& objectName, const QString& resource, QRect geometry, QWidget* parent)
     : QWidget(parent), FResource(resource)
 {
     setObjectName(objectName);

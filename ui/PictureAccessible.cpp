@@ -1,11 +1,8 @@
-#include "PictureAccessible.h"
+#include "ui/PictureAccessible.h"
 
-#include "Picture.h"
+#include "ui/Picture.h"
 
-TPictureAccessible::TPictureAccessible(TPicture* picture)
-    : QAccessibleWidget(picture, QAccessible::Button)
-{
-}
+TPictureAccessible::TPictureAccessible(TPicture* picture) : QAccessibleWidget(picture, QAccessible::Button) {}
 
 QStringList TPictureAccessible::actionNames() const
 {

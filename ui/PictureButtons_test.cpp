@@ -1,9 +1,9 @@
 // The picture buttons: how a pair answers the mouse, which pairs are offered
 // after work in either list, and when Mixing is offered.
-#include "UiTestSupport.h"
+#include "testsupport/ui/UiTestSupport.h"
 
-#include "FileListView.h"
-#include "Picture.h"
+#include "ui/FileListView.h"
+#include "ui/Picture.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -113,9 +113,8 @@ private slots:
                    !form.Remove_On->isVisible() && !form.RemoveAll_On->isVisible();
         };
         const auto removeOffered = [&] {
-            return Offered(form.Remove, form.Remove_On) &&
-                   Offered(form.RemoveAll, form.RemoveAll_On) && !form.AddFile->isVisible() &&
-                   !form.AddAll->isVisible() && !form.AddFile_On->isVisible() &&
+            return Offered(form.Remove, form.Remove_On) && Offered(form.RemoveAll, form.RemoveAll_On) &&
+                   !form.AddFile->isVisible() && !form.AddAll->isVisible() && !form.AddFile_On->isVisible() &&
                    !form.AddAll_On->isVisible();
         };
 

@@ -1,16 +1,16 @@
-#include "RowListModel.h"
+#include "ui/RowListModel.h"
 
-#include "Bytes.h"
-#include "Error.h"
-#include "ImageFindings.h"
-#include "ImageHeads.h"
-#include "DateColumn.h"
-#include "FlagScope.h"
-#include "ImageType.h"
-#include "JavaNames.h"
-#include "LoaderText.h"
-#include "Path.h"
-#include "Thumbnail.h"
+#include "ui/Bytes.h"
+#include "core/Error.h"
+#include "core/ImageFindings.h"
+#include "core/ImageHeads.h"
+#include "ui/DateColumn.h"
+#include "ui/FlagScope.h"
+#include "core/ImageType.h"
+#include "core/JavaNames.h"
+#include "core/LoaderText.h"
+#include "core/Path.h"
+#include "ui/Thumbnail.h"
 
 #include <QApplication>
 #include <QFile>
@@ -84,8 +84,7 @@ void TRowListModel::SetIcon(const QIcon& icon)
 void TRowListModel::SetSelectionModel(QItemSelectionModel* selection)
 {
     FSelection = selection;
-    connect(FSelection, &QItemSelectionModel::selectionChanged, this,
-            &TRowListModel::WriteViewSelection);
+    connect(FSelection, &QItemSelectionModel::selectionChanged, this, &TRowListModel::WriteViewSelection);
 }
 
 void TRowListModel::Flush()
@@ -162,8 +161,7 @@ Qt::ItemFlags TRowListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
-           Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
 }
 
 QVariant TRowListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -175,8 +173,7 @@ QVariant TRowListModel::headerData(int section, Qt::Orientation orientation, int
     if (role == Qt::ToolTipRole)
         return QString::fromUtf8(HeaderTips[section]);
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignVCenter |
-                                   (section == Size ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::AlignVCenter | (section == Size ? Qt::AlignRight : Qt::AlignLeft));
     return {};
 }
 
@@ -232,8 +229,7 @@ void TRowListModel::ListChanged(TRowList::TChange change)
         FRowsStale = true;
         FTroubledStale = true;
         FImageFindings.clear();
-    }
-    else if (!FSyncingSelection)
+    } else if (!FSyncingSelection)
         FSelectionStale = true;
     else
         return;
@@ -275,8 +271,7 @@ void TRowListModel::ApplyListSelection()
     FSelection->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-void TRowListModel::WriteViewSelection(const QItemSelection& selected,
-                                       const QItemSelection& deselected)
+void TRowListModel::WriteViewSelection(const QItemSelection& selected, const QItemSelection& deselected)
 {
     if (FSyncingSelection)
         return;
@@ -300,10 +295,11 @@ QVariant TRowListModel::ToolTip(const TSharedRow& row, int column, const QString
 {
     const std::string name(row.Name());
     // The date column has no room for the time, which the tooltip gives.
-    const QString text = column == Date ? DateToolTip(JoinPath(row.Folder(), name), Text(row, column).toString())
-                                        : Text(row, column).toString();
-    const QString picture =
-        ExtensionKey(name) == "png" ? ThumbnailHtml(JoinPath(row.Folder(), name)) : QString();
+    const QString text = column == Date
+                             ? DateToolTip(JoinPath(row.Folder(), name), Text(row, column).toString())
+                             : Text(row, column).toString();
+    const QString picture = ExtensionKey(name) == "png" ? ThumbnailHtml(JoinPath(row.Folder(), name))
+                                                        : QString();
     if (picture.isEmpty())
         return why.isEmpty() ? text : text + '\n' + why;
     QString html = picture + "<br>" + text.toHtmlEscaped();

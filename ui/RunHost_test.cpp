@@ -1,12 +1,12 @@
 // Whole packing runs started from the window: what they write, what they ask
 // and say, the progress window, Cancel, and the windows at rest afterwards.
-#include "UiTestSupport.h"
+#include "testsupport/ui/UiTestSupport.h"
 
-#include "DirectoryListBox.h"
-#include "EnglishMeaning.h"
-#include "FileListView.h"
-#include "LeftoverChunks.h"
-#include "Picture.h"
+#include "ui/DirectoryListBox.h"
+#include "ui/EnglishMeaning.h"
+#include "ui/FileListView.h"
+#include "ui/LeftoverChunks.h"
+#include "ui/Picture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -70,8 +70,8 @@ private slots:
             progress << value;
             const QPoint offCentre = fixture.Progress().geometry().center() - form.geometry().center();
             if (value > 0)
-                windowsDuringRun = windowsDuringRun && fixture.Progress().isVisible() &&
-                                   !form.isEnabled() && offCentre.isNull();
+                windowsDuringRun = windowsDuringRun && fixture.Progress().isVisible() && !form.isEnabled() &&
+                                   offCentre.isNull();
         });
         TAtRest atCompletion{};
         TestDialogs().WhileShown([&](const auto&) { atCompletion = LookAtWindows(fixture); });
@@ -146,8 +146,7 @@ private slots:
             if (shown.Kind == TKind::Confirm)
                 questions << shown;
         QCOMPARE(questions.size(), answers.size());
-        QCOMPARE(questions[0].Message,
-                 "이미 파일이 존재합니다.\n" + chunk + "을/를 \n덮어씌우시겠습니까?");
+        QCOMPARE(questions[0].Message, "이미 파일이 존재합니다.\n" + chunk + "을/를 \n덮어씌우시겠습니까?");
         if (questions.size() > 1)
             QCOMPARE(questions[1].Message,
                      "이미 파일이 존재합니다.\n" + text + "을/를 \n덮어씌우시겠습니까?");
@@ -175,12 +174,10 @@ private slots:
         QTest::newRow("yes") << QString() << true << "MixImage_2.dat ~ MixImage_4.dat (3개)" << QStringList{};
         QTest::newRow("no") << QString() << false << "MixImage_2.dat ~ MixImage_4.dat (3개)"
                             << QStringList{"2", "3", "4"};
-        QTest::newRow("one is a source's other name") << "hard link" << true
-                                                      << "MixImage_2.dat, MixImage_4.dat (2개)"
-                                                      << QStringList{"3"};
-        QTest::newRow("a source links to one") << "symbolic link" << true
-                                               << "MixImage_2.dat, MixImage_4.dat (2개)"
-                                               << QStringList{"3"};
+        QTest::newRow("one is a source's other name")
+            << "hard link" << true << "MixImage_2.dat, MixImage_4.dat (2개)" << QStringList{"3"};
+        QTest::newRow("a source links to one")
+            << "symbolic link" << true << "MixImage_2.dat, MixImage_4.dat (2개)" << QStringList{"3"};
     }
 
     void LeftoverChunksGoAfterOneYesUnlessASourceIsOne()
@@ -213,7 +210,8 @@ private slots:
             if (shown.Kind == TKind::Confirm)
                 questions << shown;
         QCOMPARE(questions.size(), 1);
-        QCOMPARE(questions[0].Message, "출력 폴더에 이전 실행의 파일이 남아 있습니다.\n" + asked + "\n지우시겠습니까?");
+        QCOMPARE(questions[0].Message,
+                 "출력 폴더에 이전 실행의 파일이 남아 있습니다.\n" + asked + "\n지우시겠습니까?");
         QVERIFY(EnglishMeaning(questions[0].Message).endsWith("from an earlier, longer run. Remove them?"));
         QCOMPARE(TestDialogs().Shown.back().Kind, TKind::Completion);
         for (const char* n : {"2", "3", "4"})
@@ -229,7 +227,8 @@ private slots:
         QTest::addColumn<QList<int>>("numbers");
         QTest::addColumn<QString>("names");
         QTest::addColumn<QString>("english");
-        QTest::newRow("one") << QList<int>{5} << "MixImage_5.dat (1개)" << "MixImage_5.dat (1 file)";
+        QTest::newRow("one") << QList<int>{5} << "MixImage_5.dat (1개)"
+                             << "MixImage_5.dat (1 file)";
         QTest::newRow("a range") << QList<int>{2, 3, 4} << "MixImage_2.dat ~ MixImage_4.dat (3개)"
                                  << "MixImage_2.dat ~ MixImage_4.dat (3 files)";
         QTest::newRow("gaps") << QList<int>{2, 4, 6, 8, 10, 12}

@@ -1,13 +1,14 @@
-#include "SignalWatch.h"
+#include "ui/SignalWatch.h"
 
-#include "Disk.h"
+#include "core/Disk.h"
 
 #include <QMetaObject>
 
 TSignalWatch::TSignalWatch(QObject* parent) : QObject(parent)
 {
     FThread = std::make_unique<Disk::TSignalThread>([this](int signal) {
-        QMetaObject::invokeMethod(this, [this, signal] { emit Received(signal); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, signal] { emit Received(signal); }, Qt::QueuedConnection);
     });
 }
 

@@ -1,11 +1,11 @@
 // The source list following its folder: F5, opening the folder shown again,
 // and the folder's own changes, told at most once a second.
-#include "UiTestSupport.h"
+#include "testsupport/ui/UiTestSupport.h"
 
-#include "DirectoryListBox.h"
-#include "FileListView.h"
-#include "FolderWatch.h"
-#include "Picture.h"
+#include "ui/DirectoryListBox.h"
+#include "ui/FileListView.h"
+#include "ui/FolderWatch.h"
+#include "ui/Picture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -107,7 +107,8 @@ private slots:
                                  }())
                                  .arg(written)
                                  .arg(lastWrite);
-        QVERIFY2(!told.isEmpty() && told.back() >= lastWrite, qPrintable("the last changes were never told: " + seen));
+        QVERIFY2(!told.isEmpty() && told.back() >= lastWrite,
+                 qPrintable("the last changes were never told: " + seen));
         for (qsizetype i = 1; i < told.size(); ++i)
             QVERIFY2(told[i] - told[i - 1] >= TFolderWatch::IntervalMs - 50, qPrintable(seen));
     }

@@ -1,13 +1,13 @@
 // The main window as it comes up, its layout, and the selectors that feed
 // the two lists.
-#include "UiTestSupport.h"
+#include "testsupport/ui/UiTestSupport.h"
 
-#include "DirectoryListBox.h"
-#include "DriveComboBox.h"
-#include "FileListView.h"
-#include "FolderScan.h"
-#include "Picture.h"
-#include "RowListModel.h"
+#include "ui/DirectoryListBox.h"
+#include "ui/DriveComboBox.h"
+#include "ui/FileListView.h"
+#include "core/FolderScan.h"
+#include "ui/Picture.h"
+#include "ui/RowListModel.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -110,7 +110,8 @@ private slots:
         QTest::newRow("Middle_Bar") << "Middle_Bar" << QRect(0, 247, 640, 46) << QRect(0, 357, 640, 46);
         QTest::newRow("Top_Bar") << "Top_Bar" << QRect(0, 0, 640, 59) << QRect(0, 0, 640, 59);
         QTest::newRow("MixingImage") << "MixingImage" << QRect(533, 12, 75, 33) << QRect(533, 12, 75, 33);
-        QTest::newRow("MixingImage_On") << "MixingImage_On" << QRect(533, 12, 75, 33) << QRect(533, 12, 75, 33);
+        QTest::newRow("MixingImage_On")
+            << "MixingImage_On" << QRect(533, 12, 75, 33) << QRect(533, 12, 75, 33);
         QTest::newRow("AddFile") << "AddFile" << QRect(294, 249, 23, 43) << QRect(294, 359, 23, 43);
         QTest::newRow("AddFile_On") << "AddFile_On" << QRect(294, 249, 23, 43) << QRect(294, 359, 23, 43);
         QTest::newRow("AddAll") << "AddAll" << QRect(333, 249, 36, 43) << QRect(333, 359, 36, 43);
@@ -119,15 +120,22 @@ private slots:
         QTest::newRow("Remove_On") << "Remove_On" << QRect(392, 249, 39, 43) << QRect(392, 359, 39, 43);
         QTest::newRow("RemoveAll") << "RemoveAll" << QRect(440, 249, 55, 43) << QRect(440, 359, 55, 43);
         QTest::newRow("RemoveAll_On") << "RemoveAll_On" << QRect(440, 249, 55, 43) << QRect(440, 359, 55, 43);
-        QTest::newRow("Current_DriveComboBox") << "Current_DriveComboBox" << QRect(27, 28, 193, 23) << QRect(27, 28, 193, 23);
+        QTest::newRow("Current_DriveComboBox")
+            << "Current_DriveComboBox" << QRect(27, 28, 193, 23) << QRect(27, 28, 193, 23);
         QTest::newRow("Tag_Edit") << "Tag_Edit" << QRect(260, 8, 161, 24) << QRect(260, 8, 161, 24);
-        QTest::newRow("High_ComboBox") << "High_ComboBox" << QRect(260, 33, 162, 22) << QRect(260, 33, 162, 22);
-        QTest::newRow("Current_DirectoryListBox") << "Current_DirectoryListBox" << QRect(0, 62, 219, 183) << QRect(0, 62, 219, 293);
-        QTest::newRow("Current_ListView") << "Current_ListView" << QRect(223, 62, 417, 183) << QRect(223, 62, 777, 293);
-        QTest::newRow("Mix_ListView") << "Mix_ListView" << QRect(223, 294, 417, 186) << QRect(223, 404, 777, 296);
-        QTest::newRow("Mix_DirectoryListBox") << "Mix_DirectoryListBox" << QRect(0, 294, 219, 186) << QRect(0, 404, 219, 296);
+        QTest::newRow("High_ComboBox")
+            << "High_ComboBox" << QRect(260, 33, 162, 22) << QRect(260, 33, 162, 22);
+        QTest::newRow("Current_DirectoryListBox")
+            << "Current_DirectoryListBox" << QRect(0, 62, 219, 183) << QRect(0, 62, 219, 293);
+        QTest::newRow("Current_ListView")
+            << "Current_ListView" << QRect(223, 62, 417, 183) << QRect(223, 62, 777, 293);
+        QTest::newRow("Mix_ListView")
+            << "Mix_ListView" << QRect(223, 294, 417, 186) << QRect(223, 404, 777, 296);
+        QTest::newRow("Mix_DirectoryListBox")
+            << "Mix_DirectoryListBox" << QRect(0, 294, 219, 186) << QRect(0, 404, 219, 296);
         QTest::newRow("Output_Label") << "Output_Label" << QRect(228, 255, 62, 32) << QRect(228, 365, 62, 32);
-        QTest::newRow("Mix_DriveComboBox") << "Mix_DriveComboBox" << QRect(27, 263, 193, 23) << QRect(27, 373, 193, 23);
+        QTest::newRow("Mix_DriveComboBox")
+            << "Mix_DriveComboBox" << QRect(27, 263, 193, 23) << QRect(27, 373, 193, 23);
     }
 
     void ControlsSitWhereTheBannersExpectThem()
@@ -174,10 +182,18 @@ private slots:
             // A Korean font stands behind each Windows font.
             QVERIFY(control->font().families().size() > 1);
         }
-        const QList<QWidget*> order = {form.Current_DriveComboBox, form.Tag_Edit, form.High_ComboBox,
-                                       form.MixingImage, form.Current_DirectoryListBox,
-                                       form.Current_ListView, form.AddFile, form.AddAll, form.Remove,
-                                       form.RemoveAll, form.Mix_ListView, form.Mix_DirectoryListBox,
+        const QList<QWidget*> order = {form.Current_DriveComboBox,
+                                       form.Tag_Edit,
+                                       form.High_ComboBox,
+                                       form.MixingImage,
+                                       form.Current_DirectoryListBox,
+                                       form.Current_ListView,
+                                       form.AddFile,
+                                       form.AddAll,
+                                       form.Remove,
+                                       form.RemoveAll,
+                                       form.Mix_ListView,
+                                       form.Mix_DirectoryListBox,
                                        form.Mix_DriveComboBox};
         QList<QWidget*> chain;
         QWidget* w = order.front();

@@ -1,6 +1,6 @@
-#include "Thumbnail.h"
+#include "ui/Thumbnail.h"
 
-#include "Bytes.h"
+#include "ui/Bytes.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -24,7 +24,9 @@ QString ThumbnailHtml(const std::string& path)
         return {};
     // The reader scales while it decodes where the format allows it.
     // A side never scales below a pixel: a 1 x 300 strip is 1 x 128.
-    const auto fitted = [](QSize whole) { return whole.scaled(Bound, Bound, Qt::KeepAspectRatio).expandedTo({1, 1}); };
+    const auto fitted = [](QSize whole) {
+        return whole.scaled(Bound, Bound, Qt::KeepAspectRatio).expandedTo({1, 1});
+    };
     if (size.isValid() && (size.width() > Bound || size.height() > Bound))
         reader.setScaledSize(fitted(size));
     QImage picture = reader.read();

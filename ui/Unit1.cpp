@@ -1,23 +1,23 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "Artwork.h"
-#include "Bytes.h"
-#include "ChunkSizeCheck.h"
-#include "DateColumn.h"
-#include "DirectoryListBox.h"
-#include "DriveComboBox.h"
-#include "FileListView.h"
-#include "FlagScope.h"
-#include "FolderWatch.h"
-#include "FormAccessible.h"
-#include "FolderScan.h"
-#include "Fonts.h"
-#include "ItemDelegate.h"
-#include "PackRun.h"
-#include "Picture.h"
-#include "RowListModel.h"
-#include "Unit2.h"
-#include "WaitCursor.h"
+#include "ui/Artwork.h"
+#include "ui/Bytes.h"
+#include "ui/ChunkSizeCheck.h"
+#include "ui/DateColumn.h"
+#include "ui/DirectoryListBox.h"
+#include "ui/DriveComboBox.h"
+#include "ui/FileListView.h"
+#include "ui/FlagScope.h"
+#include "ui/FolderWatch.h"
+#include "ui/FormAccessible.h"
+#include "core/FolderScan.h"
+#include "ui/Fonts.h"
+#include "ui/ItemDelegate.h"
+#include "core/PackRun.h"
+#include "ui/Picture.h"
+#include "ui/RowListModel.h"
+#include "ui/Unit2.h"
+#include "ui/WaitCursor.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -60,9 +60,9 @@ void Light(TPicture* normal, TPicture* lit, bool on)
 } // namespace
 
 TVantrel_Form::TVantrel_Form(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName("Vantrel_Form");
     setWindowTitle("GLIMPAK");
@@ -145,11 +145,11 @@ void TVantrel_Form::CreateControls()
     Remove_On = picture("Remove_On", "remove_on", {392, 249, 39, 43});
     RemoveAll = picture("RemoveAll", "removeall", {440, 249, 55, 43});
     RemoveAll_On = picture("RemoveAll_On", "removeall_on", {440, 249, 55, 43});
-    for (TPicture* displayOnly : {Middle_Bar, Top_Bar, MixingImage_On, AddFile_On, AddAll_On,
-                                  Remove_On, RemoveAll_On})
+    for (TPicture* displayOnly :
+         {Middle_Bar, Top_Bar, MixingImage_On, AddFile_On, AddAll_On, Remove_On, RemoveAll_On})
         displayOnly->SetDisplayOnly();
-    for (TPicture* pair : {MixingImage, MixingImage_On, AddFile, AddFile_On, AddAll, AddAll_On,
-                           Remove, Remove_On, RemoveAll, RemoveAll_On})
+    for (TPicture* pair : {MixingImage, MixingImage_On, AddFile, AddFile_On, AddAll, AddAll_On, Remove,
+                           Remove_On, RemoveAll, RemoveAll_On})
         pair->hide();
 
     Star_ImageList = ArtworkIcon(Art("star"), QSize(16, 16));
@@ -171,8 +171,8 @@ void TVantrel_Form::CreateControls()
     High_ComboBox->setItemDelegate(new TItemDelegate(16, 0, High_ComboBox));
     High_ComboBox->addItems({"lbm", "png", "lbm, png"});
 
-    Current_DirectoryListBox =
-        new TDirectoryListBox("Current_DirectoryListBox", {0, 62, 219, 183}, folderIcon, this);
+    Current_DirectoryListBox = new TDirectoryListBox("Current_DirectoryListBox", {0, 62, 219, 183},
+                                                     folderIcon, this);
     Current_DirectoryListBox->setFont(GulimFont(15));
 
     Current_ListView = new TFileListView("Current_ListView", FLists.Current, {223, 62, 417, 183}, this);
@@ -180,8 +180,8 @@ void TVantrel_Form::CreateControls()
     Mix_ListView = new TFileListView("Mix_ListView", FLists.Mix, {223, 294, 417, 186}, this);
     Mix_ListView->setFont(GulimCheFont(13));
 
-    Mix_DirectoryListBox =
-        new TDirectoryListBox("Mix_DirectoryListBox", {0, 294, 219, 186}, folderIcon, this);
+    Mix_DirectoryListBox = new TDirectoryListBox("Mix_DirectoryListBox", {0, 294, 219, 186}, folderIcon,
+                                                 this);
     Mix_DirectoryListBox->setFont(GulimFont(15));
 
     Mix_DriveComboBox = new TDriveComboBox("Mix_DriveComboBox", {27, 263, 193, 23}, this);
@@ -201,9 +201,9 @@ void TVantrel_Form::CreateControls()
     using L = TPaneLayout;
     FPaneLayout.Add(Current_DirectoryListBox, L::SourcePane);
     FPaneLayout.Add(Current_ListView, L::SourcePane, true);
-    for (QWidget* between : std::initializer_list<QWidget*>{Middle_Bar, AddFile, AddFile_On, AddAll, AddAll_On,
-                                                            Remove, Remove_On, RemoveAll, RemoveAll_On,
-                                                            Mix_DriveComboBox, Output_Label})
+    for (QWidget* between :
+         std::initializer_list<QWidget*>{Middle_Bar, AddFile, AddFile_On, AddAll, AddAll_On, Remove,
+                                         Remove_On, RemoveAll, RemoveAll_On, Mix_DriveComboBox, Output_Label})
         FPaneLayout.Add(between, L::Between);
     FPaneLayout.Add(Mix_ListView, L::OutputPane, true);
     FPaneLayout.Add(Mix_DirectoryListBox, L::OutputPane);
@@ -213,9 +213,18 @@ void TVantrel_Form::SetTabOrder()
 {
     // The picture buttons beside the controls they work on; a hidden one is
     // passed over, as the mouse cannot reach it either.
-    QWidget* const order[] = {Current_DriveComboBox, Tag_Edit, High_ComboBox, MixingImage,
-                              Current_DirectoryListBox, Current_ListView, AddFile, AddAll,
-                              Remove, RemoveAll, Mix_ListView, Mix_DirectoryListBox,
+    QWidget* const order[] = {Current_DriveComboBox,
+                              Tag_Edit,
+                              High_ComboBox,
+                              MixingImage,
+                              Current_DirectoryListBox,
+                              Current_ListView,
+                              AddFile,
+                              AddAll,
+                              Remove,
+                              RemoveAll,
+                              Mix_ListView,
+                              Mix_DirectoryListBox,
                               Mix_DriveComboBox};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
@@ -294,9 +303,7 @@ void TVantrel_Form::ConnectShortcuts()
          [this] { SelectAllIn(Current_ListView, &F::Current_ListViewSelectItem); });
     bind(Mix_ListView, QKeySequence::SelectAll,
          [this] { SelectAllIn(Mix_ListView, &F::Mix_ListViewSelectItem); });
-    const auto mixing = [this] {
-        RunOffered(MixingImage, &F::MixingImageMouseDown, &F::MixingImageMouseUp);
-    };
+    const auto mixing = [this] { RunOffered(MixingImage, &F::MixingImageMouseDown, &F::MixingImageMouseUp); };
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter})
         bind(this, QKeySequence(key), mixing);
     bind(this, QKeySequence(Qt::Key_F5), &F::RefreshSource);
@@ -330,8 +337,7 @@ void TVantrel_Form::ConnectHandlers()
     connect(Mix_ListView, &TFileListView::DragOver, this, &F::Mix_ListViewDragOver);
     connect(Current_DriveComboBox, &TDriveComboBox::Change, this, &F::Current_DriveComboBoxChange);
     connect(Mix_DriveComboBox, &TDriveComboBox::Change, this, &F::Mix_DriveComboBoxChange);
-    connect(Current_DirectoryListBox, &TDirectoryListBox::Change, this,
-            &F::Current_DirectoryListBoxChange);
+    connect(Current_DirectoryListBox, &TDirectoryListBox::Change, this, &F::Current_DirectoryListBoxChange);
     connect(Current_DirectoryListBox, &TDirectoryListBox::Reopened, this, &F::RefreshSource);
     FSourceWatch = new TFolderWatch(this);
     connect(FSourceWatch, &TFolderWatch::Changed, this, &F::SourceFolderChanged);
@@ -436,8 +442,7 @@ void TVantrel_Form::ScanSource(std::uint64_t generation)
     FShowRowsWaitMs = ShowRowsIntervalMs;
     FShowRowsCostMs = 0;
     FShowRowsSorted = false;
-    ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex),
-               FLists.Current,
+    ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex), FLists.Current,
                TScanHooks{.PumpEvents = [this, generation] { return PumpScanEvents(generation); },
                           .DateFormat = DateColumnText});
 }

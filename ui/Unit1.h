@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileLists.h"
-#include "PaneLayout.h"
+#include "core/FileLists.h"
+#include "ui/PaneLayout.h"
 
 #include <QElapsedTimer>
 #include <QIcon>
@@ -135,8 +135,7 @@ private:
     void ConnectShortcuts();
     // A key runs a picture's command as a click would, and only while the
     // picture is offered.
-    void RunOffered(TPicture* normal, void (TVantrel_Form::*press)(),
-                    void (TVantrel_Form::*release)());
+    void RunOffered(TPicture* normal, void (TVantrel_Form::*press)(), void (TVantrel_Form::*release)());
     void SelectAllIn(TFileListView* view, void (TVantrel_Form::*selectItem)());
     TRowList* ListOf(const QObject* source);
     void ScanSource(std::uint64_t generation);

@@ -1,11 +1,11 @@
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
-#include "Bytes.h"
-#include "Dialogs.h"
-#include "Fonts.h"
-#include "LeftoverChunks.h"
-#include "Picture.h"
-#include "Unit1.h"
+#include "ui/Bytes.h"
+#include "ui/Dialogs.h"
+#include "ui/Fonts.h"
+#include "ui/LeftoverChunks.h"
+#include "ui/Picture.h"
+#include "ui/Unit1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -16,8 +16,7 @@
 #include <QWindow>
 
 TProgress_Form::TProgress_Form(TVantrel_Form& mainForm)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      FMainForm(mainForm)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FMainForm(mainForm)
 {
     // No parent widget: the main window is disabled while this one is up,
     // and a disabled parent would disable its Cancel button too.
@@ -81,8 +80,7 @@ void TProgress_Form::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-TWindowRunHost::TWindowRunHost(TVantrel_Form& mainForm, TProgress_Form& progressForm,
-                               TDialogs& dialogs)
+TWindowRunHost::TWindowRunHost(TVantrel_Form& mainForm, TProgress_Form& progressForm, TDialogs& dialogs)
     : FMainForm(mainForm), FProgressForm(progressForm), FDialogs(dialogs),
       FMinimiseTogether(mainForm, progressForm)
 {

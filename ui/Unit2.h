@@ -1,9 +1,9 @@
 #pragma once
 
-#include "MinimiseTogether.h"
-#include "PackRun.h"
-#include "RunRows.h"
-#include "RunHost.h"
+#include "ui/MinimiseTogether.h"
+#include "core/PackRun.h"
+#include "core/RunRows.h"
+#include "core/RunHost.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -59,8 +59,7 @@ public:
     bool AbortRequested() override;
     // After a whole run, while it holds the folder: offers to remove the
     // chunks an earlier, longer run left above the new last one.
-    void OfferLeftoverRemoval(TOutputFolder& output, const TRunSummary& summary,
-                              const TRunRows& sources);
+    void OfferLeftoverRemoval(TOutputFolder& output, const TRunSummary& summary, const TRunRows& sources);
 
 private:
     // After a run, whether it ended or failed: the main window usable again,

@@ -1,7 +1,7 @@
-#include "Volumes.h"
+#include "ui/Volumes.h"
 
-#include "Bytes.h"
-#include "Path.h"
+#include "ui/Bytes.h"
+#include "core/Path.h"
 
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -11,10 +11,10 @@
 namespace {
 
 const QStringList PseudoFileSystems = {
-    "proc",     "sysfs",     "cgroup",   "cgroup2", "devtmpfs",   "devpts",   "tmpfs",
-    "ramfs",    "mqueue",    "debugfs",  "tracefs", "securityfs", "pstore",   "bpf",
-    "configfs", "fusectl",   "hugetlbfs", "autofs", "binfmt_misc", "efivarfs", "rpc_pipefs",
-    "nsfs",     "squashfs",  "overlay",  "fuse.portal", "fuse.gvfsd-fuse"};
+    "proc",     "sysfs",    "cgroup",    "cgroup2",     "devtmpfs",       "devpts",   "tmpfs",
+    "ramfs",    "mqueue",   "debugfs",   "tracefs",     "securityfs",     "pstore",   "bpf",
+    "configfs", "fusectl",  "hugetlbfs", "autofs",      "binfmt_misc",    "efivarfs", "rpc_pipefs",
+    "nsfs",     "squashfs", "overlay",   "fuse.portal", "fuse.gvfsd-fuse"};
 
 const QStringList SystemFolders = {"/proc", "/sys", "/dev", "/run", "/snap", "/boot/efi"};
 
@@ -41,8 +41,7 @@ bool IsPrefixFolder(const std::string& mountPoint, const std::string& folder)
 
 } // namespace
 
-bool IsRecognisableVolume(const QString& fileSystemType, const QString& mountPoint,
-                          bool mountPointIsFolder)
+bool IsRecognisableVolume(const QString& fileSystemType, const QString& mountPoint, bool mountPointIsFolder)
 {
     if (!mountPointIsFolder || PseudoFileSystems.contains(fileSystemType))
         return false;
@@ -54,9 +53,8 @@ std::vector<TVolume> RecognisableVolumes()
 {
     std::vector<TVolume> volumes{{std::string(1, PathSeparator), QStorageInfo::root().name()}};
     QList<QStorageInfo> mounted = QStorageInfo::mountedVolumes();
-    std::sort(mounted.begin(), mounted.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
-        return a.rootPath() < b.rootPath();
-    });
+    std::sort(mounted.begin(), mounted.end(),
+              [](const QStorageInfo& a, const QStorageInfo& b) { return a.rootPath() < b.rootPath(); });
     for (const QStorageInfo& volume : mounted) {
         const QString mountPoint = volume.rootPath();
         if (!volume.isValid() || !volume.isReady())

@@ -15,8 +15,7 @@ struct TVolume {
 // A file system that holds the user's files, as opposed to the kernel's and
 // the service manager's pseudo file systems, memory-backed scratch space and
 // single files bind-mounted into place.
-bool IsRecognisableVolume(const QString& fileSystemType, const QString& mountPoint,
-                          bool mountPointIsFolder);
+bool IsRecognisableVolume(const QString& fileSystemType, const QString& mountPoint, bool mountPointIsFolder);
 
 // The root first, then the other recognisable volumes by mount point.
 std::vector<TVolume> RecognisableVolumes();

@@ -2,16 +2,16 @@
 // told in the standard error box with its exact text and leaves the windows
 // at rest, nothing is written that should not be, and no source is touched.
 // The permission faults are in WindowPermission_test.
-#include "WindowFaultSupport.h"
+#include "testsupport/ui/WindowFaultSupport.h"
 
-#include "ChunkSizeCheck.h"
+#include "ui/ChunkSizeCheck.h"
 
-#include "DirectoryListBox.h"
-#include "FileListView.h"
-#include "LoaderText.h"
-#include "Picture.h"
-#include "RowListModel.h"
-#include "LoaderCuts.h"
+#include "ui/DirectoryListBox.h"
+#include "ui/FileListView.h"
+#include "core/LoaderText.h"
+#include "ui/Picture.h"
+#include "ui/RowListModel.h"
+#include "testsupport/LoaderCuts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,8 +84,7 @@ const std::vector<std::pair<const char*, TFailureCase>>& Failures()
          {.Size = "1",
           .Spoil = LinkToFullDisk("out/MixImage_2.dat"),
           .Message = "Cannot create file %1/out/MixImage_2.dat.",
-          .Output = {{"MixImage_1.dat", FileEntry(SourceBytes('a'))},
-                     {"MixImage_2.dat", "link:/dev/full"}}}},
+          .Output = {{"MixImage_1.dat", FileEntry(SourceBytes('a'))}, {"MixImage_2.dat", "link:/dev/full"}}}},
         {"output folder removed during the run",
          {.AtFirstFile = Remove("out"),
           .Message = "Cannot write file %1/out/MixImage_1.dat.",
@@ -162,11 +161,10 @@ private slots:
         // The grown file alone is over the limit; the shrunk one no longer
         // fits beside it; the emptied ones take no room.
         const QByteArray text = ReadFile(fixture.OutputFolder() + "/MixImageText.txt");
-        QCOMPARE(Lines(Listing(fixture.OutputFolder())),
-                 Lines({{"MixImage_1.dat", FileEntry({})},
-                        {"MixImage_2.dat", FileEntry(grown)},
-                        {"MixImage_3.dat", FileEntry(shrunk)},
-                        {"MixImageText.txt", FileEntry(text)}}));
+        QCOMPARE(Lines(Listing(fixture.OutputFolder())), Lines({{"MixImage_1.dat", FileEntry({})},
+                                                                {"MixImage_2.dat", FileEntry(grown)},
+                                                                {"MixImage_3.dat", FileEntry(shrunk)},
+                                                                {"MixImageText.txt", FileEntry(text)}}));
         for (const char* line : {"\timga = Image.createImage(ByteImage_2, 0, 3000);\r\n",
                                  "\timgb = Image.createImage(ByteImage_3, 0, 20);\r\n",
                                  "\timgc = Image.createImage(ByteImage_3, 20, 0);\r\n",
@@ -214,7 +212,8 @@ private slots:
         // Removed while it is shown: the folder's watch may list it afresh
         // at any turn, so the click goes where the name was seen.
         WaitForSubfolders(form.Current_DirectoryListBox);
-        const QList<QListWidgetItem*> later = form.Current_DirectoryListBox->findItems("later", Qt::MatchExactly);
+        const QList<QListWidgetItem*> later = form.Current_DirectoryListBox->findItems("later",
+                                                                                       Qt::MatchExactly);
         QCOMPARE(later.size(), 1);
         const QPoint laterCentre = form.Current_DirectoryListBox->visualItemRect(later.front()).center();
         QVERIFY(QDir(fixture.SourceFolder() + "/later").removeRecursively());
@@ -230,10 +229,15 @@ private slots:
 
     void OddNamesAreListedPackedAndCutBackOutByteForByte()
     {
-        const std::vector<std::string> names = {
-            "\xff\xfe\x80.lbm",  "new\nline.lbm", "quote\".lbm",  "back\\slash.lbm",
-            "-leading.lbm",      std::string(251, 'n') + ".lbm",   "\xed\x95\x9c\xea\xb8\x80.lbm",
-            "lbmwithoutdot",     ".dot.lbm"};
+        const std::vector<std::string> names = {"\xff\xfe\x80.lbm",
+                                                "new\nline.lbm",
+                                                "quote\".lbm",
+                                                "back\\slash.lbm",
+                                                "-leading.lbm",
+                                                std::string(251, 'n') + ".lbm",
+                                                "\xed\x95\x9c\xea\xb8\x80.lbm",
+                                                "lbmwithoutdot",
+                                                ".dot.lbm"};
         // The folder is there from the start, the names only reach it later:
         // the fixture spells its names as text, which not all of these are.
         TWindowFixture fixture(TWindowFixture::TFiles{{"odd/not listed.txt", QByteArray()}});
@@ -275,7 +279,8 @@ private slots:
                      base.replace("\n", "\r\n"));
             QVERIFY2(chunk.mid(cuts[i].Offset, cuts[i].Length) == bytes.at(packed[i]), packed[i].c_str());
         }
-        QCOMPARE(Touched(sources, Listing(fixture.SourceFolder() + "/odd", true)), std::vector<std::string>());
+        QCOMPARE(Touched(sources, Listing(fixture.SourceFolder() + "/odd", true)),
+                 std::vector<std::string>());
         QCOMPARE(form.FLists.Current.Count(), names.size());
     }
 
@@ -312,7 +317,8 @@ private slots:
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("message");
         const QString belowOne = QString::fromUtf8(SizeBelowOneMessage);
-        QTest::newRow("a letter for a digit") << "5O" << "'5O' is not a valid integer value.";
+        QTest::newRow("a letter for a digit") << "5O"
+                                              << "'5O' is not a valid integer value.";
         QTest::newRow("zero") << "0" << belowOne;
         QTest::newRow("negative") << "-5" << belowOne;
         QTest::newRow("negative after blanks") << "  -2147483648" << belowOne;

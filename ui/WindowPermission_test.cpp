@@ -2,10 +2,10 @@
 // ignores permission bits, so this program runs as an unprivileged user (see
 // core/RunUnprivileged.sh) and fails as root rather than pass without testing
 // anything.
-#include "WindowFaultSupport.h"
+#include "testsupport/ui/WindowFaultSupport.h"
 
-#include "DirectoryListBox.h"
-#include "FileListView.h"
+#include "ui/DirectoryListBox.h"
+#include "ui/FileListView.h"
 
 #include <QApplication>
 #include <QDir>

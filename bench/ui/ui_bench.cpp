@@ -7,14 +7,14 @@
 //   glimpak_ui_bench [opening|rescan|addall|memory]...   (all when none is named)
 //   glimpak_ui_bench memory-child FOLDER   (used by memory) one window's memory
 //   glimpak_ui_bench engine-memory-child FOLDER   (used by memory) the engine's
-#include "BenchSupport.h"
-#include "DirectoryListBox.h"
-#include "FileLists.h"
-#include "FileListView.h"
-#include "FolderScan.h"
-#include "GlimpakApplication.h"
-#include "GlimpakWindows.h"
-#include "MessageBoxDialogs.h"
+#include "bench/BenchSupport.h"
+#include "ui/DirectoryListBox.h"
+#include "core/FileLists.h"
+#include "ui/FileListView.h"
+#include "core/FolderScan.h"
+#include "ui/GlimpakApplication.h"
+#include "ui/GlimpakWindows.h"
+#include "ui/MessageBoxDialogs.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -259,7 +259,8 @@ TMemory MemoryOf(const char* child, const std::string& folder)
                                 child + " " + ShellQuote(folder);
     std::FILE* output = popen(command.c_str(), "r");
     TMemory memory;
-    if (output == nullptr || std::fscanf(output, "%zu %ld %ld", &memory.Rows, &memory.Resident, &memory.Peak) != 3)
+    if (output == nullptr ||
+        std::fscanf(output, "%zu %ld %ld", &memory.Rows, &memory.Resident, &memory.Peak) != 3)
         throw std::runtime_error(std::string("the memory child failed: ") + child);
     pclose(output);
     return memory;
@@ -274,8 +275,8 @@ void Memory(const std::string& big)
     std::printf("%-44s glimpak %9.1f MiB | %-18s %9.1f MiB | ratio %5.2f (target <= 1.30) %s\n", "resident",
                 window.Resident / 1024.0, "engine alone", engine.Resident / 1024.0, ratio,
                 ratio <= 1.3 ? "met" : "MISSED");
-    std::printf("%-44s glimpak %9.1f MiB | %-18s %9.1f MiB\n", "peak resident on the way", window.Peak / 1024.0,
-                "engine alone", engine.Peak / 1024.0);
+    std::printf("%-44s glimpak %9.1f MiB | %-18s %9.1f MiB\n", "peak resident on the way",
+                window.Peak / 1024.0, "engine alone", engine.Peak / 1024.0);
 }
 
 // A PNG row's tooltip shows its picture, read only when the tooltip is asked
@@ -291,7 +292,8 @@ void ComparePngOpening(const QString& lbmFolder, const QString& pngFolder, const
     form.show();
     const auto opening = [&](const QString& folder, TImageType type) {
         form.High_ComboBox->setCurrentIndex(type);
-        return MedianTime(1,
+        return MedianTime(
+            1,
             [&] {
                 form.Current_DirectoryListBox->SetDirectory(emptyFolder.toStdString());
                 QCoreApplication::processEvents();
@@ -302,11 +304,13 @@ void ComparePngOpening(const QString& lbmFolder, const QString& pngFolder, const
             });
     };
     const auto scanning = [](const QString& folder, TImageType type) {
-        return MedianTime(1, [] {}, [&] {
-            TRowList list;
-            ScanFolder(folder.toStdString(), type, list);
-            list.Row(0);
-        });
+        return MedianTime(
+            1, [] {},
+            [&] {
+                TRowList list;
+                ScanFolder(folder.toStdString(), type, list);
+                list.Row(0);
+            });
     };
     // Taken in turns, so that a busy machine weighs on all alike.
     std::vector<double> times[4];

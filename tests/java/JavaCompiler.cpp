@@ -1,7 +1,7 @@
-#include "JavaCompiler.h"
+#include "tests/java/JavaCompiler.h"
 
-#include "LoaderText.h"
-#include "TestSupport.h"
+#include "core/LoaderText.h"
+#include "testsupport/TestSupport.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,7 +40,8 @@ std::string LoaderClass(const std::string& className, const std::string& loaderT
     const std::string head = "import java.io.InputStream;\n"
                              "import javax.microedition.lcdui.Image;\n"
                              "\n"
-                             "class " + className + " {\n";
+                             "class " +
+                             className + " {\n";
     if (declarations == TDeclarations::InPlace)
         return head + "void load() {\n" + loaderText + "}\n}\n";
     // The declarations are the lines before the first empty one.
@@ -51,9 +52,9 @@ std::string LoaderClass(const std::string& className, const std::string& loaderT
 
 TJavacResult Javac(const std::string& folder, const std::vector<std::string>& sourceNames)
 {
-    std::vector<std::string> arguments = {"javac", "-encoding", "UTF-8", "-Xmaxerrs", "100000",
-                                          "-implicit:none", "-sourcepath", GLIMPAK_JAVA_STUBS,
-                                          "-d", folder + "/classes"};
+    std::vector<std::string> arguments = {"javac",  "-encoding",        "UTF-8",       "-Xmaxerrs",
+                                          "100000", "-implicit:none",   "-sourcepath", GLIMPAK_JAVA_STUBS,
+                                          "-d",     folder + "/classes"};
     for (const std::string& name : sourceNames)
         arguments.push_back(folder + "/" + name);
     std::vector<char*> argv;

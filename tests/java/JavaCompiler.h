@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChunkPlan.h"
-#include "LoaderTemplate.h"
+#include "core/ChunkPlan.h"
+#include "core/LoaderTemplate.h"
 
 #include <string>
 #include <vector>

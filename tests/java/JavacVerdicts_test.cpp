@@ -2,10 +2,10 @@
 // loader text a run would write for them against the real javac: a warning
 // where javac refuses the text, for the reason javac gives, and none where it
 // compiles.
-#include "JavaCompiler.h"
-#include "JavaWarnings.h"
-#include "LoaderCodeSize.h"
-#include "TestSupport.h"
+#include "tests/java/JavaCompiler.h"
+#include "cli/JavaWarnings.h"
+#include "core/LoaderCodeSize.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +77,20 @@ const std::vector<TCase> Cases = {
      1024,
      {},
      nullptr},
-    {"a hyphen", {{"sky-1.png", 5}}, 1024, {"/src/sky-1.png: 'imgsky-1' is not a valid Java identifier"},
+    {"a hyphen",
+     {{"sky-1.png", 5}},
+     1024,
+     {"/src/sky-1.png: 'imgsky-1' is not a valid Java identifier"},
      "';' expected"},
-    {"a middle dot", {{"a\xc2\xb7" "b.png", 5}}, 1024,
-     {"/src/a\xc2\xb7" "b.png: 'imga\xc2\xb7" "b' is not a valid Java identifier"}, "illegal character"},
+    {"a middle dot",
+     {{"a\xc2\xb7"
+       "b.png",
+       5}},
+     1024,
+     {"/src/a\xc2\xb7"
+      "b.png: 'imga\xc2\xb7"
+      "b' is not a valid Java identifier"},
+     "illegal character"},
     {"an escape, which javac translates before it compares names",
      {{"ab.png", 5}, {"a\\u0062.png", 5}},
      1024,
@@ -119,11 +129,7 @@ const std::vector<TCase> Cases = {
      {"/src/b.png: MixImage_1.dat grows to 2147483648 bytes with this file, which does not fit a Java int",
       "/src/c.png: offset 2147483648 in MixImage_1.dat does not fit a Java int"},
      "integer number too large"},
-    {"too many images for one method",
-     ManyImages(5000),
-     Large,
-     {TooManyWarning(5000)},
-     "code too large"},
+    {"too many images for one method", ManyImages(5000), Large, {TooManyWarning(5000)}, "code too large"},
 };
 
 std::vector<TFileRow> Rows(const std::vector<TFile>& files)

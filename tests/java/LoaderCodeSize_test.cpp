@@ -2,10 +2,10 @@
 // measured with the real javac 17, against the limit glimpak-pack warns at:
 // the warning may come no later than javac fails, and no more than 1 %
 // earlier.
-#include "JavaCompiler.h"
-#include "LoaderClass.h"
-#include "LoaderCodeSize.h"
-#include "TestSupport.h"
+#include "tests/java/JavaCompiler.h"
+#include "core/LoaderClass.h"
+#include "core/LoaderCodeSize.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,15 @@ namespace {
 
 struct TShape {
     const char* Name;
-    std::int64_t Limit; // the chunk size in bytes
+    std::int64_t Limit;                               // the chunk size in bytes
     std::function<std::int64_t(std::int64_t)> Length; // of the i-th image
 };
 
 const std::vector<TShape> Shapes = {
     // Lengths all different and above 32767, so that every number needs a
     // constant-pool entry of its own: the most code javac makes per line.
-    {"large images in one chunk", std::numeric_limits<std::int64_t>::max(), [](std::int64_t i) { return 40000 + i; }},
+    {"large images in one chunk", std::numeric_limits<std::int64_t>::max(),
+     [](std::int64_t i) { return 40000 + i; }},
     // At chunk size 0, each image in a chunk of its own after an empty
     // chunk 1: the most chunks a run can have.
     {"a chunk per image", 0, [](std::int64_t i) { return 40000 + i; }},
@@ -63,7 +64,8 @@ protected:
         } else {
             WriteFile(FWork / (name + ".java"),
                       LoaderClass(name, PlannedLoaderText(Names(images), plan),
-                                  layout == TLoaderLayout::Fragment ? TDeclarations::InPlace : TDeclarations::Fields));
+                                  layout == TLoaderLayout::Fragment ? TDeclarations::InPlace
+                                                                    : TDeclarations::Fields));
         }
         const TJavacResult result = Javac(FWork.Path(), {name + ".java"});
         if (!result.Compiled && result.Diagnostics.find("code too large") == std::string::npos)
@@ -72,7 +74,8 @@ protected:
     }
 
     // The most images javac compiles, between one it compiles and one it refuses.
-    std::int64_t Threshold(std::int64_t compiles, std::int64_t refused, const TShape& shape, TLoaderLayout layout)
+    std::int64_t Threshold(std::int64_t compiles, std::int64_t refused, const TShape& shape,
+                           TLoaderLayout layout)
     {
         while (refused - compiles > 1) {
             const std::int64_t middle = compiles + (refused - compiles) / 2;
@@ -93,7 +96,8 @@ protected:
             const std::int64_t measured = Threshold(warned, margin, shape, layout);
             std::cout << what << ", " << shape.Name << ": javac 17 compiles up to " << measured
                       << " images; glimpak-pack warns above " << warned << "\n";
-            RecordProperty(std::string(shape.Name), std::to_string(measured) + " against " + std::to_string(warned));
+            RecordProperty(std::string(shape.Name),
+                           std::to_string(measured) + " against " + std::to_string(warned));
         }
     }
 

@@ -1,11 +1,11 @@
 // The same rows packed through the window and through glimpak-pack give the
 // same files, byte for byte.
-#include "ProgramRun.h"
-#include "UiTestSupport.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/ui/UiTestSupport.h"
 
-#include "DirectoryListBox.h"
-#include "FileListView.h"
-#include "Picture.h"
+#include "ui/DirectoryListBox.h"
+#include "ui/FileListView.h"
+#include "ui/Picture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -47,8 +47,9 @@ private slots:
         QVERIFY(QDir().mkdir(cliOut));
         QProcess pack;
         pack.setStandardInputFile(QProcess::nullDevice());
-        pack.start(QString::fromStdString(PackProgram()), {"--type", "both", "--size", "2", "--out", cliOut, "--quiet",
-                                  fixture.SourceFolder(), fixture.SourceFolder() + "/more"});
+        pack.start(QString::fromStdString(PackProgram()),
+                   {"--type", "both", "--size", "2", "--out", cliOut, "--quiet", fixture.SourceFolder(),
+                    fixture.SourceFolder() + "/more"});
         QVERIFY(pack.waitForFinished(30000));
         QCOMPARE(pack.exitCode(), 0);
         QCOMPARE(pack.readAllStandardError(), QByteArray());

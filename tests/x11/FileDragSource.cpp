@@ -33,8 +33,8 @@ protected:
         drag->setMimeData(files);
         const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction);
         std::printf("dropped: %s\n", done == Qt::CopyAction   ? "copy"
-                                      : done == Qt::MoveAction ? "move"
-                                                               : "none");
+                                     : done == Qt::MoveAction ? "move"
+                                                              : "none");
         std::fflush(stdout);
         FDragging = false;
     }

@@ -1,10 +1,10 @@
-#include "UiTestSupport.h"
+#include "testsupport/ui/UiTestSupport.h"
 
-#include "DirectoryListBox.h"
-#include "FileListView.h"
-#include "GlimpakApplication.h"
-#include "Picture.h"
-#include "RowListModel.h"
+#include "ui/DirectoryListBox.h"
+#include "ui/FileListView.h"
+#include "ui/GlimpakApplication.h"
+#include "ui/Picture.h"
+#include "ui/RowListModel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -163,7 +163,8 @@ bool ClickPicture(TPicture* picture, Qt::MouseButton button)
 void WaitForSubfolders(const TDirectoryListBox* list)
 {
     if (!QTest::qWaitFor([list] { return list->SubfoldersShown(); }, 20000))
-        qFatal("%s never showed the subfolders of %s", qPrintable(list->objectName()), list->Directory().c_str());
+        qFatal("%s never showed the subfolders of %s", qPrintable(list->objectName()),
+               list->Directory().c_str());
 }
 
 void OpenFolder(TDirectoryListBox* list, const QString& text)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Dialogs.h"
-#include "FolderState.h"
-#include "GlimpakWindows.h"
-#include "TestSupport.h"
+#include "ui/Dialogs.h"
+#include "testsupport/FolderState.h"
+#include "ui/GlimpakWindows.h"
+#include "testsupport/TestSupport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -51,8 +51,7 @@ public:
     QList<TShown> Shown;
 
 private:
-    void Record(TKind kind, const QString& message, const QString& caption,
-                const QString& detail = {});
+    void Record(TKind kind, const QString& message, const QString& caption, const QString& detail = {});
 
     std::queue<bool> FAnswers;
     std::function<void(const TShown&)> FLook;
@@ -140,8 +139,7 @@ int RunWindowTest(int argc, char** argv, const std::function<int(int, char**)>& 
 
 // Lists of byte strings (the folder listings' lines) in QCOMPARE's messages.
 namespace QTest {
-template <>
-inline char* toString(const std::vector<std::string>& lines)
+template <> inline char* toString(const std::vector<std::string>& lines)
 {
     QByteArray text = "{";
     for (const std::string& line : lines)
@@ -150,11 +148,11 @@ inline char* toString(const std::vector<std::string>& lines)
 }
 } // namespace QTest
 
-#define GLIMPAK_WINDOW_TEST(TestClass)                                                            \
-    int main(int argc, char** argv)                                                               \
-    {                                                                                             \
-        return RunWindowTest(argc, argv, [](int count, char** arguments) {                        \
-            TestClass test;                                                                       \
-            return QTest::qExec(&test, count, arguments);                                         \
-        });                                                                                       \
+#define GLIMPAK_WINDOW_TEST(TestClass)                                                                       \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        return RunWindowTest(argc, argv, [](int count, char** arguments) {                                   \
+            TestClass test;                                                                                  \
+            return QTest::qExec(&test, count, arguments);                                                    \
+        });                                                                                                  \
     }

@@ -1,8 +1,8 @@
-#include "WindowFaultSupport.h"
+#include "testsupport/ui/WindowFaultSupport.h"
 
-#include "DirectoryListBox.h"
-#include "FileListView.h"
-#include "Picture.h"
+#include "ui/DirectoryListBox.h"
+#include "ui/FileListView.h"
+#include "ui/Picture.h"
 
 #include <QApplication>
 #include <QDir>

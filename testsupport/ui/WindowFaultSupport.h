@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UiTestSupport.h"
+#include "testsupport/ui/UiTestSupport.h"
 
 #include <QByteArray>
 #include <QString>
