@@ -114,9 +114,9 @@ case "${1:-}" in
         windows_dir=$BUILD_DIR-windows
         # Wine in a prefix of its own, quiet, and its server gone at the end,
         # so that nothing is left running (CI has no terminal to stop it).
-        export WINEPREFIX=${WINEPREFIX:-$PWD/$windows_dir/wine} WINEDEBUG=-all
-        unset DISPLAY WAYLAND_DISPLAY
         mkdir -p "$windows_dir"
+        export WINEPREFIX=${WINEPREFIX:-$(cd "$windows_dir" && pwd)/wine} WINEDEBUG=-all
+        unset DISPLAY WAYLAND_DISPLAY
         trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
         # The prefix made first, so that the test discovery during the build
         # does not spend its time limit on it.
