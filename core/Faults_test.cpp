@@ -597,6 +597,11 @@ TEST_F(FaultsTest, FullDisk)
 // says why; the limit is set in a child process.
 TEST_F(FaultsTest, TooManyOpenFiles)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers test memory through a pipe, for which this limit leaves
+    // no descriptor: they would report the run's own calls as faults.
+    GTEST_SKIP() << "needs descriptors the sanitizers take for themselves";
+#endif
     WriteFile(src / "a.png", "aaaa");
     const std::vector<TFileRow> rows = Scan(src.Path());
     const std::string said = InChild([&] {
