@@ -49,7 +49,8 @@ bool IsPathSeparator(char c)
 
 std::size_t RootLength(const std::string& path)
 {
-    if constexpr (WindowsPaths)
+    // A plain if: both systems' rules are compiled and checked everywhere.
+    if (WindowsPaths)
         return WindowsRootLength(path);
     return !path.empty() && path[0] == '/' ? 1 : 0;
 }
