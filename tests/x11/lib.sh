@@ -244,6 +244,11 @@ drag() {
     settle
 }
 
+# A window's top left corner on the screen, as "X Y".
+window_origin() {
+    xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p;s/.*Absolute upper-left Y: *//p' | paste -sd ' '
+}
+
 # The rest of a drag that the program owning window SOURCE started: steps
 # onto the main window's point, then the release. At each step the source
 # has moved and told the target, the target has answered and the source has
@@ -251,8 +256,7 @@ drag() {
 drag_steps_to() {
     local X Y x y step
     eval "$(xdotool getmouselocation --shell)"
-    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    read -r x y < <(window_origin "$MAIN")
     for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
         xdotool mousemove $((X + (x + $1 - X) * step / 12)) $((Y + (y + $2 - Y) * step / 12))
         settle "$3"
@@ -276,8 +280,7 @@ keys() {
 # The colour of one pixel of the main window, as "r,g,b".
 pixel() {
     local x y
-    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    read -r x y < <(window_origin "$MAIN")
     import -window root -crop "1x1+$((x + $1))+$((y + $2))" -depth 8 txt:- 2>/dev/null |
         sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
 }

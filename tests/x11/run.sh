@@ -237,8 +237,7 @@ case_outside_drag_cursor() {
 # main window.
 red_pixels_near() {
     local x y
-    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    read -r x y < <(window_origin "$MAIN")
     import -window root png:- 2>/dev/null |
         convert png:- -crop "400x300+$((x + $1 - 100))+$((y + $2))" +repage -fuzz 5% \
             -fill black +opaque red -fill white -opaque red -format '%[fx:round(mean*w*h)]' info:
@@ -482,8 +481,7 @@ case_second_signal() {
 # The pixels of the progress window's label, as a checksum.
 progress_label_look() {
     local x y
-    x=$(xwininfo -id "$PROGRESS" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$PROGRESS" | sed -n 's/.*Absolute upper-left Y: *//p')
+    read -r x y < <(window_origin "$PROGRESS")
     import -window root -crop "249x14+$((x + 16))+$((y + 40))" -depth 8 rgb:- 2>/dev/null | md5sum
 }
 
@@ -714,12 +712,17 @@ case_refresh() {
     SIZE=50 expect_output_of "$WORK/src" b.lbm
 }
 
+# A checksum of what the screen shows in a part of the main window:
+#   main_window_look WIDTH HEIGHT X Y   (X and Y from the window's corner)
+main_window_look() {
+    local x y
+    read -r x y < <(window_origin "$MAIN")
+    import -window root -crop "$1x$2+$((x + $3))+$((y + $4))" -depth 8 rgb:- 2>/dev/null | md5sum
+}
+
 # The top banner as the window shows it, as a checksum.
 top_banner_look() {
-    local x y
-    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
-    import -window root -crop "640x59+$x+$y" -depth 8 rgb:- 2>/dev/null | md5sum
+    main_window_look 640 59 0 0
 }
 
 # The banners' captions keep their fonts, bold too, in every locale.
@@ -762,10 +765,7 @@ case_windows_name_the_program() {
 
 # The icon before a row's name, as a checksum.
 row_icon_look() {
-    local x y
-    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
-    import -window root -crop "16x16+$((x + 226))+$((y + $1 - 8))" -depth 8 rgb:- 2>/dev/null | md5sum
+    main_window_look 16 16 226 $(($1 - 8))
 }
 
 # A mix row whose declaration will not compile, or whose file the image
@@ -797,8 +797,7 @@ case_scaled_on_a_small_screen() {
     make_sprites
     QT_SCALE_FACTOR=1.75 start_glimpak "$WORK/src"
     local x y width
-    x=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$MAIN" | sed -n 's/.*Absolute upper-left Y: *//p')
+    read -r x y < <(window_origin "$MAIN")
     width=$(xwininfo -id "$MAIN" | sed -n 's/.*Width: *//p')
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] || fail "the window starts at $x,$y, off the screen"
     [ "$width" -le 1024 ] || fail "the window is $width pixels wide, wider than the screen"
