@@ -459,6 +459,9 @@ bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
         // itself out, so that the window waits for only one of the two.
         QElapsedTimer showing;
         showing.start();
+        // Input that came meanwhile is taken first, against the rows the
+        // user saw when giving it.
+        QCoreApplication::processEvents();
         if (!FShowRowsSorted)
             FLists.Current.Settle();
         else

@@ -824,6 +824,123 @@ case_signal_during_run() {
         fail "the loader text does not match the $chunks chunks"
 }
 
+# The system calls of a folder listing (reading the folder, looking a file up
+# in it), by their numbers on this machine.
+listing_calls() {
+    case $(uname -m) in
+    x86_64) echo "217 262 332" ;; # getdents64 newfstatat statx
+    aarch64) echo "61 79 291" ;;
+    *) fail "the listing's system calls are not known on $(uname -m)" ;;
+    esac
+}
+
+is_stopped() {
+    [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f1)" = T ]
+}
+
+# glimpak's descriptor of the folder it lists, while it lists it.
+listing_descriptor() {
+    find "/proc/$APP_PID/fd" -mindepth 1 -lname "$WORK/src" -printf '%f\n' 2>/dev/null
+}
+
+is_listing() {
+    [ -n "$(listing_descriptor)" ]
+}
+
+# Whether glimpak's window thread is in a system call of the listing itself
+# (other parts of the window look files up too).
+in_listing_call() {
+    local call fd
+    read -r call fd _ <"/proc/$APP_PID/syscall"
+    [[ " $LISTING_CALLS " == *" $call "* ]] && [ "$((fd))" = "$(listing_descriptor)" ]
+}
+
+# Stops glimpak with SIGSTOP where its window thread is inside the listing's
+# own work, between two of the window's turns: what the window painted last
+# is then on the screen, and stays there until SIGCONT. False once the
+# listing is over.
+freeze_in_listing() {
+    while is_listing; do
+        kill -STOP "$APP_PID"
+        wait_for "glimpak to stop" is_stopped "$APP_PID"
+        in_listing_call && return 0
+        kill -CONT "$APP_PID"
+    done
+    return 1
+}
+
+# A row's name as the screen shows it, without its icon, as a checksum.
+row_name_look() {
+    main_window_look 200 14 244 $(($1 - 7))
+}
+
+# A 200,000-file folder, listed last file first, so that every time the
+# window shows the rows found so far, the new ones go in above the old.
+make_folder_listed_backwards() {
+    mkdir "$WORK/src"
+    seq -f '%06g.lbm' 0 199999 | (cd "$WORK/src" && xargs touch)
+    if [ "$(ls -U "$WORK/src" | sed -n 1p)" = 000000.lbm ]; then
+        rm -r "$WORK/src"
+        mkdir "$WORK/src"
+        seq -f '%06g.lbm' 0 199999 | tac | (cd "$WORK/src" && xargs touch)
+    fi
+    [ "$(ls -U "$WORK/src" | sed -n 1p)" = 199999.lbm ] || fail "the folder is not listed in the order it was made in"
+}
+
+# While the big folder is still being listed, each Ctrl+press on a row adds
+# the file the screen showed there at the press. The presses are made with
+# glimpak stopped, so that the screen cannot change under them, on rows from
+# the bottom up, so that a row's tooltip never covers the next one.
+case_press_while_loading() {
+    LISTING_CALLS=$(listing_calls)
+    make_folder_listed_backwards
+    start_glimpak "$WORK/src"
+    # A press is read by a thread of its own, which the machine's other work
+    # must not hold up past the window's next paint.
+    renice -n -10 -p $(ls "/proc/$APP_PID/task") >/dev/null
+    wait_for "the folder to be listed" is_listing
+    # The first Ctrl+press glimpak hears costs it a while (it reads the
+    # keyboard's tables, the list takes the focus), which would hold it up
+    # behind the window's next turns: one on the list's header comes first.
+    click_with ctrl "$LIST_X" 70
+    settle
+    local pressed=() look row=7 y origin
+    read -r -a origin < <(window_origin "$MAIN")
+    # Each press comes just after the window has shown new rows: so the
+    # rows it last sorted in are the rows on the screen, and a press read a
+    # little late is still read before the next showing.
+    while [ "${#pressed[@]}" -lt 8 ] &&
+        /usr/bin/python3 "$HERE/screen_change.py" $((origin[0] + 226)) $((origin[1] + 81)) 400 160 \
+            "$X11_TIMEOUT" "$APP_PID" "$WORK/src" &&
+        freeze_in_listing; do
+        y=$(source_row "$row")
+        look=$(row_name_look "$y")
+        if has_row "$row" && ! row_selected 600 "$y" && [[ " ${pressed[*]} " != *" $look "* ]]; then
+            pressed+=("$look")
+            shot "press-${#pressed[@]}"
+            move_to "$LIST_X" "$y"
+            xdotool keydown ctrl click 1 keyup ctrl
+            row=$((row == 1 ? 7 : row - 1))
+        fi
+        kill -CONT "$APP_PID"
+        settle
+    done
+    echo "${#pressed[@]} presses while the folder was listed"
+    [ "${#pressed[@]}" -ge 5 ] || fail "only ${#pressed[@]} presses while the folder was listed"
+    wait_for "the folder to be listed to its end" not is_listing
+    keys Return
+    wait_for "the Mixing button" mixing_offered
+    settle
+    shot "added"
+    local mixed=()
+    for row in $(seq 0 $((${#pressed[@]} - 1))); do
+        mixed+=("$(row_name_look "$(mix_row "$row")")")
+    done
+    is_white 234 "$(mix_row ${#pressed[@]})" || fail "more files were added than pressed"
+    [ "$(printf '%s\n' "${pressed[@]}" | sort)" = "$(printf '%s\n' "${mixed[@]}" | sort)" ] ||
+        fail "the files added are not those shown under the pointer at the presses"
+}
+
 # The accessibility bus of this test's own session bus, as a desktop starts
 # it for a screen reader.
 start_accessibility_bus() {
@@ -853,7 +970,7 @@ fi
 
 # The long runs keep their files on tmpfs.
 case "$CASE" in
-cancel | signal_during_run | close_during_run | windows_name_the_program) X11_WORK_ROOT=/dev/shm ;;
+cancel | signal_during_run | close_during_run | windows_name_the_program | press_while_loading) X11_WORK_ROOT=/dev/shm ;;
 esac
 start_x
 "case_$CASE"
