@@ -445,6 +445,10 @@ void TVantrel_Form::ScanSource(std::uint64_t generation)
     ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex), FLists.Current,
                TScanHooks{.PumpEvents = [this, generation] { return PumpScanEvents(generation); },
                           .DateFormat = DateColumnText});
+    // Input given while the last rows came in is taken against the rows on
+    // the screen, before the list shows them all.
+    if (generation == FScanGeneration)
+        QCoreApplication::processEvents();
 }
 
 bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
