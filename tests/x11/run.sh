@@ -746,12 +746,17 @@ case_captions_in_every_locale() {
 }
 
 # A taskbar that cannot show the Korean title still knows both windows as
-# GLIMPAK's: by their class, their icon name and their icon.
+# GLIMPAK's: by their class, their icon name and their icon. Each title is
+# given as UTF-8, for a window manager with a Korean font to show whole.
 case_windows_name_the_program() {
     make_long_run
     start_long_run
-    local window
+    local window title
     for window in "$MAIN" "$PROGRESS"; do
+        title=GLIMPAK
+        [ "$window" = "$PROGRESS" ] && title="진행 상태"
+        [ "$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] ||
+            fail "window $window is not titled \"$title\" in UTF-8: $(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME)"
         xprop -id "$window" WM_CLASS _NET_WM_ICON_NAME WM_ICON_NAME >"$ARTEFACTS/props-$window"
         grep -q '"glimpak", "GLIMPAK"' "$ARTEFACTS/props-$window" || fail "window $window has another class"
         grep -q '_NET_WM_ICON_NAME(UTF8_STRING) = "GLIMPAK"' "$ARTEFACTS/props-$window" ||
