@@ -72,7 +72,9 @@ shot() {
 stop_all() {
     local pid deadline
     for pid in ${APP_PID:-} ${A11Y_PID:-} ${WM_PID:-} ${X_PID:-} ${BUS_PID:-}; do
+        # One that a test holds stopped hears the signal once it goes on.
         kill "$pid" 2>/dev/null || true
+        kill -CONT "$pid" 2>/dev/null || true
         deadline=$((SECONDS + X11_TIMEOUT))
         until has_exited "$pid" || [ "$SECONDS" -ge "$deadline" ]; do
             sleep 0.05

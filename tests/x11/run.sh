@@ -148,6 +148,19 @@ case_drag_to_source() {
     SIZE=50 expect_output_of "$WORK/src" a.lbm c.lbm
 }
 
+# Whether window WINDOW's left edge is left of X on the screen; asked anew
+# at each poll of a wait.
+left_of() {
+    local origin
+    read -r -a origin < <(window_origin "$1")
+    [ -n "${origin[0]:-}" ] && [ "${origin[0]}" -lt "$2" ]
+}
+
+# Whether the file source has told COUNT drops that ended as ACTION.
+drops_told() {
+    [ "$(grep -c "dropped: $1" "$ARTEFACTS/source.log")" -eq "$2" ]
+}
+
 # Files dragged in from another program: neither list takes them, and
 # nothing selected in the lists moves.
 case_drop_from_outside() {
@@ -163,8 +176,7 @@ case_drop_from_outside() {
     wait_for "the file source" find_window "file source"
     local source
     source=$(find_window "file source")
-    wait_for "the file source to stand clear of the main window" test "$(
-        xwininfo -id "$source" | sed -n 's/.*Absolute upper-left X: *//p')" -lt 150
+    wait_for "the file source to stand clear of the main window" left_of "$source" 150
     shot "file-source"
     local target
     for target in "$(mix_row 2)" "$(source_row 2)"; do
@@ -179,7 +191,7 @@ case_drop_from_outside() {
     done
     # The drags did reach the lists, which took them as a copy (a file
     # manager deletes what it sees moved) and then did nothing with them.
-    wait_for "both drops" test "$(grep -c 'dropped: copy' "$ARTEFACTS/source.log")" -eq 2
+    wait_for "both drops" drops_told copy 2
     row_selected "$LIST_X" "$(source_row 1)" || fail "the source list lost its selection"
     row_selected "$LIST_X" "$(mix_row 0)" || fail "the mix list lost its selection"
     kill "$source_pid"
@@ -206,8 +218,7 @@ case_outside_drag_cursor() {
     wait_for "the file source" find_window "file source"
     local source
     source=$(find_window "file source")
-    wait_for "the file source to stand clear of the main window" bash -c \
-        "[ \"\$(xwininfo -id $source | sed -n 's/.*Absolute upper-left X: *//p')\" -lt 150 ]"
+    wait_for "the file source to stand clear of the main window" left_of "$source" 150
     xdotool mousemove --window "$source" 100 75 mousedown 1
     local step
     for step in 1 2 3 4 5 6 7 8 9 10; do
@@ -493,25 +504,46 @@ not() {
     ! "$@"
 }
 
+# As wait_for, with glimpak held stopped (SIGSTOP) but for a short turn
+# before each poll, in which it handles what came and copies only a few
+# blocks: so that however fast the machine copies, the long file is still in
+# hand when the wait is over, and a check made then holds.
+paced_wait() {
+    local what=$1 deadline=$((SECONDS + X11_TIMEOUT))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+        kill -CONT "$APP_PID"
+        settle
+        kill -STOP "$APP_PID"
+        wait_for "glimpak to stop" is_stopped "$APP_PID"
+    done
+}
+
 # During a long file the windows go on: Cancel is seen at once (the window
 # says it is cancelling) and takes effect after the file; both windows go
-# down and come back together.
+# down and come back together. Until Cancel is seen, glimpak runs only in
+# the turns of paced_wait.
 case_long_file() {
     start_long_file
+    kill -STOP "$APP_PID"
+    wait_for "glimpak to stop" is_stopped "$APP_PID"
     LABEL_LOOK=$(progress_label_look)
     xdotool windowminimize "$MAIN"
-    wait_for "the progress window to go down with the main window" is_minimised "$PROGRESS"
+    paced_wait "the progress window to go down with the main window" is_minimised "$PROGRESS"
     shot "minimised"
     [ "$(chunk_size)" -lt $((4 << 30)) ] || fail "the file was done before the windows went down"
     wmctrl -i -a "$MAIN"
-    wait_for "the main window to come back" is_shown "$MAIN"
-    wait_for "the progress window to come back with it" is_shown "$PROGRESS"
+    paced_wait "the main window to come back" is_shown "$MAIN"
+    paced_wait "the progress window to come back with it" is_shown "$PROGRESS"
     # Painted again while the file is still in hand.
-    wait_for "the progress window to be painted" label_as_at_start
+    paced_wait "the progress window to be painted" label_as_at_start
     xdotool mousemove --window "$PROGRESS" "${CANCEL[@]}" click 1
-    wait_for "Cancel to be seen" not label_as_at_start
+    paced_wait "Cancel to be seen" not label_as_at_start
+    echo "Cancel seen with $(($(chunk_size) >> 20)) MiB of the 4 GiB file copied"
     [ "$(chunk_size)" -lt $((4 << 30)) ] || fail "Cancel was seen only after the file"
     shot "cancelling"
+    kill -CONT "$APP_PID"
     # Put out of sight until the end, the main window comes back for it.
     xdotool windowminimize "$MAIN"
     wait_for "both to go down again" is_minimised "$PROGRESS"
