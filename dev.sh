@@ -55,7 +55,7 @@ TEST_PACKAGES=(
 # it, Wine to run the tests, and groff for the man page as text.
 WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest nlohmann-json3-dev wine64 cmake ninja-build
-    groff-base
+    groff-base python3
 )
 
 # Installs what is missing of the packages named.

@@ -316,7 +316,7 @@ protected:
     {
         PackCommandTest::SetUp();
 #ifdef _WIN32
-        GTEST_SKIP() << "the question is put on a POSIX pseudo-terminal; Wine gives no console to drive";
+        GTEST_SKIP() << "the dialogue is typed on a POSIX pseudo-terminal, which a Windows test cannot open";
 #endif
         MakeImages(work / "images");
         MakeFolder(work / "out");
