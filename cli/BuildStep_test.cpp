@@ -682,9 +682,8 @@ protected:
     {
         BuildStepTest::SetUp();
 #ifdef _WIN32
-        GTEST_SKIP()
-            << "the output is a tmpfs mount and the signal comes from kill, both POSIX's; Ctrl+C has "
-               "product.windows_console_ctrl_c";
+        GTEST_SKIP() << "the output is a tmpfs mount and the signal comes from kill, both POSIX's "
+                        "(product.windows_console_ctrl_c checks Ctrl+C)";
 #else
         if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=320m") != 0)
             GTEST_SKIP() << "mounting a tmpfs needs root: " << std::strerror(errno);

@@ -407,8 +407,8 @@ namespace {
 TEST_F(PackCommandTest, SignalStopsAfterTheFileInHandAndSaysSo)
 {
 #ifdef _WIN32
-    GTEST_SKIP()
-        << "the signals are sent by kill, which Windows has not; Ctrl+C has product.windows_console_ctrl_c";
+    GTEST_SKIP() << "the signals are sent by kill, which Windows has not "
+                    "(product.windows_console_ctrl_c checks Ctrl+C)";
 #else
     MakeImages(work / "images");
     for (const auto& [signal, name] :
