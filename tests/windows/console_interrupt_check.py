@@ -8,6 +8,7 @@ reaches the program as CTRL_C_EVENT.
 import os
 import pty
 import select
+import signal
 import sys
 import tempfile
 import time
@@ -120,7 +121,11 @@ def run_with_presses(wine, pack, long_length, presses):
     """a.lbm, the long b.lbm and c.lbm into one chunk; one press, or more,
     typed while b.lbm is being copied. Returns the status, the outputs and the
     folder's state."""
-    work = tempfile.mkdtemp(prefix="glimpak-console-")
+    with tempfile.TemporaryDirectory(prefix="glimpak-console-") as work:
+        return run_in(wine, pack, work, long_length, presses)
+
+
+def run_in(wine, pack, work, long_length, presses):
     src = os.path.join(work, "src")
     os.mkdir(src)
     os.mkdir(os.path.join(work, "out"))
@@ -133,9 +138,19 @@ def run_with_presses(wine, pack, long_length, presses):
         f.write(b"c" * SMALL)
     chunk = os.path.join(work, "out", "MixImage_1.dat")
     pid, fd = start(wine, pack, work, ["--yes", "--size", "8388608", "--out", "out", "src"])
-    wait_for_long_file(pid, chunk)
-    press_ctrl_c(fd)
-    status = finish(pid, fd) if presses == 1 else press_until_it_ends(pid, fd)
+    try:
+        wait_for_long_file(pid, chunk)
+        press_ctrl_c(fd)
+        status = finish(pid, fd) if presses == 1 else press_until_it_ends(pid, fd)
+    except SystemExit:
+        # A failed check leaves no program running.
+        try:
+            if os.waitpid(pid, os.WNOHANG)[0] == 0:
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+        except ChildProcessError:
+            pass  # already ended and waited for
+        raise
     result = {
         "status": status,
         "out": read(os.path.join(work, "stdout")),
@@ -145,12 +160,6 @@ def run_with_presses(wine, pack, long_length, presses):
         # As the program names it: Wine shows the Unix root as drive Z:.
         "folder": "Z:" + os.path.join(work, "out").replace("/", "\\"),
     }
-    for root, folders, files in os.walk(work, topdown=False):
-        for name in files:
-            os.remove(os.path.join(root, name))
-        for name in folders:
-            os.rmdir(os.path.join(root, name))
-    os.rmdir(work)
     return result
 
 
