@@ -37,6 +37,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -267,10 +268,20 @@ void CheckJarBudget(TJob& job, const TPackCost& cost)
                          " bytes)");
 }
 
-// The engine's image checks from each file's first bytes, and what they tell
-// of its size for the figures. A file larger than the chunk size is warned
-// of by the run as it packs it; only a plan, or --strict, which must refuse
-// before writing, warns of it here.
+// The engine's image checks on one file, told as its path's findings.
+void ReportFindings(TJob& job, const std::string& path, const std::vector<TFinding>& findings)
+{
+    for (const TFinding& finding : findings) {
+        if (finding.Level == TFinding::TLevel::Note)
+            job.Warnings.Note(path + ": " + finding.Text);
+        else
+            job.Warnings.Add(path + ": " + finding.Text);
+    }
+}
+
+// The image checks before the run, each file opened for its head. A file
+// larger than the chunk size is warned of by the run as it packs it; only a
+// plan, or --strict, which must refuse before writing, warns of it here.
 void CheckImages(TJob& job, const TChunkPlan& plan)
 {
     const TSourceList& rows = job.Sources.Rows;
@@ -290,16 +301,20 @@ void CheckImages(TJob& job, const TChunkPlan& plan)
             continue;
         }
         job.Images.push_back(ImageHeaderOf(head.Bytes));
-        for (const TFinding& finding : ImageFindings(name, head.Size, head.Bytes)) {
-            if (finding.Level == TFinding::TLevel::Note)
-                job.Warnings.Note(path + ": " + finding.Text);
-            else
-                job.Warnings.Add(path + ": " + finding.Text);
-        }
+        ReportFindings(job, path, ImageFindings(name, head.Size, head.Bytes));
         if (oversize)
             if (const std::optional<TFinding> over = OversizeFinding(plan.Files[i].Length, limit))
                 job.Warnings.Add(path + ": " + over->Text);
     }
+}
+
+// Where the image checks must be done before the run, rather than by the run
+// from the bytes it reads anyway: a plan or --strict, whose warnings come
+// before anything is written, a listing of the outputs, which runs nothing,
+// and a run that may stop on a question before its first file.
+bool ChecksImagesFirst(const TPackOptions& options)
+{
+    return options.Plan || options.Strict || options.ListOutputs || !options.Yes;
 }
 
 int ShowPlan(TJob& job, TChunkPlan plan)
@@ -451,6 +466,18 @@ int Run(TJob& job)
     const TSourceList& rows = job.Sources.Rows;
     TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.Count()));
     host.SetNoticeSink(job.Warnings.Sink());
+    if (!ChecksImagesFirst(job.Options)) {
+        job.Images.reserve(rows.Count());
+        host.SetHeadSink([&job, &host](const std::string& path, const std::string& name, std::int64_t size,
+                                       std::string_view head) {
+            job.Images.push_back(ImageHeaderOf(head));
+            const std::vector<TFinding> findings = ImageFindings(name, size, head);
+            // A warning gets a line of its own; the bar goes on below it.
+            if (!findings.empty())
+                host.EndProgress();
+            ReportFindings(job, path, findings);
+        });
+    }
     CatchInterrupt();
     TRunSummary summary;
     TFinished finished;
@@ -549,8 +576,10 @@ int Pack(const TPackOptions& options, const char*& step)
     if (options.Strict)
         if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName); !notice.empty())
             job.Warnings.Add(notice);
-    step = "reading the images' headers";
-    CheckImages(job, plan);
+    if (ChecksImagesFirst(options)) {
+        step = "reading the images' headers";
+        CheckImages(job, plan);
+    }
     if (!options.DepfilePath.empty()) {
         CheckDepfilePaths(job);
         WarnOfDepfileAmongSources(job, currentFolder);
