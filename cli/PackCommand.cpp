@@ -341,12 +341,13 @@ int ShowPlan(TJob& job, TChunkPlan plan)
     return job.Options.Strict && job.Warnings.Count() > 0 ? esStrict : esDone;
 }
 
-// The chunks' deflated sizes from the sources, read again after the run; none
-// when a source has gone meanwhile: the figures are not worth failing a run.
-std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, const TChunkPlan& packed)
+// The chunks' deflated sizes from the chunks the run wrote; none when one
+// cannot be read: the figures are not worth failing a run.
+std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, const TOutputFolder& output,
+                                              const TChunkPlan& packed)
 {
     try {
-        return PlannedDeflatedSizes(job.Sources.Rows, packed);
+        return WrittenDeflatedSizes(output.Handle(), job.OutputFolder, packed.ChunkLengths.size());
     } catch (const TGlimpakError&) {
         return {};
     }
@@ -396,10 +397,11 @@ void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary,
 
     TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
     done.StaleChunks = finished.Left;
-    // The sources are read again only for someone who sees the figures.
+    // The chunks are read again only for someone who sees the figures.
     const bool measure = !job.Options.Quiet || job.Manifest || job.Options.JarBudgetKb > 0;
     finished.Cost = PackCost(done.Chunks, job.Images,
-                             measure ? PackedDeflatedSizes(job, done.Chunks) : std::vector<std::int64_t>());
+                             measure ? PackedDeflatedSizes(job, output, done.Chunks)
+                                     : std::vector<std::int64_t>());
     done.Cost = &*finished.Cost;
     CheckJarBudget(job, *finished.Cost);
     if (job.Manifest && !Interrupted())
