@@ -381,6 +381,21 @@ std::vector<std::int32_t> PruneStaleChunks(TJob& job, TOutputFolder& output, con
     return removed;
 }
 
+// The figures of what was packed, for the summary, the --jar-budget and the
+// manifest, with the chunks read again for their deflated sizes.
+void MeasurePacked(TJob& job, const TOutputFolder& output, const TTerminalHost& host, TFinished& finished)
+{
+    TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
+    done.StaleChunks = finished.Left;
+    // Nothing reads the heads after this.
+    finished.Cost = PackCost(done.Chunks, std::move(job.Images),
+                             PackedDeflatedSizes(job, output, done.Chunks));
+    done.Cost = &*finished.Cost;
+    CheckJarBudget(job, *finished.Cost);
+    if (job.Manifest && !Interrupted())
+        job.Manifest->Write(PackingJson("manifest", done), Interrupted);
+}
+
 // After a whole run, while the output folder is still held: stale chunks,
 // the manifest and the depfile. A signal stops it as it stops the packing.
 void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary, const TTerminalHost& host,
@@ -395,17 +410,9 @@ void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary,
     if (!finished.Left.empty() && !job.Options.Prune)
         job.Warnings.Add(StaleWarning(finished.Left, job.OutputFolder));
 
-    TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
-    done.StaleChunks = finished.Left;
-    // The chunks are read again only for someone who sees the figures.
-    const bool measure = !job.Options.Quiet || job.Manifest || job.Options.JarBudgetKb > 0;
-    finished.Cost = PackCost(done.Chunks, job.Images,
-                             measure ? PackedDeflatedSizes(job, output, done.Chunks)
-                                     : std::vector<std::int64_t>());
-    done.Cost = &*finished.Cost;
-    CheckJarBudget(job, *finished.Cost);
-    if (job.Manifest && !Interrupted())
-        job.Manifest->Write(PackingJson("manifest", done), Interrupted);
+    // The figures only for someone who sees them.
+    if (!job.Options.Quiet || job.Manifest || job.Options.JarBudgetKb > 0)
+        MeasurePacked(job, output, host, finished);
     if (job.Depfile && !Interrupted() &&
         job.Depfile->Write(DepfileText(DepfileTarget(job), DepfilePrerequisites(job)), Interrupted))
         StampOutputs(job, output);
@@ -540,6 +547,48 @@ void ListOutputs(const TJob& job, const TChunkPlan& plan)
             std::cout << *path << '\n';
 }
 
+// The warnings and refusals before anything is written, and what ends the
+// command there: a listing, a plan or --strict. The plan from the listed
+// sizes goes before the run, which makes its own.
+std::optional<int> CheckBeforeWriting(TJob& job, const TLoaderTemplate& loader,
+                                      const std::string& currentFolder, const char*& step)
+{
+    // The sizes as listed: for the Java warnings and the plan.
+    const TSourceList& rows = job.Sources.Rows;
+    TChunkPlan plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
+    for (const std::string& warning : JavaWarnings(rows, plan, job.LoaderName, loader.Layout()))
+        job.Warnings.Add(warning);
+    // --strict fails before writing anything on what a run would warn of.
+    if (job.Options.Strict)
+        if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName); !notice.empty())
+            job.Warnings.Add(notice);
+    if (ChecksImagesFirst(job.Options)) {
+        step = "reading the images' headers";
+        CheckImages(job, plan);
+    }
+    if (!job.Options.DepfilePath.empty()) {
+        CheckDepfilePaths(job);
+        WarnOfDepfileAmongSources(job, currentFolder);
+    }
+
+    if (job.Options.ListOutputs) {
+        ListOutputs(job, plan);
+        return esDone;
+    }
+    if (job.Options.Plan || job.Options.Strict) {
+        step = "planning the chunks";
+        const int planned = ShowPlan(job, std::move(plan));
+        if (job.Options.Plan)
+            return planned;
+    }
+    if (job.Options.Strict && job.Warnings.Count() > 0) {
+        PrintError(Counted(job.Warnings.Count(), "warning", "warnings") +
+                   " under --strict; nothing was written");
+        return esStrict;
+    }
+    return std::nullopt;
+}
+
 int Pack(const TPackOptions& options, const char*& step)
 {
     step = "listing the sources";
@@ -569,39 +618,8 @@ int Pack(const TPackOptions& options, const char*& step)
     job.ChunkSize = StrToInt(options.Size);
     job.OutputFolder = AbsolutePath(options.OutputFolder.empty() ? currentFolder : options.OutputFolder,
                                     currentFolder);
-    // The sizes as listed: for the Java warnings and the plan.
-    const TSourceList& rows = job.Sources.Rows;
-    TChunkPlan plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
-    for (const std::string& warning : JavaWarnings(rows, plan, job.LoaderName, loader->Layout()))
-        job.Warnings.Add(warning);
-    // --strict fails before writing anything on what a run would warn of.
-    if (options.Strict)
-        if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName); !notice.empty())
-            job.Warnings.Add(notice);
-    if (ChecksImagesFirst(options)) {
-        step = "reading the images' headers";
-        CheckImages(job, plan);
-    }
-    if (!options.DepfilePath.empty()) {
-        CheckDepfilePaths(job);
-        WarnOfDepfileAmongSources(job, currentFolder);
-    }
-
-    if (options.ListOutputs) {
-        ListOutputs(job, plan);
-        return esDone;
-    }
-    if (options.Plan || options.Strict) {
-        step = "planning the chunks";
-        const int planned = ShowPlan(job, std::move(plan));
-        if (options.Plan)
-            return planned;
-    }
-    if (options.Strict && job.Warnings.Count() > 0) {
-        PrintError(Counted(job.Warnings.Count(), "warning", "warnings") +
-                   " under --strict; nothing was written");
-        return esStrict;
-    }
+    if (const std::optional<int> status = CheckBeforeWriting(job, *loader, currentFolder, step))
+        return *status;
     step = "packing";
     CreateOutputFolder(job.OutputFolder);
     step = "opening the manifest and the depfile";
