@@ -97,6 +97,7 @@ public:
         return [this](const std::string& message) { Add(message); };
     }
     int Count() const { return FCount; }
+    bool Shown() const { return FShown; }
 
 private:
     bool FShown;
@@ -480,6 +481,10 @@ int Run(TJob& job)
         host.SetHeadSink([&job, &host](const std::string& path, const std::string& name, std::int64_t size,
                                        std::string_view head) {
             job.Images.push_back(ImageHeaderOf(head));
+            // Unseen, a finding changes nothing: only --strict counts them,
+            // and it shows them.
+            if (!job.Warnings.Shown())
+                return;
             const std::vector<TFinding> findings = ImageFindings(name, size, head);
             // A warning gets a line of its own; the bar goes on below it.
             if (!findings.empty())
