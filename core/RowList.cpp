@@ -51,6 +51,7 @@ struct TRowList::TEntryOrder {
 
 void TRowList::Add(TFileRow row)
 {
+    BeforeRowsChange();
     const std::string key = CollationKey(row.Name);
     if (!FLastFolder || *FLastFolder != row.Folder)
         FLastFolder = std::make_shared<const std::string>(std::move(row.Folder));
@@ -68,6 +69,7 @@ void TRowList::AddSelectedMissingFrom(const TRowList& other)
         return;
     Settle();
     other.Settle();
+    BeforeRowsChange();
     const std::size_t existing = FEntries.size();
     FEntries.reserve(existing +
                      static_cast<std::size_t>(std::count_if(other.FEntries.begin(), other.FEntries.end(),
@@ -110,6 +112,7 @@ void TRowList::Delete(std::size_t position)
     Settle();
     if (position >= FEntries.size())
         throw std::out_of_range("row position out of range");
+    BeforeRowsChange();
     FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(position));
     FSortedCount = FEntries.size();
     Changed(TChange::Rows);
@@ -118,10 +121,11 @@ void TRowList::Delete(std::size_t position)
 void TRowList::DeleteSelected()
 {
     Settle();
+    if (std::none_of(FEntries.begin(), FEntries.end(), [](const TEntry& e) { return e.Selected; }))
+        return;
+    BeforeRowsChange();
     const auto kept = std::remove_if(FEntries.begin(), FEntries.end(),
                                      [](const TEntry& e) { return e.Selected; });
-    if (kept == FEntries.end())
-        return;
     FEntries.erase(kept, FEntries.end());
     FSortedCount = FEntries.size();
     Changed(TChange::Rows);
@@ -131,6 +135,7 @@ void TRowList::Clear()
 {
     if (FEntries.empty())
         return;
+    BeforeRowsChange();
     if (FEntries.size() < ReleaseInBackgroundFrom)
         FEntries.clear();
     else
@@ -207,6 +212,7 @@ void TRowList::Settle() const
 {
     if (FSortedCount == FEntries.size())
         return;
+    BeforeRowsChange();
     SortTail();
     const auto middle = FEntries.begin() + static_cast<std::ptrdiff_t>(FSortedCount);
     if (FSortedCount > 0 && TEntryOrder{}(*middle, *(middle - 1)))
@@ -277,6 +283,12 @@ void TRowList::SortTail() const
     for (const TKeySlot& slot : slots)
         sorted.push_back(std::move(FEntries[slot.Position]));
     std::move(sorted.begin(), sorted.end(), middle);
+}
+
+void TRowList::BeforeRowsChange() const
+{
+    if (FBeforeRowsChange)
+        FBeforeRowsChange();
 }
 
 void TRowList::Changed(TChange change)

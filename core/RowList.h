@@ -59,6 +59,10 @@ public:
     std::uint64_t Revision() const { return FRevision; }
     // Hears every change of rows or selection.
     void SetListener(TListener listener) { FListener = std::move(listener); }
+    // Hears, before it happens, every change that moves rows, adds or lets
+    // go of them (not a selection), so that whoever reads the settled rows
+    // on another thread can stop first.
+    void SetBeforeRowsChange(std::function<void()> hook) { FBeforeRowsChange = std::move(hook); }
 
 private:
     // The key's first bytes, kept beside the row so that most comparisons
@@ -79,6 +83,7 @@ private:
     void SortTail() const;
     void MergeTail() const;
     void Changed(TChange change);
+    void BeforeRowsChange() const;
 
     mutable std::vector<TEntry> FEntries;
     mutable std::size_t FSortedCount = 0;
@@ -86,4 +91,5 @@ private:
     std::shared_ptr<const std::string> FLastFolder;
     std::uint64_t FRevision = 0;
     TListener FListener;
+    std::function<void()> FBeforeRowsChange;
 };

@@ -192,4 +192,36 @@ TEST_F(RowListTest, ListenerHearsEveryChange)
     EXPECT_EQ(heard, (std::vector<C>{C::Rows, C::Selection, C::Rows}));
 }
 
+// Whoever reads the rows on another thread hears of every change to them
+// while the rows are still as they were, and of no selection.
+TEST_F(RowListTest, TheHookBeforeRowsChangeSeesTheRowsAsTheyWere)
+{
+    PinLocale("C");
+    TRowList list;
+    TRowList other;
+    for (const char* name : {"b", "c"})
+        other.Add(Named(name));
+    std::vector<std::vector<std::string>> seen; // the settled rows at each call
+    list.SetBeforeRowsChange([&] {
+        std::vector<std::string> rows;
+        for (std::size_t i = 0; i < list.SettledCount(); ++i)
+            rows.emplace_back(list.SettledRow(i).Name());
+        seen.push_back(rows);
+    });
+    list.Add(Named("d"));
+    list.Add(Named("a")); // sorting it in moves "d"
+    list.Row(0);
+    other.SelectAll();
+    list.AddSelectedMissingFrom(other);
+    list.Row(0);
+    list.SelectAll();
+    list.SetSelected(0, false);
+    list.Delete(0);
+    list.DeleteSelected();
+    list.Clear(); // already empty
+    using V = std::vector<std::string>;
+    EXPECT_EQ(seen,
+              (std::vector<V>{{}, {}, {}, {"a", "d"}, {"a", "d"}, {"a", "b", "c", "d"}, {"b", "c", "d"}}));
+}
+
 } // namespace
