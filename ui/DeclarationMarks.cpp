@@ -19,7 +19,7 @@ bool TDeclarationMarks::Collides(std::size_t position)
     if (!FCurrent) {
         if (FList.SettledCount() < WorkerFrom)
             WorkOutNow();
-        else if (!FWorker.joinable())
+        else if (!FWorker.joinable() && !FList.Adding()) // the adding's end changes the rows again
             StartWorker();
     }
     if (FCurrent)

@@ -44,6 +44,10 @@ constexpr qint64 PumpIntervalMs = 15;
 // times what it cost. The showings then stay a small share of the scan.
 constexpr qint64 ShowRowsIntervalMs = 50;
 constexpr qint64 ShowRowsCostShare = 4;
+// How long one turn of adding rows to the mix list may take, in slices of
+// so many rows of the other list.
+constexpr qint64 AddTurnMs = 15;
+constexpr std::size_t AddSliceRows = 8192;
 
 QString Art(const char* name)
 {
@@ -585,9 +589,7 @@ void TVantrel_Form::AddFileMouseDown()
 void TVantrel_Form::AddFileMouseUp()
 {
     Light(AddFile, AddFile_On, false);
-    FLists.AddSelectedToMix(&FLists.Current);
-    Mix_ListViewData();
-    UpdateMixingButton();
+    AddSelectionToMix(&FLists.Current);
 }
 
 void TVantrel_Form::AddAllMouseDown()
@@ -599,7 +601,24 @@ void TVantrel_Form::AddAllMouseUp()
 {
     Light(AddAll, AddAll_On, false);
     FLists.SelectAll(&FLists.Current);
-    FLists.AddSelectedToMix(&FLists.Current);
+    AddSelectionToMix(&FLists.Current);
+}
+
+void TVantrel_Form::AddSelectionToMix(const TRowList* from)
+{
+    FLists.StartAddingSelectedToMix(from);
+    AddMoreToMix();
+}
+
+void TVantrel_Form::AddMoreToMix()
+{
+    QElapsedTimer turn;
+    turn.start();
+    while (!FLists.Mix.AddSomeMissing(AddSliceRows))
+        if (turn.elapsed() >= AddTurnMs) {
+            QMetaObject::invokeMethod(this, &TVantrel_Form::AddMoreToMix, Qt::QueuedConnection);
+            return;
+        }
     Mix_ListViewData();
     UpdateMixingButton();
 }
@@ -726,9 +745,7 @@ void TVantrel_Form::Mix_ListViewDragDrop(QObject* source)
     // What another program drops names no rows of these lists.
     if (ListOf(source) == nullptr)
         return;
-    FLists.AddSelectedToMix(ListOf(source));
-    Mix_ListViewData();
-    UpdateMixingButton();
+    AddSelectionToMix(ListOf(source));
 }
 
 void TVantrel_Form::Current_ListViewDragDrop(QObject* source)
