@@ -44,10 +44,9 @@ constexpr qint64 PumpIntervalMs = 15;
 // times what it cost. The showings then stay a small share of the scan.
 constexpr qint64 ShowRowsIntervalMs = 50;
 constexpr qint64 ShowRowsCostShare = 4;
-// How long one turn of adding rows to the mix list may take, in slices of
-// so many rows of the other list.
-constexpr qint64 AddTurnMs = 15;
-constexpr std::size_t AddSliceRows = 8192;
+// How many rows of the other list one turn of adding to the mix list looks
+// at: some 5 to 15 ms.
+constexpr std::size_t AddTurnRows = 65536;
 
 QString Art(const char* name)
 {
@@ -612,13 +611,10 @@ void TVantrel_Form::AddSelectionToMix(const TRowList* from)
 
 void TVantrel_Form::AddMoreToMix()
 {
-    QElapsedTimer turn;
-    turn.start();
-    while (!FLists.Mix.AddSomeMissing(AddSliceRows))
-        if (turn.elapsed() >= AddTurnMs) {
-            QMetaObject::invokeMethod(this, &TVantrel_Form::AddMoreToMix, Qt::QueuedConnection);
-            return;
-        }
+    if (!FLists.Mix.AddSomeMissing(AddTurnRows)) {
+        QMetaObject::invokeMethod(this, &TVantrel_Form::AddMoreToMix, Qt::QueuedConnection);
+        return;
+    }
     Mix_ListViewData();
     UpdateMixingButton();
 }
