@@ -148,6 +148,10 @@ bool TRowList::WalkOn(std::size_t candidates) const
     if (end < count)
         return false;
     const bool added = FEntries.size() != walk.Existing;
+    // The rows came in the other list's order, which is this list's: into
+    // an empty list they are in order already.
+    if (walk.Existing == 0)
+        FSortedCount = FEntries.size();
     walk.From->FAddingInto = nullptr;
     FAdding.reset();
     if (added)

@@ -87,6 +87,13 @@ void TRowListModel::ReleaseUpdates()
         Flush();
 }
 
+QModelIndex TRowListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || row >= FShownRows || column < 0 || column >= ColumnCount)
+        return {};
+    return createIndex(row, column);
+}
+
 int TRowListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : FShownRows;

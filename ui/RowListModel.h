@@ -41,6 +41,9 @@ public:
     void HoldUpdates();
     void ReleaseUpdates();
 
+    // Without asking rowCount and columnCount again: a view lays itself out
+    // by asking for every row's index.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
