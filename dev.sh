@@ -7,6 +7,7 @@
 #   ./dev.sh bench  install what is missing, build, run every benchmark
 #   ./dev.sh windows  install the mingw-w64 cross compiler and Wine, build
 #                   glimpak-pack.exe and its tests, run the tests under Wine
+#   ./dev.sh bench-windows  build glimpak-pack.exe, time it against copy /b under Wine
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -55,7 +56,7 @@ TEST_PACKAGES=(
 # it, Wine to run the tests, and groff for the man page as text.
 WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest nlohmann-json3-dev wine64 cmake ninja-build
-    groff-base
+    groff-base python3
 )
 
 # Installs what is missing of the packages named.
@@ -81,6 +82,25 @@ build() {
     [ -n "${CI:-}" ] && flags+=(-DGLIMPAK_WERROR=ON)
     cmake -S . -B "$BUILD_DIR" "${flags[@]}" "$@"
     cmake --build "$BUILD_DIR" -j "$(nproc)"
+}
+
+# glimpak-pack.exe and its tests cross-built into $BUILD_DIR-windows, with
+# Wine in a prefix of its own, quiet, and its server gone at the end, so that
+# nothing is left running (CI has no terminal to stop it).
+windows_build() {
+    install_packages "${WINDOWS_PACKAGES[@]}"
+    windows_dir=$BUILD_DIR-windows
+    mkdir -p "$windows_dir"
+    export WINEPREFIX=${WINEPREFIX:-$(cd "$windows_dir" && pwd)/wine} WINEDEBUG=-all
+    unset DISPLAY WAYLAND_DISPLAY
+    trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+    # The prefix made first, so that the test discovery during the build
+    # does not spend its time limit on it.
+    /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
+    /usr/lib/wine/wineserver -w
+    cmake -S . -B "$windows_dir" -G Ninja --toolchain cmake/MinGW-w64.cmake -DBUILD_TESTING=ON \
+        $([ -n "${CI:-}" ] && echo -DGLIMPAK_WERROR=ON)
+    cmake --build "$windows_dir" -j "$(nproc)"
 }
 
 case "${1:-}" in
@@ -110,26 +130,17 @@ case "${1:-}" in
         cmake --build "$BUILD_DIR" --target bench
         ;;
     windows)
-        install_packages "${WINDOWS_PACKAGES[@]}"
-        windows_dir=$BUILD_DIR-windows
-        # Wine in a prefix of its own, quiet, and its server gone at the end,
-        # so that nothing is left running (CI has no terminal to stop it).
-        mkdir -p "$windows_dir"
-        export WINEPREFIX=${WINEPREFIX:-$(cd "$windows_dir" && pwd)/wine} WINEDEBUG=-all
-        unset DISPLAY WAYLAND_DISPLAY
-        trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
-        # The prefix made first, so that the test discovery during the build
-        # does not spend its time limit on it.
-        /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
-        /usr/lib/wine/wineserver -w
-        cmake -S . -B "$windows_dir" -G Ninja --toolchain cmake/MinGW-w64.cmake -DBUILD_TESTING=ON \
-            $([ -n "${CI:-}" ] && echo -DGLIMPAK_WERROR=ON)
-        cmake --build "$windows_dir" -j "$(nproc)"
+        windows_build
         ctest --test-dir "$windows_dir" --output-on-failure -j "$(nproc)"
         (cd "$windows_dir" && cpack -G ZIP)
         ;;
+    bench-windows)
+        # Apart from bench, which needs no Wine.
+        windows_build
+        bench/windows_copy_bench.sh "$windows_dir/cli/glimpak-pack.exe"
+        ;;
     *)
-        echo "usage: $0 run|test|build|screenshot|bench|windows" >&2
+        echo "usage: $0 run|test|build|screenshot|bench|windows|bench-windows" >&2
         exit 2
         ;;
 esac

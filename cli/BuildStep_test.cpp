@@ -15,15 +15,17 @@
 #include <csignal>
 #include <cstring>
 #include <climits>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <set>
 #include <sstream>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -67,8 +69,8 @@ protected:
 
     static void FreshFolder(const std::string& folder)
     {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directory(folder);
+        std::filesystem::remove_all(FsPath(folder));
+        std::filesystem::create_directory(FsPath(folder));
     }
 
     TTempDir work;
@@ -91,7 +93,7 @@ TEST_F(BuildStepTest, PlanAndRunAgreeOverRandomCases)
                 kind == 0 ? 0 : std::uniform_int_distribution<std::size_t>(1, kind * 1500)(random);
             const std::string name = "f" + std::to_string(i) + ".lbm";
             contents[name] = Pattern(length, static_cast<unsigned>(i));
-            WriteFile(src + "/" + name, contents[name]);
+            WriteFile(JoinPath(src, name), contents[name]);
         }
         const std::string size = std::to_string(std::uniform_int_distribution<int>(1, 4)(random));
         SCOPED_TRACE("trial " + std::to_string(trial) + ", size " + size);
@@ -113,33 +115,34 @@ TEST_F(BuildStepTest, PlanAndRunAgreeOverRandomCases)
 
         // The manifest against what the run wrote: the loader text's cuts and
         // the chunk files' bytes.
-        const std::vector<TCut> cuts = Cuts(ReadFile(out + "/MixImageText.txt"));
+        const std::vector<TCut> cuts = Cuts(ReadFile(JoinPath(out, "MixImageText.txt")));
         ASSERT_EQ(cuts.size(), done["images"].size());
         for (std::size_t i = 0; i < cuts.size(); ++i) {
             const json& image = done["images"][i];
             EXPECT_EQ(image["chunk"], cuts[i].Chunk);
             EXPECT_EQ(image["offset"], cuts[i].Offset);
             EXPECT_EQ(image["length"], cuts[i].Length);
-            const std::string chunk = ReadFile(out + "/MixImage_" + std::to_string(cuts[i].Chunk) + ".dat");
+            const std::string chunk = ReadFile(
+                JoinPath(out, "MixImage_" + std::to_string(cuts[i].Chunk) + ".dat"));
             EXPECT_EQ(chunk.substr(static_cast<std::size_t>(cuts[i].Offset),
                                    static_cast<std::size_t>(cuts[i].Length)),
                       contents.at(Bytes(image, "name")));
         }
         ASSERT_EQ(Listing(out).size(), done["chunks"].size() + 1);
         for (const json& chunk : done["chunks"])
-            EXPECT_EQ(std::filesystem::file_size(out + "/" + chunk["name"].get<std::string>()),
+            EXPECT_EQ(std::filesystem::file_size(FsPath(JoinPath(out, chunk["name"].get<std::string>()))),
                       chunk["length"].get<std::uintmax_t>());
     }
 }
 
 TEST_F(BuildStepTest, PlanShowsEveryFileAndWritesOrAsksNothing)
 {
-    WriteFile(src + "/A.lbm", Pattern(600, 1));
-    WriteFile(src + "/b.lbm", Pattern(700, 2));
-    WriteFile(src + "/c.lbm", Pattern(300, 3));
-    WriteFile(src + "/d.lbm", Pattern(1500, 4));
+    WriteFile(JoinPath(src, "A.lbm"), Pattern(600, 1));
+    WriteFile(JoinPath(src, "b.lbm"), Pattern(700, 2));
+    WriteFile(JoinPath(src, "c.lbm"), Pattern(300, 3));
+    WriteFile(JoinPath(src, "d.lbm"), Pattern(1500, 4));
     for (const std::string name : {"MixImage_1.dat", "MixImageText.txt", "MixImage_4.dat", "MixImage_5.dat"})
-        WriteFile(out + "/" + name, "old");
+        WriteFile(JoinPath(out, name), "old");
     AgeAll(out);
     const TListing before = StampedListing(out);
 
@@ -152,26 +155,26 @@ TEST_F(BuildStepTest, PlanShowsEveryFileAndWritesOrAsksNothing)
         "        offset       length  file\n"
         "MixImage_1.dat: 600 of 1024 bytes (58%)\n"
         "             0          600  " +
-            src +
-            "/A.lbm\n"
+            JoinPath(src, "A.lbm") +
+            "\n"
             "MixImage_2.dat: 1000 of 1024 bytes (97%)\n"
             "             0          700  " +
-            src +
-            "/b.lbm\n"
+            JoinPath(src, "b.lbm") +
+            "\n"
             "           700          300  " +
-            src +
-            "/c.lbm\n"
+            JoinPath(src, "c.lbm") +
+            "\n"
             "MixImage_3.dat: 1500 of 1024 bytes (146%, one file larger than the chunk size)\n"
             "             0         1500  " +
-            src +
-            "/d.lbm\n"
+            JoinPath(src, "d.lbm") +
+            "\n"
             "4 files in 3 chunks, 3100 bytes; chunk size 1 KB (1024 bytes); into " +
             out +
             "\n"
             "MixImage_4.dat to MixImage_5.dat (2 files) from an earlier run would stay beside the output\n");
     const std::string oversize =
-        "glimpak-pack: warning: " + src +
-        "/d.lbm: is 1500 bytes, more than the chunk size of "
+        "glimpak-pack: warning: " + JoinPath(src, "d.lbm") +
+        ": is 1500 bytes, more than the chunk size of "
         "1024 bytes: it gets a chunk to itself, and the phone needs an array that large to load it\n";
     EXPECT_EQ(plan.Err, oversize + "glimpak-pack: warning: MixImage_4.dat to MixImage_5.dat (2 files) in " +
                             out + " are left from an earlier, longer run (--prune removes them)\n");
@@ -189,12 +192,15 @@ TEST_F(BuildStepTest, PlanShowsEveryFileAndWritesOrAsksNothing)
 
 TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "names that are not UTF-8 (the byte 0xFF, a cut sequence) cannot be made on Windows";
+#endif
     const std::vector<std::string> names = {"plain.lbm", "\xed\x95\x9c.lbm", "latin\xe9\xff.lbm",
                                             "esc\x1b.lbm", "cut\xed\x95.lbm"};
     for (std::size_t i = 0; i < names.size(); ++i)
-        WriteFile(src + "/" + names[i], Pattern(10 + i, static_cast<unsigned>(i)));
+        WriteFile(JoinPath(src, names[i]), Pattern(10 + i, static_cast<unsigned>(i)));
     const std::string odd = work / "odd\xff";
-    std::filesystem::create_directory(odd);
+    std::filesystem::create_directory(FsPath(odd));
 
     const TProgramResult run = RunPack({"-q", "-o", odd, "--manifest", "m.json", "src"}, work.Path());
     ASSERT_EQ(run.Status, 0) << run.Err;
@@ -207,14 +213,14 @@ TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
     EXPECT_EQ(Bytes(manifest, "output_folder"), odd);
     EXPECT_EQ(manifest["output_folder"], work / "odd\xef\xbf\xbd");
     EXPECT_EQ(Bytes(manifest, "output_folder_absolute"), odd);
-    EXPECT_EQ(Bytes(manifest, "loader_text_path"), odd + "/MixImageText.txt");
+    EXPECT_EQ(Bytes(manifest, "loader_text_path"), JoinPath(odd, "MixImageText.txt"));
     std::set<std::string> found;
     for (const json& image : manifest["images"]) {
         const std::string name = Bytes(image, "name");
         found.insert(name);
         // As the command line spelled it, and in full.
         EXPECT_EQ(Bytes(image, "source"), "src/" + name);
-        EXPECT_EQ(Bytes(image, "source_absolute"), src + "/" + name);
+        EXPECT_EQ(Bytes(image, "source_absolute"), JoinPath(src, name));
         EXPECT_EQ(Bytes(image, "java_identifier"), "img" + name.substr(0, name.find('.')));
         // Only a name that is not UTF-8 carries its bytes apart.
         const bool utf8 = name != "latin\xe9\xff.lbm" && name != "cut\xed\x95.lbm";
@@ -227,7 +233,7 @@ TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
     ASSERT_EQ(manifest["chunks"].size(), 1u);
     EXPECT_EQ(manifest["chunks"][0]["number"], 1);
     EXPECT_EQ(manifest["chunks"][0]["name"], "MixImage_1.dat");
-    EXPECT_EQ(Bytes(manifest["chunks"][0], "path"), odd + "/MixImage_1.dat");
+    EXPECT_EQ(Bytes(manifest["chunks"][0], "path"), JoinPath(odd, "MixImage_1.dat"));
     EXPECT_EQ(manifest["chunks"][0]["length"], 60);
     // The deflated size is held against the real jar's by the Java checks.
     EXPECT_TRUE(manifest["chunks"][0]["deflated"].is_number_integer());
@@ -236,23 +242,28 @@ TEST_F(BuildStepTest, ManifestNamesSurviveWhetherOrNotTheyAreUtf8)
 TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
 {
     for (int i = 0; i < 5; ++i)
-        WriteFile(src + "/" + std::to_string(i) + ".lbm",
+        WriteFile(JoinPath(src, std::to_string(i) + ".lbm"),
                   Pattern(i == 0 ? 1100 : 600, static_cast<unsigned>(i)));
     // Size 1: every file in a chunk of its own after an empty first one, as
     // the first is larger than a chunk.
     ASSERT_EQ(RunPack({"-q", "-s", "1", "-o", "out", "src"}, work.Path()).Status, 0);
     ASSERT_EQ(Listing(out).size(), 7u);
     // Names that are no chunk of ours, and a link, stay whatever happens.
-    WriteFile(out + "/MixImage_07.dat", "not ours");
-    std::filesystem::create_directory(out + "/MixImage_8.dat");
+    WriteFile(JoinPath(out, "MixImage_07.dat"), "not ours");
+    std::filesystem::create_directory(FsPath(JoinPath(out, "MixImage_8.dat")));
+#ifdef _WIN32
+    constexpr std::size_t Links = 0; // Wine makes no symbolic links
+#else
+    constexpr std::size_t Links = 1;
     WriteFile(work / "elsewhere", "a link's target");
-    ASSERT_EQ(symlink((work / "elsewhere").c_str(), (out + "/MixImage_9.dat").c_str()), 0);
+    ASSERT_EQ(symlink((work / "elsewhere").c_str(), JoinPath(out, "MixImage_9.dat").c_str()), 0);
+#endif
 
     const TProgramResult shorter = RunPack({"-y", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(shorter.Status, 0);
     EXPECT_EQ(shorter.Err, "glimpak-pack: warning: MixImage_2.dat to MixImage_6.dat (5 files) in " + out +
                                " are left from an earlier, longer run (--prune removes them)\n");
-    EXPECT_EQ(Listing(out).size(), 10u);
+    EXPECT_EQ(Listing(out).size(), 9u + Links);
 
     const TProgramResult pruned = RunPack({"-y", "--prune", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(pruned.Status, 0);
@@ -260,17 +271,19 @@ TEST_F(BuildStepTest, StaleChunksAreNamedOnceAndRemovedOnlyWhenAsked)
     EXPECT_EQ(WithoutCostLine(pruned.Out),
               "packed 5 files into 1 chunk, 3500 bytes, in " + out +
                   "\nremoved MixImage_2.dat to MixImage_6.dat (5 files), left from an earlier run\n");
-    TListing expected = {{"MixImage_07.dat", "file:not ours"},
-                         {"MixImage_8.dat", "folder"},
-                         {"MixImage_9.dat", "link:" + work / "elsewhere"}};
+    TListing expected = {{"MixImage_07.dat", "file:not ours"}, {"MixImage_8.dat", "folder"}};
+    if (Links != 0)
+        expected["MixImage_9.dat"] = "link:" + work / "elsewhere";
     const TListing now = Listing(out);
     for (const std::string name : {"MixImage_1.dat", "MixImageText.txt"})
         expected[name] = now.count(name) != 0 ? now.at(name) : "missing";
     EXPECT_EQ(now, expected);
-    EXPECT_EQ(ReadFile(work / "elsewhere"), "a link's target");
+    if (Links != 0) {
+        EXPECT_EQ(ReadFile(work / "elsewhere"), "a link's target");
+    }
 
     // One left behind is named alone.
-    WriteFile(out + "/MixImage_2.dat", "old");
+    WriteFile(JoinPath(out, "MixImage_2.dat"), "old");
     const TProgramResult one = RunPack({"-y", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(one.Err, "glimpak-pack: warning: MixImage_2.dat in " + out +
                            " is left from an earlier, longer run (--prune removes them)\n");
@@ -286,57 +299,63 @@ TEST_F(BuildStepTest, StrictFailsOnAnyWarningBeforeAnythingIsWritten)
     };
     const std::vector<TCase> cases = {
         {"no Java identifier",
-         [&] { WriteFile(src + "/sky-1.lbm", "x"); },
+         [&] { WriteFile(JoinPath(src, "sky-1.lbm"), "x"); },
          {"src"},
-         src + "/sky-1.lbm: 'imgsky-1' is not a valid Java identifier"},
+         JoinPath(src, "sky-1.lbm") + ": 'imgsky-1' is not a valid Java identifier"},
         {"two declarations",
          [&] {
-             WriteFile(src + "/hero.lbm", "x");
-             WriteFile(src + "/hero.png", PngHead(1, 1));
+             WriteFile(JoinPath(src, "hero.lbm"), "x");
+             WriteFile(JoinPath(src, "hero.png"), PngHead(1, 1));
          },
          {"--type", "both", "src"},
-         src + "/hero.png and " + src + "/hero.lbm both declare 'imghero'"},
+         JoinPath(src, "hero.png") + " and " + JoinPath(src, "hero.lbm") + " both declare 'imghero'"},
         {"an empty image",
-         [&] { WriteFile(src + "/a.lbm", ""); },
+         [&] { WriteFile(JoinPath(src, "a.lbm"), ""); },
          {"src"},
-         src + "/a.lbm: is empty (0 bytes): Image.createImage throws on it, and the loader stops there, "
-               "leaving "
-               "every later image null"},
+         JoinPath(src, "a.lbm") +
+             ": is empty (0 bytes): Image.createImage throws on it, and the loader stops there, "
+             "leaving "
+             "every later image null"},
         {"a GIF named .png",
-         [&] { WriteFile(src + "/a.png", "GIF89a\x01\0\x01\0"); },
+         [&] { WriteFile(JoinPath(src, "a.png"), "GIF89a\x01\0\x01\0"); },
          {"-t", "png", "src"},
-         src + "/a.png: is a GIF file, not a PNG: MIDP phones only promise to decode PNG; Image.createImage "
-               "throws on it, and the loader stops there, leaving every later image null"},
+         JoinPath(src, "a.png") +
+             ": is a GIF file, not a PNG: MIDP phones only promise to decode PNG; Image.createImage "
+             "throws on it, and the loader stops there, leaving every later image null"},
         {"a file larger than the chunk size",
-         [&] { WriteFile(src + "/a.lbm", std::string(1025, 'x')); },
+         [&] { WriteFile(JoinPath(src, "a.lbm"), std::string(1025, 'x')); },
          {"-s", "1", "src"},
-         src + "/a.lbm: is 1025 bytes, more than the chunk size of 1024 bytes: it gets a chunk to itself, "
-               "and the "
-               "phone needs an array that large to load it"},
+         JoinPath(src, "a.lbm") +
+             ": is 1025 bytes, more than the chunk size of 1024 bytes: it gets a chunk to itself, "
+             "and the "
+             "phone needs an array that large to load it"},
         {"a taken name",
          [&] {
-             WriteFile(src + "/a.lbm", "x");
-             std::filesystem::create_directory(work / "more");
+             WriteFile(JoinPath(src, "a.lbm"), "x");
+             std::filesystem::create_directory(FsPath(work / "more"));
              WriteFile(work / "more/a.lbm", "y");
          },
          {"src", "more"},
-         "skipping " + work / "more/a.lbm" + ": the name is already taken by " + src + "/a.lbm"},
+         "skipping " + JoinPath(work / "more", "a.lbm") + ": the name is already taken by " +
+             JoinPath(src, "a.lbm")},
+#ifndef _WIN32 // Wine makes no symbolic links
         {"an unreachable entry",
          [&] {
-             WriteFile(src + "/a.lbm", "x");
-             ASSERT_EQ(symlink("nowhere", (src + "/gone.lbm").c_str()), 0);
+             WriteFile(JoinPath(src, "a.lbm"), "x");
+             ASSERT_EQ(symlink("nowhere", (JoinPath(src, "gone.lbm")).c_str()), 0);
          },
          {"src"},
-         "skipping " + src + "/gone.lbm: a symbolic link to nothing"},
+         "skipping " + JoinPath(src, "gone.lbm") + ": a symbolic link to nothing"},
+#endif
         {"a stale chunk",
          [&] {
-             WriteFile(src + "/a.lbm", "x");
-             WriteFile(out + "/MixImage_2.dat", "old");
+             WriteFile(JoinPath(src, "a.lbm"), "x");
+             WriteFile(JoinPath(out, "MixImage_2.dat"), "old");
          },
          {"src"},
          "MixImage_2.dat in " + out + " is left from an earlier, longer run (--prune removes them)"},
         {"a depfile among the images",
-         [&] { WriteFile(src + "/a.lbm", "x"); },
+         [&] { WriteFile(JoinPath(src, "a.lbm"), "x"); },
          {"--depfile", "./src/pack.d", "src"},
          "the depfile ./src/pack.d is in the image folder src: ninja removes a depfile once it has "
          "read it, and that change makes the next build pack again; keep the depfile elsewhere"},
@@ -357,7 +376,7 @@ TEST_F(BuildStepTest, StrictFailsOnAnyWarningBeforeAnythingIsWritten)
                                   "\nglimpak-pack: 1 warning under --strict; nothing was written\n");
         EXPECT_EQ(strict.Out, "");
         EXPECT_EQ(StampedListing(out), before);
-        EXPECT_FALSE(Exists(src + "/pack.d"));
+        EXPECT_FALSE(Exists(JoinPath(src, "pack.d")));
 
         // A plan writes no depfile, and is not asked for one.
         if (c.Sources.front() != "--depfile") {
@@ -373,21 +392,24 @@ TEST_F(BuildStepTest, StrictFailsOnAnyWarningBeforeAnythingIsWritten)
     }
 
     // Chunks that --prune will remove are no warning.
-    WriteFile(out + "/MixImage_2.dat", "old");
+    WriteFile(JoinPath(out, "MixImage_2.dat"), "old");
     const TProgramResult pruned = RunPack({"--strict", "--prune", "-y", "-q", "-o", "out", "src"},
                                           work.Path());
     EXPECT_EQ(pruned.Status, 0) << pruned.Err;
-    EXPECT_FALSE(Exists(out + "/MixImage_2.dat"));
+    EXPECT_FALSE(Exists(JoinPath(out, "MixImage_2.dat")));
 }
 
 TEST_F(BuildStepTest, EntriesThatLookLikeImagesButCannotBeReachedAreEachNamed)
 {
-    WriteFile(src + "/good.lbm", "good");
-    ASSERT_EQ(symlink("nowhere", (src + "/dangling.lbm").c_str()), 0);
-    ASSERT_EQ(symlink("loop.lbm", (src + "/loop.lbm").c_str()), 0);
-    ASSERT_EQ(mkfifo((src + "/pipe.lbm").c_str(), 0600), 0);
-    ASSERT_EQ(symlink("/dev/null", (src + "/device.lbm").c_str()), 0);
-    ASSERT_EQ(symlink("nowhere", (src + "/other.png").c_str()), 0); // not of the type: no word
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links, named pipes and devices in a folder: Wine makes none of them";
+#else
+    WriteFile(JoinPath(src, "good.lbm"), "good");
+    ASSERT_EQ(symlink("nowhere", (JoinPath(src, "dangling.lbm")).c_str()), 0);
+    ASSERT_EQ(symlink("loop.lbm", (JoinPath(src, "loop.lbm")).c_str()), 0);
+    ASSERT_EQ(mkfifo((JoinPath(src, "pipe.lbm")).c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/null", (JoinPath(src, "device.lbm")).c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (JoinPath(src, "other.png")).c_str()), 0); // not of the type: no word
 
     const TProgramResult run = RunPack({"-o", "out", "src"}, work.Path());
 
@@ -402,21 +424,22 @@ TEST_F(BuildStepTest, EntriesThatLookLikeImagesButCannotBeReachedAreEachNamed)
                                           warning + "/loop.lbm: " + std::strerror(ELOOP),
                                           warning + "/pipe.lbm: a named pipe, not a plain file",
                                           warning + "/device.lbm: a character device, not a plain file"}));
-    EXPECT_EQ(ReadFile(out + "/MixImage_1.dat"), "good");
+    EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_1.dat")), "good");
+#endif
 }
 
 TEST_F(BuildStepTest, ShortOptionsAreTheLongOnes)
 {
-    WriteFile(src + "/a.png", Pattern(700, 1));
-    WriteFile(src + "/b.png", Pattern(700, 2));
-    WriteFile(out + "/MixImage_1.dat", "old");
+    WriteFile(JoinPath(src, "a.png"), Pattern(700, 1));
+    WriteFile(JoinPath(src, "b.png"), Pattern(700, 2));
+    WriteFile(JoinPath(out, "MixImage_1.dat"), "old");
     const TProgramResult shortRun = RunPack({"-t", "png", "-s", "1", "-o", "out", "-y", "-q", "src"},
                                             work.Path());
     EXPECT_EQ(shortRun.Status, 0) << shortRun.Err;
     EXPECT_EQ(shortRun.Out + shortRun.Err, "");
     const TListing shortOutput = Listing(out);
     FreshFolder(out);
-    WriteFile(out + "/MixImage_1.dat", "old");
+    WriteFile(JoinPath(out, "MixImage_1.dat"), "old");
     const TProgramResult longRun = RunPack({"--type=png", "--size=1", "--out=out", "--yes", "--quiet", "src"},
                                            work.Path());
     EXPECT_EQ(longRun.Status, 0) << longRun.Err;
@@ -433,7 +456,7 @@ TEST_F(BuildStepTest, ShortOptionsAreTheLongOnes)
 
 TEST_F(BuildStepTest, FailuresOfItsOwnFilesGiveTheSystemsReason)
 {
-    WriteFile(src + "/a.lbm", "a");
+    WriteFile(JoinPath(src, "a.lbm"), "a");
     const TProgramResult run = RunPack({"-q", "-o", "out", "--manifest", "missing/m.json", "src"},
                                        work.Path());
     EXPECT_EQ(run.Status, 1);
@@ -445,9 +468,14 @@ TEST_F(BuildStepTest, FailuresOfItsOwnFilesGiveTheSystemsReason)
 TEST_F(BuildStepTest, CollateCGivesTheSameBytesWhateverTheRestOfTheLocale)
 {
     // 가, é and 一 order otherwise under ko_KR.UTF-8 than by their bytes.
-    for (const std::string name : {"a.lbm", "B.lbm", "_x.lbm", "\xea\xb0\x80.lbm", "Z.lbm", "b.lbm",
+#ifdef _WIN32
+    const std::string capital = "C.lbm"; // B.lbm would be b.lbm on Windows
+#else
+    const std::string capital = "B.lbm";
+#endif
+    for (const std::string name : {"a.lbm", capital.c_str(), "_x.lbm", "\xea\xb0\x80.lbm", "Z.lbm", "b.lbm",
                                    "\xc3\xa9.lbm", "\xe4\xb8\x80.lbm"})
-        WriteFile(src + "/" + name, name);
+        WriteFile(JoinPath(src, name), name);
     const std::vector<std::vector<std::string>> locales = {
         {"LC_COLLATE=C", "LANG=ko_KR.UTF-8"},
         {"LC_COLLATE=C", "LANG=de_DE.UTF-8"},
@@ -462,7 +490,7 @@ TEST_F(BuildStepTest, CollateCGivesTheSameBytesWhateverTheRestOfTheLocale)
         EXPECT_EQ(outputs.back(), outputs.front()) << locale.back();
     }
     EXPECT_EQ(outputs.front().at("MixImage_1.dat"),
-              "file:B.lbmZ.lbm_x.lbma.lbmb.lbm\xc3\xa9.lbm\xe4\xb8\x80.lbm\xea\xb0\x80.lbm");
+              "file:" + capital + "Z.lbm_x.lbma.lbmb.lbm\xc3\xa9.lbm\xe4\xb8\x80.lbm\xea\xb0\x80.lbm");
 
     for (const std::string lang : {"LANG=ko_KR.UTF-8", "LANG=en_US.UTF-8"}) {
         FreshFolder(out);
@@ -491,15 +519,17 @@ TEST_F(BuildStepTest, CollateCGivesTheSameBytesWhateverTheRestOfTheLocale)
 TEST_F(BuildStepTest, ListOutputsNamesEveryFileTheRunWritesAndWritesNothing)
 {
     for (const std::string name : {"a.lbm", "b.lbm", "c.lbm"})
-        WriteFile(src + "/" + name, Pattern(600, 1));
+        WriteFile(JoinPath(src, name), Pattern(600, 1));
     const std::vector<std::string> options = {"-y",         "-s",     "1",         "-o",     "new/res",
                                               "--manifest", "m.json", "--depfile", "pack.d", "src"};
     std::vector<std::string> listing = {"--list-outputs"};
     listing.insert(listing.end(), options.begin(), options.end());
     const TProgramResult listed = RunPack(listing, work.Path());
     ASSERT_EQ(listed.Status, 0) << listed.Err;
-    EXPECT_EQ(listed.Out, "new/res/MixImage_1.dat\nnew/res/MixImage_2.dat\nnew/res/MixImage_3.dat\n"
-                          "new/res/MixImageText.txt\nm.json\npack.d\n");
+    std::string outputs;
+    for (const std::string name : {"MixImage_1.dat", "MixImage_2.dat", "MixImage_3.dat", "MixImageText.txt"})
+        outputs += JoinPath("new/res", name) + "\n";
+    EXPECT_EQ(listed.Out, outputs + "m.json\npack.d\n");
     EXPECT_FALSE(Exists(work / "new")) << "--list-outputs made the output folder";
     EXPECT_FALSE(Exists(work / "m.json"));
 
@@ -508,7 +538,7 @@ TEST_F(BuildStepTest, ListOutputsNamesEveryFileTheRunWritesAndWritesNothing)
     std::istringstream lines(listed.Out);
     std::set<std::string> named;
     for (std::string line; std::getline(lines, line);) {
-        named.insert(line.substr(line.rfind('/') + 1));
+        named.insert(line.substr(line.rfind(PathSeparator) + 1));
         EXPECT_TRUE(Exists(work / line)) << line;
     }
     for (const auto& [name, entry] : Listing(work / "new/res"))
@@ -517,13 +547,15 @@ TEST_F(BuildStepTest, ListOutputsNamesEveryFileTheRunWritesAndWritesNothing)
 
 TEST_F(BuildStepTest, TheDepfileNamesOneTargetTheLoaderTextOrTheOneGiven)
 {
-    WriteFile(src + "/a b.lbm", Pattern(70000, 1)); // two chunks: a chunk is no target
-    WriteFile(src + "/c.lbm", "c");
+    WriteFile(JoinPath(src, "a b.lbm"), Pattern(70000, 1)); // two chunks: a chunk is no target
+    WriteFile(JoinPath(src, "c.lbm"), "c");
     ASSERT_EQ(RunPack({"-q", "-o", "out", "--depfile", "pack.d", "--manifest", "m.json", "src"}, work.Path())
                   .Status,
               0);
-    EXPECT_EQ(ReadFile(work / "pack.d"), "out/MixImageText.txt: \\\n src \\\n src/a\\ b.lbm \\\n src/c.lbm\n"
-                                         "\nsrc:\n\nsrc/a\\ b.lbm:\n\nsrc/c.lbm:\n");
+    const std::string ab = JoinPath("src", "a\\ b.lbm");
+    const std::string c = JoinPath("src", "c.lbm");
+    EXPECT_EQ(ReadFile(work / "pack.d"), JoinPath("out", "MixImageText.txt") + ": \\\n src \\\n " + ab +
+                                             " \\\n " + c + "\n\nsrc:\n\n" + ab + ":\n\n" + c + ":\n");
     ASSERT_EQ(RunPack({"-y", "-q", "-o", "out", "--depfile", "pack.d", "--depfile-target=res stamp", "src"},
                       work.Path())
                   .Status,
@@ -533,14 +565,19 @@ TEST_F(BuildStepTest, TheDepfileNamesOneTargetTheLoaderTextOrTheOneGiven)
 
 TEST_F(BuildStepTest, FilesFromTakesSourcesOneALineOrEndedByNul)
 {
-    for (const std::string name : {"a.lbm", "b.lbm", "new\nline.lbm", "skipped.lbm"})
-        WriteFile(src + "/" + name, name);
+#ifdef _WIN32
+    const std::string odd = "new line.lbm"; // a Windows name cannot hold a line feed
+#else
+    const std::string odd = "new\nline.lbm";
+#endif
+    for (const std::string name : {"a.lbm", "b.lbm", odd.c_str(), "skipped.lbm"})
+        WriteFile(JoinPath(src, name), name);
     WriteFile(work / "lines", "src/b.lbm\n\nsrc/a.lbm\n");
-    WriteFile(work / "nul", std::string("src/new\nline.lbm\0src/a.lbm", 27));
+    WriteFile(work / "ended-by-nul", "src/" + odd + '\0' + "src/a.lbm" + '\0');
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
         {{"--files-from=lines"}, {"src/a.lbm", "src/b.lbm"}},
-        {{"--files-from", "lines", "src/new\nline.lbm"}, {"src/new\nline.lbm", "src/a.lbm", "src/b.lbm"}},
-        {{"-0", "--files-from=nul"}, {"src/new\nline.lbm", "src/a.lbm"}},
+        {{"--files-from", "lines", "src/" + odd}, {"src/" + odd, "src/a.lbm", "src/b.lbm"}},
+        {{"-0", "--files-from=ended-by-nul"}, {"src/" + odd, "src/a.lbm"}},
     };
     for (const auto& [listed, given] : cases) {
         SCOPED_TRACE(given.front());
@@ -562,6 +599,7 @@ TEST_F(BuildStepTest, FilesFromTakesSourcesOneALineOrEndedByNul)
 
 namespace {
 
+#ifndef _WIN32
 // Folders nested below the parent until the path is longer than PATH_MAX,
 // made and removed relative to each other, since no path call reaches them.
 class TDeepFolder {
@@ -615,9 +653,13 @@ private:
     std::string FParent;
     int FDepth = 0;
 };
+#endif
 
 TEST_F(BuildStepTest, ACurrentFolderLongerThanPathMaxIsAPathError)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows holds the current folder to MAX_PATH, so no program starts in a longer one";
+#else
     const TDeepFolder deep(work.Path());
 
     const TProgramResult run = RunPack({"-y", "src"}, deep.Path());
@@ -625,6 +667,7 @@ TEST_F(BuildStepTest, ACurrentFolderLongerThanPathMaxIsAPathError)
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Err, "glimpak-pack: cannot open folder 'src': its full path is too long (" +
                            std::string(std::strerror(ENAMETOOLONG)) + ")\n");
+#endif
 }
 
 } // namespace
@@ -638,12 +681,18 @@ protected:
     void SetUp() override
     {
         BuildStepTest::SetUp();
+#ifdef _WIN32
+        GTEST_SKIP() << "the output is a tmpfs mount and the signal comes from kill, both POSIX's "
+                        "(product.windows_console_ctrl_c checks Ctrl+C)";
+#else
         if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=320m") != 0)
             GTEST_SKIP() << "mounting a tmpfs needs root: " << std::strerror(errno);
         mounted = true;
-        WriteFile(src + "/a.lbm", Pattern(1000, 1));
-        WriteFile(src + "/c.lbm", Pattern(1000, 3));
+        WriteFile(JoinPath(src, "a.lbm"), Pattern(1000, 1));
+        WriteFile(JoinPath(src, "c.lbm"), Pattern(1000, 3));
+#endif
     }
+#ifndef _WIN32
     void TearDown() override
     {
         if (mounted)
@@ -653,7 +702,7 @@ protected:
     // b.lbm, sparse: no disk, but every byte to copy.
     void MakeLongFile(std::int64_t length) const
     {
-        const int fd = open((src + "/b.lbm").c_str(), O_WRONLY | O_CREAT, 0600);
+        const int fd = open((JoinPath(src, "b.lbm")).c_str(), O_WRONLY | O_CREAT, 0600);
         ASSERT_EQ(ftruncate(fd, length), 0);
         close(fd);
     }
@@ -672,13 +721,15 @@ protected:
         }
     }
 
-    const std::string chunk = out + "/MixImage_1.dat";
+    const std::string chunk = JoinPath(out, "MixImage_1.dat");
     bool mounted = false;
+#endif
 };
 
 // As a build server stops a job: no terminal, SIGTERM in the middle of a file.
 TEST_F(LongFileSignalTest, OneSignalFinishesTheFileInHand)
 {
+#ifndef _WIN32 // SetUp skips there
     constexpr std::int64_t Long = std::int64_t{256} << 20;
     MakeLongFile(Long);
     std::unique_ptr<TRunningPack> run;
@@ -694,14 +745,16 @@ TEST_F(LongFileSignalTest, OneSignalFinishesTheFileInHand)
     struct stat info {};
     ASSERT_EQ(stat(chunk.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 1000 + Long);
-    const std::vector<TCut> cuts = Cuts(ReadFile(out + "/MixImageText.txt"));
+    const std::vector<TCut> cuts = Cuts(ReadFile(JoinPath(out, "MixImageText.txt")));
     ASSERT_EQ(cuts.size(), 2u);
     EXPECT_EQ(cuts[1].Base, "b");
     EXPECT_EQ(cuts[1].Length, Long);
+#endif
 }
 
 TEST_F(LongFileSignalTest, ASecondSignalAbortsInTheMiddleOfTheFile)
 {
+#ifndef _WIN32 // SetUp skips there
     // Far more than the tmpfs holds.
     constexpr std::int64_t Huge = std::int64_t{4} << 30;
     MakeLongFile(Huge);
@@ -716,10 +769,11 @@ TEST_F(LongFileSignalTest, ASecondSignalAbortsInTheMiddleOfTheFile)
     const std::string interrupted = "glimpak-pack: Interrupted: the output in " + out + " is incomplete\n";
     EXPECT_TRUE(result.Err.ends_with("int\n" + interrupted)) << result.Err;
     EXPECT_EQ(result.Out, "");
-    EXPECT_FALSE(Exists(out + "/MixImageText.txt"));
+    EXPECT_FALSE(Exists(JoinPath(out, "MixImageText.txt")));
     struct stat info {};
     ASSERT_EQ(stat(chunk.c_str(), &info), 0);
     EXPECT_LT(info.st_size, 1000 + Huge) << "b.lbm was copied to its end";
+#endif
 }
 
 } // namespace

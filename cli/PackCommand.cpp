@@ -37,6 +37,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,7 @@ public:
         return [this](const std::string& message) { Add(message); };
     }
     int Count() const { return FCount; }
+    bool Shown() const { return FShown; }
 
 private:
     bool FShown;
@@ -267,10 +269,20 @@ void CheckJarBudget(TJob& job, const TPackCost& cost)
                          " bytes)");
 }
 
-// The engine's image checks from each file's first bytes, and what they tell
-// of its size for the figures. A file larger than the chunk size is warned
-// of by the run as it packs it; only a plan, or --strict, which must refuse
-// before writing, warns of it here.
+// The engine's image checks on one file, told as its path's findings.
+void ReportFindings(TJob& job, const std::string& path, const std::vector<TFinding>& findings)
+{
+    for (const TFinding& finding : findings) {
+        if (finding.Level == TFinding::TLevel::Note)
+            job.Warnings.Note(path + ": " + finding.Text);
+        else
+            job.Warnings.Add(path + ": " + finding.Text);
+    }
+}
+
+// The image checks before the run, each file opened for its head. A file
+// larger than the chunk size is warned of by the run as it packs it; only a
+// plan, or --strict, which must refuse before writing, warns of it here.
 void CheckImages(TJob& job, const TChunkPlan& plan)
 {
     const TSourceList& rows = job.Sources.Rows;
@@ -290,16 +302,20 @@ void CheckImages(TJob& job, const TChunkPlan& plan)
             continue;
         }
         job.Images.push_back(ImageHeaderOf(head.Bytes));
-        for (const TFinding& finding : ImageFindings(name, head.Size, head.Bytes)) {
-            if (finding.Level == TFinding::TLevel::Note)
-                job.Warnings.Note(path + ": " + finding.Text);
-            else
-                job.Warnings.Add(path + ": " + finding.Text);
-        }
+        ReportFindings(job, path, ImageFindings(name, head.Size, head.Bytes));
         if (oversize)
             if (const std::optional<TFinding> over = OversizeFinding(plan.Files[i].Length, limit))
                 job.Warnings.Add(path + ": " + over->Text);
     }
+}
+
+// Where the image checks must be done before the run, rather than by the run
+// from the bytes it reads anyway: a plan or --strict, whose warnings come
+// before anything is written, a listing of the outputs, which runs nothing,
+// and a run that may stop on a question before its first file.
+bool ChecksImagesFirst(const TPackOptions& options)
+{
+    return options.Plan || options.Strict || options.ListOutputs || !options.Yes;
 }
 
 int ShowPlan(TJob& job, TChunkPlan plan)
@@ -326,12 +342,13 @@ int ShowPlan(TJob& job, TChunkPlan plan)
     return job.Options.Strict && job.Warnings.Count() > 0 ? esStrict : esDone;
 }
 
-// The chunks' deflated sizes from the sources, read again after the run; none
-// when a source has gone meanwhile: the figures are not worth failing a run.
-std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, const TChunkPlan& packed)
+// The chunks' deflated sizes from the chunks the run wrote; none when one
+// cannot be read: the figures are not worth failing a run.
+std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, const TOutputFolder& output,
+                                              const TChunkPlan& packed)
 {
     try {
-        return PlannedDeflatedSizes(job.Sources.Rows, packed);
+        return WrittenDeflatedSizes(output.Handle(), job.OutputFolder, packed.ChunkLengths.size());
     } catch (const TGlimpakError&) {
         return {};
     }
@@ -365,6 +382,21 @@ std::vector<std::int32_t> PruneStaleChunks(TJob& job, TOutputFolder& output, con
     return removed;
 }
 
+// The figures of what was packed, for the summary, the --jar-budget and the
+// manifest, with the chunks read again for their deflated sizes.
+void MeasurePacked(TJob& job, const TOutputFolder& output, const TTerminalHost& host, TFinished& finished)
+{
+    TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
+    done.StaleChunks = finished.Left;
+    // Nothing reads the heads after this.
+    finished.Cost = PackCost(done.Chunks, std::move(job.Images),
+                             PackedDeflatedSizes(job, output, done.Chunks));
+    done.Cost = &*finished.Cost;
+    CheckJarBudget(job, *finished.Cost);
+    if (job.Manifest && !Interrupted())
+        job.Manifest->Write(PackingJson("manifest", done), Interrupted);
+}
+
 // After a whole run, while the output folder is still held: stale chunks,
 // the manifest and the depfile. A signal stops it as it stops the packing.
 void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary, const TTerminalHost& host,
@@ -379,16 +411,9 @@ void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary,
     if (!finished.Left.empty() && !job.Options.Prune)
         job.Warnings.Add(StaleWarning(finished.Left, job.OutputFolder));
 
-    TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
-    done.StaleChunks = finished.Left;
-    // The sources are read again only for someone who sees the figures.
-    const bool measure = !job.Options.Quiet || job.Manifest || job.Options.JarBudgetKb > 0;
-    finished.Cost = PackCost(done.Chunks, job.Images,
-                             measure ? PackedDeflatedSizes(job, done.Chunks) : std::vector<std::int64_t>());
-    done.Cost = &*finished.Cost;
-    CheckJarBudget(job, *finished.Cost);
-    if (job.Manifest && !Interrupted())
-        job.Manifest->Write(PackingJson("manifest", done), Interrupted);
+    // The figures only for someone who sees them.
+    if (!job.Options.Quiet || job.Manifest || job.Options.JarBudgetKb > 0)
+        MeasurePacked(job, output, host, finished);
     if (job.Depfile && !Interrupted() &&
         job.Depfile->Write(DepfileText(DepfileTarget(job), DepfilePrerequisites(job)), Interrupted))
         StampOutputs(job, output);
@@ -451,6 +476,22 @@ int Run(TJob& job)
     const TSourceList& rows = job.Sources.Rows;
     TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.Count()));
     host.SetNoticeSink(job.Warnings.Sink());
+    if (!ChecksImagesFirst(job.Options)) {
+        job.Images.reserve(rows.Count());
+        host.SetHeadSink([&job, &host](const std::string& path, const std::string& name, std::int64_t size,
+                                       std::string_view head) {
+            job.Images.push_back(ImageHeaderOf(head));
+            // Unseen, a finding changes nothing: only --strict counts them,
+            // and it shows them.
+            if (!job.Warnings.Shown())
+                return;
+            const std::vector<TFinding> findings = ImageFindings(name, size, head);
+            // A warning gets a line of its own; the bar goes on below it.
+            if (!findings.empty())
+                host.EndProgress();
+            ReportFindings(job, path, findings);
+        });
+    }
     CatchInterrupt();
     TRunSummary summary;
     TFinished finished;
@@ -511,6 +552,48 @@ void ListOutputs(const TJob& job, const TChunkPlan& plan)
             std::cout << *path << '\n';
 }
 
+// The warnings and refusals before anything is written, and what ends the
+// command there: a listing, a plan or --strict. The plan from the listed
+// sizes goes before the run, which makes its own.
+std::optional<int> CheckBeforeWriting(TJob& job, const TLoaderTemplate& loader,
+                                      const std::string& currentFolder, const char*& step)
+{
+    // The sizes as listed: for the Java warnings and the plan.
+    const TSourceList& rows = job.Sources.Rows;
+    TChunkPlan plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
+    for (const std::string& warning : JavaWarnings(rows, plan, job.LoaderName, loader.Layout()))
+        job.Warnings.Add(warning);
+    // --strict fails before writing anything on what a run would warn of.
+    if (job.Options.Strict)
+        if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName); !notice.empty())
+            job.Warnings.Add(notice);
+    if (ChecksImagesFirst(job.Options)) {
+        step = "reading the images' headers";
+        CheckImages(job, plan);
+    }
+    if (!job.Options.DepfilePath.empty()) {
+        CheckDepfilePaths(job);
+        WarnOfDepfileAmongSources(job, currentFolder);
+    }
+
+    if (job.Options.ListOutputs) {
+        ListOutputs(job, plan);
+        return esDone;
+    }
+    if (job.Options.Plan || job.Options.Strict) {
+        step = "planning the chunks";
+        const int planned = ShowPlan(job, std::move(plan));
+        if (job.Options.Plan)
+            return planned;
+    }
+    if (job.Options.Strict && job.Warnings.Count() > 0) {
+        PrintError(Counted(job.Warnings.Count(), "warning", "warnings") +
+                   " under --strict; nothing was written");
+        return esStrict;
+    }
+    return std::nullopt;
+}
+
 int Pack(const TPackOptions& options, const char*& step)
 {
     step = "listing the sources";
@@ -540,37 +623,8 @@ int Pack(const TPackOptions& options, const char*& step)
     job.ChunkSize = StrToInt(options.Size);
     job.OutputFolder = AbsolutePath(options.OutputFolder.empty() ? currentFolder : options.OutputFolder,
                                     currentFolder);
-    // The sizes as listed: for the Java warnings and the plan.
-    const TSourceList& rows = job.Sources.Rows;
-    TChunkPlan plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
-    for (const std::string& warning : JavaWarnings(rows, plan, job.LoaderName, loader->Layout()))
-        job.Warnings.Add(warning);
-    // --strict fails before writing anything on what a run would warn of.
-    if (options.Strict)
-        if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName); !notice.empty())
-            job.Warnings.Add(notice);
-    step = "reading the images' headers";
-    CheckImages(job, plan);
-    if (!options.DepfilePath.empty()) {
-        CheckDepfilePaths(job);
-        WarnOfDepfileAmongSources(job, currentFolder);
-    }
-
-    if (options.ListOutputs) {
-        ListOutputs(job, plan);
-        return esDone;
-    }
-    if (options.Plan || options.Strict) {
-        step = "planning the chunks";
-        const int planned = ShowPlan(job, std::move(plan));
-        if (options.Plan)
-            return planned;
-    }
-    if (options.Strict && job.Warnings.Count() > 0) {
-        PrintError(Counted(job.Warnings.Count(), "warning", "warnings") +
-                   " under --strict; nothing was written");
-        return esStrict;
-    }
+    if (const std::optional<int> status = CheckBeforeWriting(job, *loader, currentFolder, step))
+        return *status;
     step = "packing";
     CreateOutputFolder(job.OutputFolder);
     step = "opening the manifest and the depfile";

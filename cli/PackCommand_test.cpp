@@ -316,7 +316,7 @@ protected:
     {
         PackCommandTest::SetUp();
 #ifdef _WIN32
-        GTEST_SKIP() << "the question is put on a POSIX pseudo-terminal; Wine gives no console to drive";
+        GTEST_SKIP() << "the dialogue is typed on a POSIX pseudo-terminal, which a Windows test cannot open";
 #endif
         MakeImages(work / "images");
         MakeFolder(work / "out");
@@ -407,7 +407,8 @@ namespace {
 TEST_F(PackCommandTest, SignalStopsAfterTheFileInHandAndSaysSo)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "the signals are sent by kill, which Windows has not";
+    GTEST_SKIP() << "the signals are sent by kill, which Windows has not "
+                    "(product.windows_console_ctrl_c checks Ctrl+C)";
 #else
     MakeImages(work / "images");
     for (const auto& [signal, name] :

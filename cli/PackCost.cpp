@@ -1,22 +1,21 @@
 #include "cli/PackCost.h"
 
+#include "cli/DeflatedChunks.h"
 #include "cli/DeflatedSize.h"
 #include "core/Error.h"
 #include "core/OutputNames.h"
 #include "core/Path.h"
 #include "core/SourceFile.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-// Feeds a whole file to the chunk's deflater.
-void AddFile(TSourceFolders& folders, const std::string& folder, const std::string& name,
-             TDeflatedSize& deflated, std::vector<char>& buffer)
+// Feeds what is left of an open file to the chunk's deflater.
+void AddAll(const Disk::THandle& file, const std::string& path, TDeflatedSize& deflated,
+            std::vector<char>& buffer)
 {
-    const std::string path = JoinPath(folder, name);
-    Disk::TEntry entry;
-    const Disk::THandle file = folders.Open(folder, name, path, entry);
     for (;;) {
         std::size_t got = 0;
         if (const Disk::TStatus read = Disk::Read(file, buffer.data(), buffer.size(), got); !read.Ok())
@@ -25,6 +24,15 @@ void AddFile(TSourceFolders& folders, const std::string& folder, const std::stri
             return;
         deflated.Add(buffer.data(), got);
     }
+}
+
+// Feeds a whole source to the chunk's deflater.
+void AddFile(TSourceFolders& folders, const std::string& folder, const std::string& name,
+             TDeflatedSize& deflated, std::vector<char>& buffer)
+{
+    const std::string path = JoinPath(folder, name);
+    Disk::TEntry entry;
+    AddAll(folders.Open(folder, name, path, entry), path, deflated, buffer);
 }
 
 std::string Bytes(std::int64_t count)
@@ -60,17 +68,31 @@ TPackCost PackCost(const TChunkPlan& plan, std::vector<std::optional<TImageHeade
 
 std::vector<std::int64_t> PlannedDeflatedSizes(const TRunRows& rows, const TChunkPlan& plan)
 {
-    std::vector<std::int64_t> sizes;
-    std::vector<char> buffer(1 << 20);
-    TSourceFolders folders;
-    std::size_t i = 0;
-    for (std::size_t k = 0; k < plan.ChunkLengths.size(); ++k) {
-        TDeflatedSize deflated;
-        for (; i < plan.Files.size() && plan.Files[i].Chunk == static_cast<std::int32_t>(k + 1); ++i)
-            AddFile(folders, rows.Folder(i), std::string(rows.Name(i)), deflated, buffer);
-        sizes.push_back(deflated.Finish());
-    }
-    return sizes;
+    // Where each chunk's files begin in the plan, and where the last ends.
+    std::vector<std::size_t> starts(plan.ChunkLengths.size() + 1, plan.Files.size());
+    for (std::size_t i = plan.Files.size(); i-- > 0;)
+        starts[static_cast<std::size_t>(plan.Files[i].Chunk) - 1] = i;
+    for (std::size_t k = plan.ChunkLengths.size(); k-- > 0;)
+        starts[k] = std::min(starts[k], starts[k + 1]);
+    return DeflatedChunks(
+        plan.ChunkLengths.size(), [&](std::size_t k, TDeflatedSize& deflated, std::vector<char>& buffer) {
+            TSourceFolders folders;
+            for (std::size_t i = starts[k]; i < starts[k + 1]; ++i)
+                AddFile(folders, rows.Folder(i), std::string(rows.Name(i)), deflated, buffer);
+        });
+}
+
+std::vector<std::int64_t> WrittenDeflatedSizes(const Disk::THandle& folder, const std::string& folderPath,
+                                               std::size_t chunks)
+{
+    return DeflatedChunks(chunks, [&](std::size_t k, TDeflatedSize& deflated, std::vector<char>& buffer) {
+        const std::string name = ChunkName(static_cast<std::int32_t>(k + 1));
+        Disk::THandle file;
+        Disk::TEntry entry;
+        if (const Disk::TStatus opened = Disk::OpenForReadingAt(folder, name, file, entry); !opened.Ok())
+            throw TGlimpakError("Cannot open file " + JoinPath(folderPath, name), opened.Reason());
+        AddAll(file, JoinPath(folderPath, name), deflated, buffer);
+    });
 }
 
 std::string CostText(const TPackCost& cost)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ChunkPlan.h"
+#include "core/Disk.h"
 #include "core/RunRows.h"
 #include "core/ImageHead.h"
 
@@ -38,6 +39,11 @@ TPackCost PackCost(const TChunkPlan& plan, std::vector<std::optional<TImageHeade
 // plan.Files go into their chunks in order. The chunk files themselves are
 // not read, since another run may replace them as soon as this one is done.
 std::vector<std::int64_t> PlannedDeflatedSizes(const TRunRows& rows, const TChunkPlan& plan);
+// Each chunk's deflated size from the chunk files a run wrote, read through
+// the output folder while the run still holds it, so that no other run can
+// replace them meanwhile.
+std::vector<std::int64_t> WrittenDeflatedSizes(const Disk::THandle& folder, const std::string& folderPath,
+                                               std::size_t chunks);
 
 // The line after a plan or a run: heap, decoded size and JAR size.
 std::string CostText(const TPackCost& cost);

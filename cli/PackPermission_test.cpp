@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -22,6 +24,10 @@ class PackPermissionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        GTEST_SKIP() << "the faults are POSIX modes: Windows files have none, and Wine maps them to the Unix "
+                        "user's, which root passes";
+#else
         ASSERT_NE(geteuid(), 0u) << "permission cases must run as an ordinary user";
         // The program runs in Korean; its system error texts must read alike here.
         PinLocale("ko_KR.UTF-8");
@@ -33,9 +39,15 @@ protected:
         AgeAll(src);
         sources = StampedListing(src);
         FreshOutput();
+#endif
     }
 
-    void TearDown() override { EXPECT_EQ(StampedListing(src), sources) << "a source was touched"; }
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            EXPECT_EQ(StampedListing(src), sources) << "a source was touched";
+        }
+    }
 
     void FreshOutput() const
     {
@@ -148,6 +160,7 @@ TEST_F(PackPermissionTest, OutputThatMayNotBeWrittenStopsTheRunWithTheFileNamed)
          },
          "Cannot create file " + text + ": " + std::strerror(EACCES),
          {{"MixImageText.txt", "file:old text"}}},
+#ifndef _WIN32
         // The folder keeps the link, which cannot be deleted there; nothing is
         // written through it, and the chunk is not touched either.
         {"a link where the text goes, in a folder that keeps it",
@@ -159,6 +172,7 @@ TEST_F(PackPermissionTest, OutputThatMayNotBeWrittenStopsTheRunWithTheFileNamed)
          },
          "Cannot create file " + text + ": " + std::strerror(EEXIST),
          {{"MixImage_1.dat", "file:old chunk"}, {"MixImageText.txt", "link:/dev/full"}}},
+#endif
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

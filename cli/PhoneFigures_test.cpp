@@ -165,4 +165,53 @@ TEST_F(PhoneFiguresTest, NotesDoNotFailStrict)
     EXPECT_TRUE(Exists(JoinPath(out, "MixImage_1.dat")));
 }
 
+// Answered beforehand, a run checks each image as it packs it: the same
+// warnings as --strict gives, in the same order, the file larger than the
+// chunk size among them, and the same figures in the manifest as a run that
+// checks them first, since it may stop on a question.
+TEST_F(PhoneFiguresTest, ImageChecksDuringTheRunTellWhatTheChecksBeforeItTell)
+{
+    std::string laced = PngHead(4, 4);
+    laced[28] = 1;
+    WriteFile(JoinPath(src, "a.png"), "GIF89a" + Pattern(100, 1));
+    WriteFile(JoinPath(src, "b.png"), "");
+    WriteFile(JoinPath(src, "c.png"), laced);
+    WriteFile(JoinPath(src, "d.png"), PngHead(30, 20) + Pattern(3000, 2));
+    WriteFile(JoinPath(src, "e.png"), std::string("\xff\xd8\xff\xe0") + Pattern(70000, 3));
+    WriteFile(JoinPath(src, "f.png"), PngHead(7, 9));
+    // Each run into an empty "out": what it printed, and what it wrote.
+    const auto run = [&](std::vector<std::string> arguments, std::string& written) {
+        std::filesystem::remove_all(FsPath(out));
+        std::filesystem::remove(FsPath(work / "m.json"));
+        arguments.insert(arguments.end(),
+                         {"-t", "png", "--size", "2", "-o", "out", "--manifest", "m.json", "src"});
+        const TProgramResult result = RunPack(arguments, work.Path());
+        for (const std::string name : {"MixImage_1.dat", "MixImage_4.dat", "MixImageText.txt", "../m.json"})
+            if (Exists(JoinPath(out, name)))
+                written += ReadFile(JoinPath(out, name));
+        return result;
+    };
+    std::string none;
+    const TProgramResult strict = run({"--strict"}, none);
+    EXPECT_EQ(strict.Status, 4);
+    EXPECT_EQ(none, "");
+    const std::string refusal = "glimpak-pack: 5 warnings under --strict; nothing was written\n";
+    ASSERT_TRUE(strict.Err.ends_with(refusal)) << strict.Err;
+    const std::string warnings = strict.Err.substr(0, strict.Err.size() - refusal.size());
+    EXPECT_NE(warnings.find(JoinPath(src, "d.png") + ": is 3033 bytes, more than the chunk size"),
+              std::string::npos);
+
+    std::string writtenDuring;
+    const TProgramResult during = run({"--yes"}, writtenDuring);
+    EXPECT_EQ(during.Status, 0) << during.Err;
+    EXPECT_EQ(during.Err, warnings);
+    EXPECT_NE(during.Out.find("(3 images of a size their header does not tell)"), std::string::npos);
+    std::string writtenFirst;
+    const TProgramResult first = run({}, writtenFirst);
+    EXPECT_EQ(first.Status, 0) << first.Err;
+    EXPECT_EQ(during.Out, first.Out);
+    EXPECT_NE(writtenDuring.find("\"width\":30"), std::string::npos) << writtenDuring;
+    EXPECT_EQ(writtenDuring, writtenFirst);
+}
+
 } // namespace

@@ -13,15 +13,17 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <poll.h>
 #include <set>
+#include <thread>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -39,11 +41,12 @@ std::vector<std::string> AsideNames(const std::string& folder)
 std::set<std::string> NamesIn(const std::string& folder)
 {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(FsPath(folder)))
+        names.insert(Utf8(entry.path().filename()));
     return names;
 }
 
+#ifndef _WIN32
 // The read end of a pipe under a name, opened before any writer comes, with
 // room for only one page so that a writer of more waits on the reader.
 class TNamedPipe {
@@ -84,17 +87,18 @@ public:
 private:
     int FFd = -1;
 };
+#endif
 
 class RunSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         PinLocale("ko_KR.UTF-8");
-        std::filesystem::create_directory(images);
-        std::filesystem::create_directory(out);
+        std::filesystem::create_directory(FsPath(images));
+        std::filesystem::create_directory(FsPath(out));
         // Long names, so that the manifest is longer than a pipe's page.
         for (int i = 1; i <= 40; ++i)
-            WriteFile(images + "/" + ImageName(i), Pattern(600, static_cast<unsigned>(i)));
+            WriteFile(JoinPath(images, ImageName(i)), Pattern(600, static_cast<unsigned>(i)));
         AgeAll(images);
         sources = StampedListing(images);
     }
@@ -124,6 +128,10 @@ protected:
 
 TEST_F(RunSafetyTest, PruneAndManifestAreDoneWhileTheFolderIsHeld)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the run is held on a named pipe in the folder, and Windows keeps its pipes apart from "
+                    "the file system";
+#else
     EarlierOutput();
     const TNamedPipe manifest(work / "manifest.pipe");
     // One chunk, its stale followers pruned, then the manifest waits on the pipe.
@@ -148,15 +156,20 @@ TEST_F(RunSafetyTest, PruneAndManifestAreDoneWhileTheFolderIsHeld)
     EXPECT_EQ(again.Status, 0) << again.Err;
     EXPECT_EQ(Listing(out).size(), 41u);
     EXPECT_TRUE(AsideNames(out).empty());
+#endif
 }
 
 TEST_F(RunSafetyTest, PruneRemovesFromTheFolderTheRunWroteIntoNotFromTheFolderNowUnderItsName)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the run is held on a question on a POSIX pseudo-terminal, and the folder swapped for a "
+                    "symbolic link, which Wine does not make";
+#else
     EarlierOutput();
     const std::string victim = work / "victim";
-    std::filesystem::create_directory(victim);
+    std::filesystem::create_directory(FsPath(victim));
     for (const char* name : {"MixImage_2.dat", "MixImage_3.dat"})
-        WriteFile(victim + "/" + name, "the victim's own " + std::string(name));
+        WriteFile(JoinPath(victim, name), "the victim's own " + std::string(name));
     AgeAll(victim);
     const TListing victimBefore = StampedListing(victim);
 
@@ -173,40 +186,48 @@ TEST_F(RunSafetyTest, PruneRemovesFromTheFolderTheRunWroteIntoNotFromTheFolderNo
     const TListing moved = Listing(work / "out.moved");
     EXPECT_EQ(moved.size(), 2u) << "the stale chunks are pruned where the run wrote";
     EXPECT_EQ(moved.count("MixImage_1.dat") + moved.count("MixImageText.txt"), 2u);
+#endif
 }
 
 TEST_F(RunSafetyTest, ACompanionThatWouldDestroyAnOutputOrASourceIsRefusedBeforeAnything)
 {
     EarlierOutput();
+#ifndef _WIN32 // Wine makes no symbolic links
     ASSERT_EQ(symlink("out/MixImage_1.dat", (work / "chunk-link.json").c_str()), 0);
-    ASSERT_EQ(link((images + "/" + ImageName(2)).c_str(), (work / "source-link.json").c_str()), 0);
+#endif
+    std::filesystem::create_hard_link(FsPath(JoinPath(images, ImageName(2))),
+                                      FsPath(work / "source-link.json"));
     AgeAll(out);
     const TListing outBefore = StampedListing(out);
     const TListing workBefore = Listing(work.Path());
-    const std::string source2 = "images/" + ImageName(2);
+    // As the command line spells it, and as the program names the source it found.
+    const std::string given2 = "images/" + ImageName(2);
+    const std::string source2 = JoinPath("images", ImageName(2));
     struct TCase {
         std::vector<std::string> Options;
         std::string Message;
     };
     const std::vector<TCase> cases = {
         {{"--manifest", "out/MixImage_1.dat"},
-         "Cannot write the manifest out/MixImage_1.dat: it is the same file as the output " + out +
-             "/MixImage_1.dat"},
+         "Cannot write the manifest out/MixImage_1.dat: it is the same file as the output " +
+             JoinPath(out, "MixImage_1.dat")},
         {{"--depfile", "out/MixImageText.txt"},
-         "Cannot write the depfile out/MixImageText.txt: it is the same file as the output " + out +
-             "/MixImageText.txt"},
+         "Cannot write the depfile out/MixImageText.txt: it is the same file as the output " +
+             JoinPath(out, "MixImageText.txt")},
         // Not there yet, but a chunk the run may write.
         {{"--manifest", "out/MixImage_77.dat"},
-         "Cannot write the manifest out/MixImage_77.dat: it is the same file as the output " + out +
-             "/MixImage_77.dat"},
+         "Cannot write the manifest out/MixImage_77.dat: it is the same file as the output " +
+             JoinPath(out, "MixImage_77.dat")},
         {{"--manifest", "out/.MixImageText.txt.part"},
-         "Cannot write the manifest out/.MixImageText.txt.part: it is the same file as the output " + out +
-             "/.MixImageText.txt.part"},
+         "Cannot write the manifest out/.MixImageText.txt.part: it is the same file as the output " +
+             JoinPath(out, ".MixImageText.txt.part")},
+#ifndef _WIN32
         {{"--manifest", "chunk-link.json"},
-         "Cannot write the manifest chunk-link.json: it is the same file as the output " + out +
-             "/MixImage_1.dat"},
-        {{"--manifest", source2},
-         "Cannot write the manifest " + source2 + ": it is the same file as the source " + source2},
+         "Cannot write the manifest chunk-link.json: it is the same file as the output " +
+             JoinPath(out, "MixImage_1.dat")},
+#endif
+        {{"--manifest", given2},
+         "Cannot write the manifest " + given2 + ": it is the same file as the source " + source2},
         {{"--depfile", "source-link.json"},
          "Cannot write the depfile source-link.json: it is the same file as the source " + source2},
         {{"--manifest", "both.json", "--depfile", "both.json"},
@@ -237,6 +258,7 @@ TEST_F(RunSafetyTest, PipesDevicesAndLinksAreWrittenThroughNeverReplaced)
         arguments.push_back("images");
         return RunPack(arguments, work.Path());
     };
+#ifndef _WIN32 // named pipes, descriptors by name, links and devices are POSIX's here
     const auto kindOf = [](const std::string& path) {
         struct stat info {};
         EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
@@ -267,6 +289,7 @@ TEST_F(RunSafetyTest, PipesDevicesAndLinksAreWrittenThroughNeverReplaced)
         EXPECT_EQ(packed.Status, 0) << packed.Err;
         EXPECT_TRUE(json.starts_with("{")) << json;
     }
+#endif
     {
         SCOPED_TRACE("standard output");
         const TProgramResult packed = run({"--manifest=-"});
@@ -276,9 +299,10 @@ TEST_F(RunSafetyTest, PipesDevicesAndLinksAreWrittenThroughNeverReplaced)
         EXPECT_TRUE(packed.Err.starts_with("packed 40 files into 1 chunk, 24000 bytes, in " + out + "\n"))
             << packed.Err;
     }
+#ifndef _WIN32
     {
         SCOPED_TRACE("links, to a file and to none yet");
-        std::filesystem::create_directory(work / "real");
+        std::filesystem::create_directory(FsPath(work / "real"));
         WriteFile(work / "real/old.json", "old");
         ASSERT_EQ(symlink("real/old.json", (work / "to-old.json").c_str()), 0);
         ASSERT_EQ(symlink("real/new.d", (work / "to-new.d").c_str()), 0);
@@ -291,6 +315,7 @@ TEST_F(RunSafetyTest, PipesDevicesAndLinksAreWrittenThroughNeverReplaced)
         EXPECT_EQ(std::filesystem::read_symlink(work / "to-old.json"), "real/old.json");
         EXPECT_EQ(std::filesystem::read_symlink(work / "to-new.d"), "real/new.d");
     }
+#endif
     {
         SCOPED_TRACE("the longest valid name");
         const std::string longest(255, 'm');
@@ -300,14 +325,15 @@ TEST_F(RunSafetyTest, PipesDevicesAndLinksAreWrittenThroughNeverReplaced)
     }
     {
         SCOPED_TRACE("a folder");
-        std::filesystem::create_directory(work / "a-folder");
-        std::filesystem::remove_all(out);
-        std::filesystem::create_directory(out);
+        std::filesystem::create_directory(FsPath(work / "a-folder"));
+        std::filesystem::remove_all(FsPath(out));
+        std::filesystem::create_directory(FsPath(out));
         const TProgramResult refused = run({"--depfile", "a-folder"});
         EXPECT_EQ(refused.Status, 1);
         EXPECT_EQ(refused.Err, Message("Cannot write file a-folder: " + std::string(std::strerror(EISDIR))));
         EXPECT_TRUE(Listing(out).empty()) << "refused before the run";
     }
+#ifndef _WIN32
     if (geteuid() != 0)
         GTEST_SKIP() << "device nodes need root";
     {
@@ -321,53 +347,76 @@ TEST_F(RunSafetyTest, PipesDevicesAndLinksAreWrittenThroughNeverReplaced)
     {
         SCOPED_TRACE("a block device is refused");
         ASSERT_EQ(mknod((work / "disk").c_str(), S_IFBLK | 0600, makedev(7, 0)), 0);
-        std::filesystem::remove_all(out);
-        std::filesystem::create_directory(out);
+        std::filesystem::remove_all(FsPath(out));
+        std::filesystem::create_directory(FsPath(out));
         const TProgramResult refused = run({"--manifest", "disk"});
         EXPECT_EQ(refused.Status, 1);
         EXPECT_EQ(refused.Err, Message("Cannot write file disk: Not a regular file"));
         EXPECT_EQ(kindOf(work / "disk"), static_cast<mode_t>(S_IFBLK));
         EXPECT_TRUE(Listing(out).empty()) << "refused before the run";
     }
+#endif
 }
 
 TEST_F(RunSafetyTest, PruneKeepsAStaleChunkThatASourceIsOrLinksTo)
 {
     const std::string q = work / "q";
     const std::string qo = work / "qo";
-    std::filesystem::create_directory(q);
-    std::filesystem::create_directory(qo);
-    for (const int n : {5, 8, 9})
-        WriteFile(qo + "/MixImage_" + std::to_string(n) + ".dat", "old chunk " + std::to_string(n));
-    ASSERT_EQ(symlink((qo + "/MixImage_9.dat").c_str(), (q + "/z.lbm").c_str()), 0);
-    ASSERT_EQ(link((qo + "/MixImage_8.dat").c_str(), (q + "/h.lbm").c_str()), 0);
+    std::filesystem::create_directory(FsPath(q));
+    std::filesystem::create_directory(FsPath(qo));
+#ifdef _WIN32
+    const std::vector<int> stale = {5, 8}; // Wine makes no symbolic links: none to a chunk 9
+#else
+    const std::vector<int> stale = {5, 8, 9};
+#endif
+    for (const int n : stale)
+        WriteFile(JoinPath(qo, "MixImage_" + std::to_string(n) + ".dat"), "old chunk " + std::to_string(n));
+#ifndef _WIN32
+    ASSERT_EQ(symlink(JoinPath(qo, "MixImage_9.dat").c_str(), JoinPath(q, "z.lbm").c_str()), 0);
+#endif
+    std::filesystem::create_hard_link(FsPath(JoinPath(qo, "MixImage_8.dat")), FsPath(JoinPath(q, "h.lbm")));
 
     const TProgramResult run = RunPack({"--yes", "--prune", "--out", "qo", "q"}, work.Path());
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Err, Message("warning: MixImage_8.dat in " + qo +
-                               " is not removed: it is the same file as the source q/h.lbm") +
-                           Message("warning: MixImage_9.dat in " + qo +
-                                   " is not removed: it is the same file as the source q/z.lbm"));
+    std::string warnings = Message("warning: MixImage_8.dat in " + qo +
+                                   " is not removed: it is the same file as the source " +
+                                   JoinPath("q", "h.lbm"));
+    std::string packed = "old chunk 8";
+    if (stale.back() == 9) {
+        warnings += Message("warning: MixImage_9.dat in " + qo +
+                            " is not removed: it is the same file as the source q/z.lbm");
+        packed += "old chunk 9";
+        EXPECT_EQ(ReadFile(JoinPath(q, "z.lbm")), "old chunk 9");
+    }
+    EXPECT_EQ(run.Err, warnings);
     EXPECT_NE(run.Out.find("removed MixImage_5.dat, left from an earlier run"), std::string::npos) << run.Out;
-    EXPECT_FALSE(Exists(qo + "/MixImage_5.dat"));
-    EXPECT_EQ(ReadFile(qo + "/MixImage_8.dat"), "old chunk 8");
-    EXPECT_EQ(ReadFile(q + "/z.lbm"), "old chunk 9");
-    EXPECT_EQ(ReadFile(qo + "/MixImage_1.dat"), "old chunk 8old chunk 9");
+    EXPECT_FALSE(Exists(JoinPath(qo, "MixImage_5.dat")));
+    EXPECT_EQ(ReadFile(JoinPath(qo, "MixImage_8.dat")), "old chunk 8");
+    EXPECT_EQ(ReadFile(JoinPath(qo, "MixImage_1.dat")), packed);
 }
 
 TEST_F(RunSafetyTest, AWriteBeyondTheFileSizeLimitFailsNamingTheChunk)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the limit is set by ulimit -f, and Windows has no limit on the size of the files a "
+                    "process writes";
+#else
     // ulimit -f 20: 20 KiB, less than the 24,000 bytes of one chunk.
     const TProgramResult run = RunPackWithFileSizeLimit({"--yes", "--size", "100", "--out", "out", "images"},
                                                         work.Path(), 20 * 1024);
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, Message("Cannot write file " + out + "/MixImage_1.dat: " + std::strerror(EFBIG)));
+    EXPECT_EQ(run.Err,
+              Message("Cannot write file " + JoinPath(out, "MixImage_1.dat") + ": " + std::strerror(EFBIG)));
     EXPECT_EQ(run.Out, "");
-    EXPECT_FALSE(Exists(out + "/MixImageText.txt")) << "no loader text claims the run";
+    EXPECT_FALSE(Exists(JoinPath(out, "MixImageText.txt"))) << "no loader text claims the run";
+#endif
 }
 
 TEST_F(RunSafetyTest, ASignalDuringTheWorkAfterTheRunStopsItAsItStopsThePacking)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the run is held on a named pipe in the folder and stopped by kill; Windows has neither";
+#else
     EarlierOutput();
     const TNamedPipe manifest(work / "manifest.pipe");
     TRunningPack run({"--yes", "--prune", "--size", "100", "--out", "out", "--manifest", "manifest.pipe",
@@ -381,8 +430,9 @@ TEST_F(RunSafetyTest, ASignalDuringTheWorkAfterTheRunStopsItAsItStopsThePacking)
               Message("interrupted by SIGTERM after 40 files of 40; MixImageText.txt is removed, so "
                       "that the build packs again"));
     EXPECT_FALSE(Exists(work / "pack.d")) << "nothing more after the signal";
-    EXPECT_FALSE(Exists(out + "/MixImageText.txt")) << "the build packs again";
+    EXPECT_FALSE(Exists(JoinPath(out, "MixImageText.txt"))) << "the build packs again";
     EXPECT_TRUE(AsideNames(out).empty());
+#endif
 }
 
 TEST_F(RunSafetyTest, StrictCountsTheNonAsciiNoticeAndWritesNothing)
@@ -399,23 +449,25 @@ TEST_F(RunSafetyTest, StrictCountsTheNonAsciiNoticeAndWritesNothing)
 
 TEST_F(RunSafetyTest, ABlockedTextPartFailsTheRunBeforeAnythingIsReplaced)
 {
-    const std::string part = out + "/.MixImageText.txt.part";
+    const std::string part = JoinPath(out, ".MixImageText.txt.part");
     struct TCase {
         std::string Name;
         std::function<void()> Block;
         int Error;
     };
     const std::vector<TCase> cases = {
-        {"a folder", [&] { std::filesystem::create_directory(part); }, EISDIR},
+        {"a folder", [&] { std::filesystem::create_directory(FsPath(part)); }, EISDIR},
+#ifndef _WIN32 // Wine makes neither
         {"a dangling link", [&] { ASSERT_EQ(symlink("nowhere", part.c_str()), 0); }, EEXIST},
         {"a named pipe", [&] { ASSERT_EQ(mkfifo(part.c_str(), 0644), 0); }, EEXIST},
+#endif
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::filesystem::remove_all(out);
-        std::filesystem::create_directory(out);
-        WriteFile(out + "/MixImage_1.dat", "old chunk");
-        WriteFile(out + "/MixImageText.txt", "old text");
+        std::filesystem::remove_all(FsPath(out));
+        std::filesystem::create_directory(FsPath(out));
+        WriteFile(JoinPath(out, "MixImage_1.dat"), "old chunk");
+        WriteFile(JoinPath(out, "MixImageText.txt"), "old text");
         c.Block();
         const std::set<std::string> before = NamesIn(out);
         const TProgramResult run = RunPack({"--yes", "--out", "out", "images"}, work.Path());
@@ -423,12 +475,12 @@ TEST_F(RunSafetyTest, ABlockedTextPartFailsTheRunBeforeAnythingIsReplaced)
         EXPECT_EQ(run.Err, Message("Cannot create file " + part + ": " + std::strerror(c.Error)));
         // Read apart: the pipe would hold up a listing that reads every file.
         EXPECT_EQ(NamesIn(out), before);
-        EXPECT_EQ(ReadFile(out + "/MixImage_1.dat"), "old chunk");
-        EXPECT_EQ(ReadFile(out + "/MixImageText.txt"), "old text");
+        EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_1.dat")), "old chunk");
+        EXPECT_EQ(ReadFile(JoinPath(out, "MixImageText.txt")), "old text");
     }
     // One that a killed run left is its own, and goes.
-    std::filesystem::remove_all(out);
-    std::filesystem::create_directory(out);
+    std::filesystem::remove_all(FsPath(out));
+    std::filesystem::create_directory(FsPath(out));
     WriteFile(part, "half a text");
     const TProgramResult run = RunPack({"--yes", "--out", "out", "images"}, work.Path());
     EXPECT_EQ(run.Status, 0) << run.Err;
@@ -450,11 +502,12 @@ TEST_F(RunSafetyTest, NothingSetAsideOutlivesARunThatEndsFailsOrIsStopped)
          0},
         {"a run that fails at chunk 3",
          [&] {
-             std::filesystem::remove(out + "/MixImage_3.dat");
-             std::filesystem::create_directory(out + "/MixImage_3.dat");
+             std::filesystem::remove(FsPath(JoinPath(out, "MixImage_3.dat")));
+             std::filesystem::create_directory(FsPath(JoinPath(out, "MixImage_3.dat")));
              return RunPack({"--yes", "--size", "1", "--out", "out", "images"}, work.Path());
          },
          1},
+#ifndef _WIN32 // the questions are put on a POSIX pseudo-terminal
         {"a run refused at its second question",
          [&] {
              return RunPackOnTerminal({"--out", "out", "images"}, work.Path(),
@@ -468,11 +521,12 @@ TEST_F(RunSafetyTest, NothingSetAsideOutlivesARunThatEndsFailsOrIsStopped)
                  {{"(y/n) ", "y"}, {.Prompt = "(y/n) ", .Answer = "", .Interrupt = true}});
          },
          128 + SIGINT},
+#endif
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::filesystem::remove_all(out);
-        std::filesystem::create_directory(out);
+        std::filesystem::remove_all(FsPath(out));
+        std::filesystem::create_directory(FsPath(out));
         EarlierOutput();
         const TProgramResult run = c.Run();
         EXPECT_EQ(run.Status, c.Status) << run.Err << run.Out;
@@ -482,6 +536,9 @@ TEST_F(RunSafetyTest, NothingSetAsideOutlivesARunThatEndsFailsOrIsStopped)
 
 TEST_F(RunSafetyTest, WhatARunKilledWithSigkillSetAsideGoesWithTheNextRun)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the run is held on a POSIX terminal's held output and killed by SIGKILL there";
+#else
     EarlierOutput();
     // Held on its first progress line, after the first file: the old chunk
     // 1 and text are aside, their removal not begun before the second chunk.
@@ -490,12 +547,13 @@ TEST_F(RunSafetyTest, WhatARunKilledWithSigkillSetAsideGoesWithTheNextRun)
     EXPECT_EQ(killed.Status, 128 + SIGKILL);
     const std::vector<std::string> left = AsideNames(out);
     ASSERT_EQ(left.size(), 1u) << "a killed run cannot remove what it set aside";
-    EXPECT_EQ(Listing(out + "/" + left[0]).size(), 2u) << "the old chunk 1 and text";
+    EXPECT_EQ(Listing(JoinPath(out, left[0])).size(), 2u) << "the old chunk 1 and text";
 
     const TProgramResult next = RunPack({"--yes", "--size", "1", "--out", "out", "images"}, work.Path());
     EXPECT_EQ(next.Status, 0) << next.Err;
     EXPECT_TRUE(AsideNames(out).empty());
     EXPECT_EQ(Listing(out).size(), 41u);
+#endif
 }
 
 } // namespace

@@ -80,9 +80,9 @@ TEST(SourceList, KeepsEachRowsFolderAndSize)
     list.DropFrom(1, [&list](std::size_t i) { return list.Name(i) == "c.png"; });
     list.Sort();
     ASSERT_EQ(list.Count(), 2u);
-    EXPECT_EQ(list.Path(0), "/two/a.png");
+    EXPECT_EQ(list.Path(0), JoinPath("/two", "a.png"));
     EXPECT_EQ(list.Size(0), 10);
-    EXPECT_EQ(list.Path(1), "/one/b.png");
+    EXPECT_EQ(list.Path(1), JoinPath("/one", "b.png"));
     EXPECT_EQ(list.Sizes(), (std::vector<std::int64_t>{10, 20}));
 }
 

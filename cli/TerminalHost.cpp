@@ -94,6 +94,13 @@ void TTerminalHost::FileNoticed(const std::string& path, const TFinding& finding
         FNoticeSink(path + ": " + finding.Text);
 }
 
+void TTerminalHost::FileRead(const std::string& path, const std::string& name, std::int64_t size,
+                             std::string_view head)
+{
+    if (FHeadSink)
+        FHeadSink(path, name, size, head);
+}
+
 void TTerminalHost::ReportProgress(int percent)
 {
     if (FProgress)

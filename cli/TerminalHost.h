@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <optional>
 #include <vector>
@@ -31,6 +32,12 @@ public:
     // Passed on as "PATH: TEXT" to the notice sink, when one is set.
     void FileNoticed(const std::string& path, const TFinding& finding) override;
     void SetNoticeSink(std::function<void(const std::string&)> sink) { FNoticeSink = std::move(sink); }
+    // Passed on to the head sink, when one is set.
+    void FileRead(const std::string& path, const std::string& name, std::int64_t size,
+                  std::string_view head) override;
+    using THeadSink = std::function<void(const std::string& path, const std::string& name, std::int64_t size,
+                                         std::string_view head)>;
+    void SetHeadSink(THeadSink sink) { FHeadSink = std::move(sink); }
     bool AbortRequested() override;
 
     // Ends the progress line, also when the run stopped on a failure.
@@ -45,6 +52,7 @@ private:
     std::int64_t FBytes = 0;
     std::vector<std::int64_t> FPackedLengths;
     std::function<void(const std::string&)> FNoticeSink;
+    THeadSink FHeadSink;
 };
 
 // The English line printed beside the engine's Korean warning for an empty

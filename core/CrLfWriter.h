@@ -15,6 +15,8 @@ public:
     void Flush();
 
 private:
+    void PutRun(const char* data, std::size_t length);
+
     TOutputFile& FFile;
     std::unique_ptr<char[]> FBuffer;
     std::size_t FUsed = 0;

@@ -1,6 +1,7 @@
 #include "core/FileCopy.h"
 
 #include "core/Error.h"
+#include "core/ImageHead.h"
 
 #include <algorithm>
 #include <new>
@@ -11,6 +12,10 @@ namespace {
 // signal stops the run within a moment.
 constexpr std::size_t KernelBlock = std::size_t{16} << 20;
 constexpr std::size_t MemoryBlock = std::size_t{256} << 10;
+// Smaller files are gathered, many to one write: their calls to the kernel,
+// not their bytes, are the cost.
+constexpr std::int64_t SmallFile = std::int64_t{64} << 10;
+constexpr std::size_t GatherBlock = std::size_t{256} << 10;
 // From this size on, reading ahead further pays for its call when the file
 // comes from the disk.
 constexpr std::int64_t LargeFile = std::int64_t{1} << 20;
@@ -23,6 +28,13 @@ constexpr std::int64_t LargeFile = std::int64_t{1} << 20;
 [[noreturn]] void Shrank(const std::string& path)
 {
     throw TGlimpakError("File " + path + " shrank while it was being packed");
+}
+
+void ReadSome(const Disk::THandle& source, char* into, std::size_t asked, std::size_t& got,
+              const std::string& path)
+{
+    if (const Disk::TStatus read = Disk::Read(source, into, asked, got); !read.Ok())
+        throw TGlimpakError("Cannot open file " + path, read.Reason());
 }
 
 // What to ask for next: the rest of the file and one byte more, so that a
@@ -49,24 +61,92 @@ bool Counted(std::size_t got, std::size_t asked, std::int64_t& left, const std::
 
 } // namespace
 
-void TFileCopier::Copy(const Disk::THandle& source, const Disk::TEntry& entry, const std::string& sourcePath,
-                       TOutputFile& chunk, const TBetweenBlocks& betweenBlocks)
+std::string_view TFileCopier::Copy(const Disk::THandle& source, const Disk::TEntry& entry,
+                                   const std::string& sourcePath, TOutputFile& chunk,
+                                   const TBetweenBlocks& betweenBlocks)
 {
-    CopyBytes(source, entry, sourcePath, chunk, betweenBlocks);
+    std::int64_t left = entry.Size;
+    if (left < SmallFile) {
+        Gather(source, left, sourcePath, chunk, betweenBlocks);
+    } else {
+        ReadHead(source, left, sourcePath, chunk);
+        Flush(chunk);
+        CopyBytes(source, entry, left, sourcePath, chunk, betweenBlocks);
+    }
     // A file rewritten in place at its size gives every byte it should, half
     // of them old: only its times tell.
     Disk::TEntry now;
     if (!Disk::StatOpen(source, now).Ok() || Disk::Differs(entry, now))
         throw TGlimpakError("File " + sourcePath + " changed while it was being packed");
+    return FHead;
 }
 
-void TFileCopier::CopyBytes(const Disk::THandle& source, const Disk::TEntry& entry,
+void TFileCopier::Flush(TOutputFile& chunk)
+{
+    const std::size_t held = FHeld;
+    // Bytes a failed write leaves are not written again into the chunk.
+    FHeld = 0;
+    if (held > 0)
+        chunk.Write(FGathered.get(), held);
+}
+
+char* TFileCopier::Room(std::size_t length, TOutputFile& chunk, const std::string& sourcePath)
+{
+    if (!FGathered) {
+        FGathered.reset(new (std::nothrow) char[GatherBlock]);
+        if (!FGathered)
+            throw TGlimpakError("Out of memory while packing " + sourcePath);
+    }
+    if (FHeld + length > GatherBlock)
+        Flush(chunk);
+    return FGathered.get() + FHeld;
+}
+
+// A small file whole, after the ones held: asked for with one byte more, so
+// that one call tells that the file is all there.
+void TFileCopier::Gather(const Disk::THandle& source, std::int64_t left, const std::string& sourcePath,
+                         TOutputFile& chunk, const TBetweenBlocks& betweenBlocks)
+{
+    char* const into = Room(static_cast<std::size_t>(left) + 1, chunk, sourcePath);
+    std::size_t filled = 0;
+    for (;;) {
+        betweenBlocks();
+        const auto asked = static_cast<std::size_t>(left) + 1;
+        std::size_t got = 0;
+        ReadSome(source, into + filled, asked, got, sourcePath);
+        const bool done = Counted(got, asked, left, sourcePath);
+        filled += got;
+        if (done)
+            break;
+    }
+    FHead.assign(into, std::min(filled, ImageHeadLength));
+    FHeld += filled;
+}
+
+// The first bytes of a large file, held for the chunk before the rest.
+void TFileCopier::ReadHead(const Disk::THandle& source, std::int64_t& left, const std::string& sourcePath,
+                           TOutputFile& chunk)
+{
+    char* const into = Room(ImageHeadLength, chunk, sourcePath);
+    std::size_t filled = 0;
+    while (filled < ImageHeadLength) {
+        std::size_t got = 0;
+        ReadSome(source, into + filled, ImageHeadLength - filled, got, sourcePath);
+        if (got == 0)
+            Shrank(sourcePath);
+        filled += got;
+    }
+    FHead.assign(into, filled);
+    FHeld += filled;
+    left -= static_cast<std::int64_t>(filled);
+}
+
+void TFileCopier::CopyBytes(const Disk::THandle& source, const Disk::TEntry& entry, std::int64_t left,
                             const std::string& sourcePath, TOutputFile& chunk,
                             const TBetweenBlocks& betweenBlocks)
 {
-    std::int64_t left = entry.Size;
     // One call more for a large file, none for the many small ones.
-    if (left >= LargeFile)
+    if (entry.Size >= LargeFile)
         Disk::WillReadWhole(source);
     if (!FRefused || FRefusedDevice != entry.Id.Device) {
         if (CopyInKernel(source, left, sourcePath, chunk, betweenBlocks))
@@ -103,8 +183,7 @@ void TFileCopier::CopyThroughMemory(const Disk::THandle& source, std::int64_t le
         betweenBlocks();
         const std::size_t asked = NextRequest(left, MemoryBlock);
         std::size_t got = 0;
-        if (const Disk::TStatus read = Disk::Read(source, buffer, asked, got); !read.Ok())
-            throw TGlimpakError("Cannot open file " + sourcePath, read.Reason());
+        ReadSome(source, buffer, asked, got, sourcePath);
         const std::int64_t before = left;
         const bool done = Counted(got, asked, left, sourcePath);
         chunk.Write(buffer, static_cast<std::size_t>(before - left));

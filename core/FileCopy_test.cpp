@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -71,3 +73,73 @@ TEST_F(FileCopyTest, AnUntouchedSourceIsCopiedWhole)
 }
 
 } // namespace
+
+// Small files, read whole beside each other, and large ones after them.
+class GatheredCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Disk::OpenFolder(work.Path(), folder).Ok());
+        Disk::THandle chunkHandle;
+        ASSERT_TRUE(Disk::CreateAt(folder, "MixImage_1.dat", chunkHandle).Ok());
+        chunk.emplace(std::move(chunkHandle), work / "MixImage_1.dat");
+    }
+
+    // Opens a file of the folder and copies it; the head it gives.
+    std::string CopyFile(const std::string& name)
+    {
+        Disk::THandle file;
+        Disk::TEntry entry;
+        EXPECT_TRUE(Disk::OpenForReadingAt(folder, name, file, entry).Ok());
+        return std::string(copier.Copy(file, entry, work / name, *chunk, [] {}));
+    }
+
+    TTempDir work;
+    Disk::THandle folder;
+    std::optional<TOutputFile> chunk;
+    TFileCopier copier;
+};
+
+TEST_F(GatheredCopyTest, FilesOfEverySizeGoInWholeAndInOrderWithTheirHeads)
+{
+    const std::size_t sizes[] = {0, 1, 33, 34, 40000, (64 << 10) - 1, 64 << 10, 300000, 5};
+    std::string expected;
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        const std::string name = "f" + std::to_string(i);
+        const std::string bytes = Pattern(sizes[i], static_cast<unsigned>(i));
+        WriteFile(work / name, bytes);
+        EXPECT_EQ(CopyFile(name), bytes.substr(0, 33)) << sizes[i];
+        expected += bytes;
+    }
+    copier.Flush(*chunk);
+    chunk->Close();
+    EXPECT_EQ(ReadFile(work / "MixImage_1.dat"), expected);
+}
+
+TEST_F(GatheredCopyTest, AFileThatGrewOrShrankOnceOpenFailsTheCopy)
+{
+    const struct {
+        std::size_t Size;
+        std::size_t Now;
+        const char* Failure;
+    } cases[] = {
+        {100, 101, "grew"},       {100, 40, "shrank"},    {100, 0, "shrank"},
+        {200000, 200001, "grew"}, {200000, 20, "shrank"},
+    };
+    for (const auto& [size, now, failure] : cases) {
+        SCOPED_TRACE(std::to_string(size) + " bytes, then " + std::to_string(now));
+        WriteFile(work / "f", Pattern(size, 3));
+        const std::string path = work / "f";
+        Disk::THandle file;
+        Disk::TEntry entry;
+        ASSERT_TRUE(Disk::OpenForReadingAt(folder, "f", file, entry).Ok());
+        WriteFile(path, Pattern(now, 3));
+        std::string message;
+        try {
+            copier.Copy(file, entry, path, *chunk, [] {});
+        } catch (const TGlimpakError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, "File " + path + " " + failure + " while it was being packed");
+    }
+}

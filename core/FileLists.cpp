@@ -12,6 +12,12 @@ void TFileLists::AddSelectedToMix(const TRowList* from)
     Mix.AddSelectedMissingFrom(*from);
 }
 
+void TFileLists::StartAddingSelectedToMix(const TRowList* from)
+{
+    if (IsFileList(from))
+        Mix.StartAddingSelectedMissingFrom(*from);
+}
+
 void TFileLists::DeleteSelected(TRowList* list)
 {
     if (IsFileList(list))

@@ -14,6 +14,8 @@ public:
 
     bool IsNotInMixList(const std::string& name) const;
     void AddSelectedToMix(const TRowList* from);
+    // The same a slice at a time, driven by Mix.AddSomeMissing.
+    void StartAddingSelectedToMix(const TRowList* from);
     void DeleteSelected(TRowList* list);
     void SelectAll(TRowList* list);
 

@@ -1,14 +1,14 @@
 #include "core/JavaNames.h"
 
 #include "core/LoaderText.h"
+#include "core/SameVariables.h"
 #include "core/UnicodeEscapes.h"
 #include "core/Utf8.h"
 
 #include <algorithm>
-#include <deque>
 #include <iterator>
 #include <optional>
-#include <unordered_map>
+#include <atomic>
 
 namespace {
 
@@ -100,24 +100,14 @@ bool IsAscii(std::string_view text)
 std::vector<TDeclarationTrouble> DeclarationTroubles(const std::vector<std::string_view>& fileNames)
 {
     std::vector<TDeclarationTrouble> troubles(fileNames.size());
-    // Looked up by views: most names are spelled as javac reads them, and
-    // only those that are not have their spelling kept aside.
-    std::deque<std::string> respelled;
-    std::unordered_map<std::string_view, std::size_t> firstDeclarer;
-    firstDeclarer.reserve(fileNames.size());
-    for (std::size_t i = 0; i < fileNames.size(); ++i) {
-        const std::string_view base = BaseNameView(fileNames[i]);
+    for (std::size_t i = 0; i < fileNames.size(); ++i)
         // "img" starts an identifier and begins no keyword or literal, so the
         // base name's characters alone decide.
-        troubles[i].NotIdentifier = !DeclaresIdentifier(base);
-        std::string spelling = JavacSpelling(base);
-        const std::string_view key = spelling == base ? base : respelled.emplace_back(std::move(spelling));
-        const auto [first, isFirst] = firstDeclarer.emplace(key, i);
-        if (isFirst)
-            continue;
-        troubles[i].SameAs = first->second;
-        if (!troubles[first->second].SameAs)
-            troubles[first->second].SameAs = i;
-    }
+        troubles[i].NotIdentifier = !DeclaresIdentifier(BaseNameView(fileNames[i]));
+    const std::atomic<bool> never{false};
+    const std::optional<TSameVariables> same = SameVariables(
+        fileNames.size(), [&](std::size_t i) { return fileNames[i]; }, never);
+    for (const auto& [position, other] : *same)
+        troubles[position].SameAs = other;
     return troubles;
 }

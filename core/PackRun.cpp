@@ -122,29 +122,13 @@ public:
         const std::string name(FRows.Name(position));
         const std::string sourcePath = JoinPath(folder, name);
         try {
-            FHost.BeginFile();
-            Disk::TEntry entry;
-            const Disk::THandle source = FSources.Open(folder, name, sourcePath, entry);
-            const TPlacement placed = FChunker.Place(entry.Size, FLimit);
-            if (const std::optional<TFinding> oversize = OversizeFinding(entry.Size, FLimit))
-                FHost.FileNoticed(sourcePath, *oversize);
-            if (FChunker.OpenedChunk()) {
-                FChunk->Close();
-                FLoader->AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
-                FOutput.BeginRemovals();
-                FChunk = FOutput.Replace(ChunkName(placed.Chunk));
-                FLoader->AppendChunkStart(placed.Chunk);
-            }
-            FCopier.Copy(source, entry, sourcePath, *FChunk, [this] {
-                if (FHost.AbortRequested())
-                    throw TRunAborted(FOutput.Path());
-            });
-            FLoader->AppendImage(name, placed.Chunk, placed.Offset, placed.Length);
-            FHost.FilePacked(entry.Size);
-            FSummary.Bytes += entry.Size;
-            ++FSummary.Files;
+            PackFile(name, folder, sourcePath);
         } catch (const std::bad_alloc&) {
+            KeepPacked();
             throw TGlimpakError("Out of memory while packing " + sourcePath);
+        } catch (...) {
+            KeepPacked();
+            throw;
         }
     }
 
@@ -152,6 +136,7 @@ public:
     {
         FSummary.Chunks = FChunker.ChunkNo();
         FLoader->Finish(FSummary.Chunks, FChunker.ChunkLength());
+        FCopier.Flush(*FChunk);
         FChunk->Close();
         WriteLoaderText(*FLoader, FOutput);
         FOutput.FinishRemovals();
@@ -161,6 +146,45 @@ public:
     }
 
 private:
+    void PackFile(const std::string& name, const std::string& folder, const std::string& sourcePath)
+    {
+        FHost.BeginFile();
+        Disk::TEntry entry;
+        const Disk::THandle source = FSources.Open(folder, name, sourcePath, entry);
+        const TPlacement placed = FChunker.Place(entry.Size, FLimit);
+        if (FChunker.OpenedChunk()) {
+            FCopier.Flush(*FChunk);
+            FChunk->Close();
+            FLoader->AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
+            FOutput.BeginRemovals();
+            FChunk = FOutput.Replace(ChunkName(placed.Chunk));
+            FLoader->AppendChunkStart(placed.Chunk);
+        }
+        const std::string_view head = FCopier.Copy(source, entry, sourcePath, *FChunk, [this] {
+            if (FHost.AbortRequested())
+                throw TRunAborted(FOutput.Path());
+        });
+        // What the head tells first, as the checks before a run tell it.
+        FHost.FileRead(sourcePath, name, entry.Size, head);
+        if (const std::optional<TFinding> oversize = OversizeFinding(entry.Size, FLimit))
+            FHost.FileNoticed(sourcePath, *oversize);
+        FLoader->AppendImage(name, placed.Chunk, placed.Offset, placed.Length);
+        FHost.FilePacked(entry.Size);
+        FSummary.Bytes += entry.Size;
+        ++FSummary.Files;
+    }
+
+    // The files packed before a failure stay in their chunk; a failure to
+    // write them is the same failure told once.
+    void KeepPacked() noexcept
+    {
+        try {
+            if (FChunk)
+                FCopier.Flush(*FChunk);
+        } catch (...) {
+        }
+    }
+
     const TRunRows& FRows;
     const std::int64_t FLimit;
     TRunHost& FHost;

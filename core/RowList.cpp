@@ -51,6 +51,9 @@ struct TRowList::TEntryOrder {
 
 void TRowList::Add(TFileRow row)
 {
+    FinishAdding();
+    FinishReaders();
+    BeforeRowsChange();
     const std::string key = CollationKey(row.Name);
     if (!FLastFolder || *FLastFolder != row.Folder)
         FLastFolder = std::make_shared<const std::string>(std::move(row.Folder));
@@ -58,29 +61,69 @@ void TRowList::Add(TFileRow row)
     Changed(TChange::Rows);
 }
 
-// Both lists are in the same order, so one walk along this list answers
+// A walk along both lists, which are in the same order, so that it answers
 // every "is the name here already" at once; equal names sit side by side, so
 // a repeat within the other list's selection only needs to meet the
 // candidate before it.
+struct TRowList::TAdding {
+    const TRowList* From;
+    std::size_t Existing;             // this list's rows before the adding
+    std::size_t Next = 0;             // the next candidate of the other list
+    std::size_t Here = 0;             // where the walk stands among the existing rows
+    const TEntry* Previous = nullptr; // the last candidate: found here, or added
+};
+
+TRowList::TRowList() = default;
+
+TRowList::~TRowList()
+{
+    FinishReaders();
+    if (FAdding)
+        FAdding->From->FAddingInto = nullptr;
+}
+
 void TRowList::AddSelectedMissingFrom(const TRowList& other)
+{
+    StartAddingSelectedMissingFrom(other);
+    AddSomeMissing(other.FEntries.size());
+}
+
+void TRowList::StartAddingSelectedMissingFrom(const TRowList& other)
 {
     if (&other == this)
         return;
     Settle();
+    FinishReaders();
     other.Settle();
-    const std::size_t existing = FEntries.size();
-    FEntries.reserve(existing +
+    other.FinishReaders();
+    BeforeRowsChange();
+    FEntries.reserve(FEntries.size() +
                      static_cast<std::size_t>(std::count_if(other.FEntries.begin(), other.FEntries.end(),
                                                             [](const TEntry& e) { return e.Selected; })));
-    std::size_t here = 0;
-    const TEntry* previous = nullptr; // the last candidate: found here, or added
-    const std::size_t count = other.FEntries.size();
-    for (std::size_t c = 0; c < count; ++c) {
-        const TEntry& candidate = other.FEntries[c];
+    FAdding = std::make_unique<TAdding>(TAdding{&other, FEntries.size()});
+    other.FAddingInto = const_cast<TRowList*>(this);
+}
+
+bool TRowList::AddSomeMissing(std::size_t candidates)
+{
+    return WalkOn(candidates);
+}
+
+bool TRowList::WalkOn(std::size_t candidates) const
+{
+    if (!FAdding)
+        return true;
+    BeforeRowsChange();
+    TAdding& walk = *FAdding;
+    const std::vector<TEntry>& others = walk.From->FEntries;
+    const std::size_t count = others.size();
+    const std::size_t end = count - walk.Next > candidates ? walk.Next + candidates : count;
+    for (std::size_t c = walk.Next; c < end; ++c) {
+        const TEntry& candidate = others[c];
         // Each row copied is counted in its block, which may lie anywhere
         // in memory: ask for the blocks a little ahead of need.
         if (c + PrefetchAhead < count)
-            other.FEntries[c + PrefetchAhead].Row.Prefetch();
+            others[c + PrefetchAhead].Row.Prefetch();
         if (!candidate.Selected)
             continue;
         // Equal names have equal prefixes, so most rows are told apart
@@ -88,21 +131,45 @@ void TRowList::AddSelectedMissingFrom(const TRowList& other)
         const auto sameName = [&candidate](const TEntry& e) {
             return e.KeyPrefix == candidate.KeyPrefix && e.Row.Name() == candidate.Row.Name();
         };
-        if (previous != nullptr && sameName(*previous))
+        if (walk.Previous != nullptr && sameName(*walk.Previous))
             continue;
-        previous = &candidate;
+        walk.Previous = &candidate;
         // The common case, the name found where the walk stands, needs no key.
-        if (here < existing && !sameName(FEntries[here]))
-            while (here < existing && TEntryOrder{}(FEntries[here], candidate))
-                ++here;
-        if (here < existing && sameName(FEntries[here])) {
-            ++here;
+        if (walk.Here < walk.Existing && !sameName(FEntries[walk.Here]))
+            while (walk.Here < walk.Existing && TEntryOrder{}(FEntries[walk.Here], candidate))
+                ++walk.Here;
+        if (walk.Here < walk.Existing && sameName(FEntries[walk.Here])) {
+            ++walk.Here;
             continue;
         }
         FEntries.push_back(TEntry{candidate.KeyPrefix, candidate.Row, false});
     }
-    if (FEntries.size() != existing)
+    walk.Next = end;
+    if (end < count)
+        return false;
+    const bool added = FEntries.size() != walk.Existing;
+    // The rows came in the other list's order, which is this list's: into
+    // an empty list they are in order already.
+    if (walk.Existing == 0)
+        FSortedCount = FEntries.size();
+    walk.From->FAddingInto = nullptr;
+    FAdding.reset();
+    if (added)
         Changed(TChange::Rows);
+    return true;
+}
+
+void TRowList::FinishAdding() const
+{
+    if (FAdding)
+        WalkOn(FAdding->From->FEntries.size());
+}
+
+// Before this list changes, a list adding from it takes the rest.
+void TRowList::FinishReaders() const
+{
+    if (FAddingInto != nullptr)
+        FAddingInto->FinishAdding();
 }
 
 void TRowList::Delete(std::size_t position)
@@ -110,6 +177,8 @@ void TRowList::Delete(std::size_t position)
     Settle();
     if (position >= FEntries.size())
         throw std::out_of_range("row position out of range");
+    FinishReaders();
+    BeforeRowsChange();
     FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(position));
     FSortedCount = FEntries.size();
     Changed(TChange::Rows);
@@ -118,10 +187,12 @@ void TRowList::Delete(std::size_t position)
 void TRowList::DeleteSelected()
 {
     Settle();
+    if (std::none_of(FEntries.begin(), FEntries.end(), [](const TEntry& e) { return e.Selected; }))
+        return;
+    FinishReaders();
+    BeforeRowsChange();
     const auto kept = std::remove_if(FEntries.begin(), FEntries.end(),
                                      [](const TEntry& e) { return e.Selected; });
-    if (kept == FEntries.end())
-        return;
     FEntries.erase(kept, FEntries.end());
     FSortedCount = FEntries.size();
     Changed(TChange::Rows);
@@ -129,8 +200,11 @@ void TRowList::DeleteSelected()
 
 void TRowList::Clear()
 {
+    FinishAdding();
+    FinishReaders();
     if (FEntries.empty())
         return;
+    BeforeRowsChange();
     if (FEntries.size() < ReleaseInBackgroundFrom)
         FEntries.clear();
     else
@@ -170,17 +244,21 @@ void TRowList::SetSelected(std::size_t position, bool selected)
 
 void TRowList::SetSettledSelected(std::size_t position, bool selected)
 {
+    FinishAdding();
     if (position >= FSortedCount)
         throw std::out_of_range("row position out of range");
     TEntry& entry = FEntries[position];
     if (entry.Selected == selected)
         return;
+    FinishReaders();
     entry.Selected = selected;
     Changed(TChange::Selection);
 }
 
 void TRowList::SelectAll()
 {
+    FinishAdding();
+    FinishReaders();
     for (TEntry& e : FEntries)
         e.Selected = true;
     if (!FEntries.empty())
@@ -212,8 +290,10 @@ bool TRowList::ContainsName(const std::string& name) const
 
 void TRowList::Settle() const
 {
+    FinishAdding();
     if (FSortedCount == FEntries.size())
         return;
+    BeforeRowsChange();
     SortTail();
     const auto middle = FEntries.begin() + static_cast<std::ptrdiff_t>(FSortedCount);
     if (FSortedCount > 0 && TEntryOrder{}(*middle, *(middle - 1)))
@@ -286,7 +366,13 @@ void TRowList::SortTail() const
     std::move(sorted.begin(), sorted.end(), middle);
 }
 
-void TRowList::Changed(TChange change)
+void TRowList::BeforeRowsChange() const
+{
+    if (FBeforeRowsChange)
+        FBeforeRowsChange();
+}
+
+void TRowList::Changed(TChange change) const
 {
     ++FRevision;
     if (FListener)

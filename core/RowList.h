@@ -25,6 +25,11 @@ public:
     enum class TChange { Rows, Selection };
     using TListener = std::function<void(TChange)>;
 
+    TRowList();
+    ~TRowList();
+    TRowList(const TRowList&) = delete;
+    TRowList& operator=(const TRowList&) = delete;
+
     void Add(TFileRow row);
     void Delete(std::size_t position);
     void DeleteSelected();
@@ -55,6 +60,16 @@ public:
     // Adds each selected row of the other list, in its order, unless this
     // list already holds a row of that name (one added here included).
     void AddSelectedMissingFrom(const TRowList& other);
+    // The same, a slice at a time, so that a window can go on between two:
+    // AddSomeMissing looks at the next candidates of the other list and says
+    // whether the other list's rows are all looked at. Until then the rows
+    // added are not settled (SettledCount stays) and no change is heard;
+    // anything that changes either list, or reads this one in order,
+    // finishes the adding at once first, so that every result is the one
+    // AddSelectedMissingFrom would have given.
+    void StartAddingSelectedMissingFrom(const TRowList& other);
+    bool AddSomeMissing(std::size_t candidates);
+    bool Adding() const { return FAdding != nullptr; }
 
     // Bumped by every change of rows or selection (one call that adds many
     // rows is one change). The one listener belongs to the list's view; the
@@ -62,6 +77,10 @@ public:
     std::uint64_t Revision() const { return FRevision; }
     // Hears every change of rows or selection.
     void SetListener(TListener listener) { FListener = std::move(listener); }
+    // Hears, before it happens, every change that moves rows, adds or lets
+    // go of them (not a selection), so that whoever reads the settled rows
+    // on another thread can stop first.
+    void SetBeforeRowsChange(std::function<void()> hook) { FBeforeRowsChange = std::move(hook); }
 
 private:
     // The key's first bytes, kept beside the row so that most comparisons
@@ -81,12 +100,21 @@ private:
 
     void SortTail() const;
     void MergeTail() const;
-    void Changed(TChange change);
+    struct TAdding;
+    void Changed(TChange change) const;
+    void BeforeRowsChange() const;
+    bool WalkOn(std::size_t candidates) const;
+    void FinishAdding() const;
+    void FinishReaders() const;
 
     mutable std::vector<TEntry> FEntries;
     mutable std::size_t FSortedCount = 0;
     // The folder of the last row added, shared with the next when it is the same.
     std::shared_ptr<const std::string> FLastFolder;
-    std::uint64_t FRevision = 0;
+    mutable std::uint64_t FRevision = 0;
     TListener FListener;
+    // The adding under way into this list, and the list adding from this one.
+    mutable std::unique_ptr<TAdding> FAdding;
+    mutable TRowList* FAddingInto = nullptr;
+    std::function<void()> FBeforeRowsChange;
 };

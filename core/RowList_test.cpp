@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -178,6 +180,101 @@ TEST_F(RowListTest, AddSelectedMissingFromTakesEachNameOnce)
     EXPECT_EQ(to.Count(), 6u);
 }
 
+// The source list and a mix list that has some of its names already, the
+// source's rows picked every so often.
+struct TAddingLists {
+    TRowList From;
+    TRowList To;
+    TAddingLists()
+    {
+        for (int i = 0; i < 60; ++i) {
+            const std::string name = "n" + std::to_string(i % 45) + ".png"; // some twice
+            From.Add(Named(name, "/from" + std::to_string(i)));
+            if (i % 7 == 0)
+                To.Add(Named(name, "/kept"));
+        }
+        To.Add(Named("zz.png", "/kept"));
+        for (std::size_t i = 0; i < From.Count(); ++i)
+            From.SetSelected(i, i % 3 != 1);
+        To.Row(0);
+    }
+};
+
+struct TListState {
+    std::vector<std::string> Names;
+    std::vector<std::string> Folders;
+    std::vector<std::size_t> Selected;
+    bool operator==(const TListState&) const = default;
+};
+
+TListState StateOf(const TRowList& list)
+{
+    TListState state{Names(list), {}, list.SelectedPositions()};
+    for (const TFileRow& row : list.Rows())
+        state.Folders.push_back(row.Folder);
+    return state;
+}
+
+// Added a slice at a time, the list shows nothing new and hears no change
+// until the end, and ends as one AddSelectedMissingFrom leaves it; whatever
+// changes either list or reads the new one in order meanwhile finishes the
+// adding first.
+TEST_F(RowListTest, AddingASliceAtATimeEndsAsAddingAtOnce)
+{
+    PinLocale("en_US.UTF-8");
+    using TAction = std::function<void(TAddingLists&)>;
+    const std::vector<std::pair<const char*, TAction>> meanwhile = {
+        {"nothing", [](TAddingLists&) {}},
+        {"a row added here", [](TAddingLists& l) { l.To.Add(Named("n3.png", "/late")); }},
+        {"a row read here", [](TAddingLists& l) { l.To.Row(0); }},
+        {"all selected here", [](TAddingLists& l) { l.To.SelectAll(); }},
+        {"a row deleted here", [](TAddingLists& l) { l.To.Delete(1); }},
+        {"this list cleared", [](TAddingLists& l) { l.To.Clear(); }},
+        {"a source row unselected", [](TAddingLists& l) { l.From.SetSelected(50, false); }},
+        {"the source cleared", [](TAddingLists& l) { l.From.Clear(); }},
+        {"a source row added", [](TAddingLists& l) { l.From.Add(Named("a.png")); }},
+        {"the source's selection deleted", [](TAddingLists& l) { l.From.DeleteSelected(); }},
+        {"added again from the source", [](TAddingLists& l) { l.To.AddSelectedMissingFrom(l.From); }},
+    };
+    for (const auto& [what, action] : meanwhile)
+        for (const std::size_t slice : {1u, 4u, 25u}) {
+            TAddingLists atOnce;
+            atOnce.To.AddSelectedMissingFrom(atOnce.From);
+            action(atOnce);
+
+            TAddingLists sliced;
+            std::vector<TRowList::TChange> heard;
+            sliced.To.SetListener([&heard](TRowList::TChange change) { heard.push_back(change); });
+            const std::size_t shown = sliced.To.SettledCount();
+            sliced.To.StartAddingSelectedMissingFrom(sliced.From);
+            EXPECT_FALSE(sliced.To.AddSomeMissing(slice));
+            EXPECT_FALSE(sliced.To.AddSomeMissing(slice));
+            EXPECT_EQ(sliced.To.SettledCount(), shown) << what;
+            EXPECT_TRUE(heard.empty()) << what;
+            action(sliced);
+            while (!sliced.To.AddSomeMissing(slice)) {}
+            EXPECT_FALSE(sliced.To.Adding());
+            EXPECT_EQ(StateOf(sliced.To), StateOf(atOnce.To)) << what << ", " << slice << " at a time";
+            EXPECT_EQ(StateOf(sliced.From), StateOf(atOnce.From)) << what;
+        }
+}
+
+TEST_F(RowListTest, AListAddedFromMayGoFirst)
+{
+    PinLocale("C");
+    TRowList to;
+    {
+        TRowList from;
+        for (const char* name : {"a", "b", "c"})
+            from.Add(Named(name));
+        from.SelectAll();
+        to.StartAddingSelectedMissingFrom(from);
+        to.AddSomeMissing(1);
+    }
+    EXPECT_FALSE(to.Adding());
+    EXPECT_EQ(Names(to), (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST_F(RowListTest, ClearingALargeListKeepsTheRowsAnotherListShares)
 {
     PinLocale("C");
@@ -209,6 +306,39 @@ TEST_F(RowListTest, ListenerHearsEveryChange)
     list.DeleteSelected();
     using C = TRowList::TChange;
     EXPECT_EQ(heard, (std::vector<C>{C::Rows, C::Selection, C::Rows}));
+}
+
+// Whoever reads the rows on another thread hears of every change to them
+// while the rows are still as they were, and of no selection.
+TEST_F(RowListTest, TheHookBeforeRowsChangeSeesTheRowsAsTheyWere)
+{
+    PinLocale("C");
+    TRowList list;
+    TRowList other;
+    for (const char* name : {"b", "c"})
+        other.Add(Named(name));
+    std::vector<std::vector<std::string>> seen; // the settled rows at each call
+    list.SetBeforeRowsChange([&] {
+        std::vector<std::string> rows;
+        for (std::size_t i = 0; i < list.SettledCount(); ++i)
+            rows.emplace_back(list.SettledRow(i).Name());
+        seen.push_back(rows);
+    });
+    list.Add(Named("d"));
+    list.Add(Named("a")); // sorting it in moves "d"
+    list.Row(0);
+    other.SelectAll();
+    list.AddSelectedMissingFrom(other); // heard as it starts, and as it walks
+    list.Row(0);
+    list.SelectAll();
+    list.SetSelected(0, false);
+    list.Delete(0);
+    list.DeleteSelected();
+    list.Clear(); // already empty
+    using V = std::vector<std::string>;
+    EXPECT_EQ(seen,
+              (std::vector<V>{
+                  {}, {}, {}, {"a", "d"}, {"a", "d"}, {"a", "d"}, {"a", "b", "c", "d"}, {"b", "c", "d"}}));
 }
 
 } // namespace

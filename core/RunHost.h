@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // What a packing run needs from whoever started it: the window, or the
 // command line.
@@ -30,6 +31,13 @@ public:
     // try/catch of its own.
     virtual void RunFailed() = 0;
 
+    // Each file once it is in its chunk, with its size and first
+    // ImageHeadLength bytes (fewer when it is shorter), before FilePacked:
+    // for hosts that check the images as the run reads them.
+    virtual void FileRead(const std::string& /*path*/, const std::string& /*name*/, std::int64_t /*size*/,
+                          std::string_view /*head*/)
+    {
+    }
     // Each file once it is in its chunk; for hosts that show bytes.
     virtual void FilePacked(std::int64_t /*length*/) {}
     // What the run noticed about a file as it packed it (one larger than the

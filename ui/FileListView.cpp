@@ -34,6 +34,7 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
     setModel(FModel);
     FModel->SetSelectionModel(selectionModel());
     connect(FModel, &TRowListModel::SelectionChangedByUser, this, &TFileListView::SelectItem);
+    connect(FModel, &TRowListModel::MarksChanged, viewport(), qOverload<>(&QWidget::update));
 
     // A flat list: rows of one height let a view of 100,000 rows lay itself
     // out without asking for every row.

@@ -111,6 +111,58 @@ private slots:
         QCOMPARE(form.FListFilled, 1);
     }
 
+    // Add All of many rows goes in over several turns of the event loop. The
+    // mix list shows its old rows until all are in, and a second Add All or
+    // a Remove All meanwhile acts as it would after the whole adding.
+    void AddingManyRowsTakesTurnsAndEndsAsOneAdding()
+    {
+        TWindowFixture fixture(FiveFiles);
+        TVantrel_Form& form = fixture.Form();
+        Settle();
+        // Rows put in the list directly: enough to take a few turns.
+        for (int i = 0; i < 200000; ++i)
+            form.FLists.Current.Add(TFileRow{"r" + std::to_string(i) + ".lbm", "1", "", "/nowhere"});
+        form.Current_ListView->Model()->Flush();
+        const std::vector<std::string> all = Names(form.FLists.Current);
+        const auto shown = [&form] { return form.Mix_ListView->model()->rowCount(); };
+
+        form.AddAllMouseDown();
+        form.AddAllMouseUp();
+        QVERIFY(form.FLists.Mix.Adding());
+        for (int turn = 0; form.FLists.Mix.Adding(); ++turn) {
+            QCOMPARE(shown(), 0);
+            QCoreApplication::processEvents();
+            QVERIFY(turn < 100000);
+        }
+        Settle();
+        QCOMPARE(static_cast<std::size_t>(shown()), all.size());
+        QVERIFY(Names(form.FLists.Mix) == all);
+
+        form.RemoveAllMouseDown();
+        form.RemoveAllMouseUp();
+        form.AddAllMouseDown();
+        form.AddAllMouseUp();
+        QVERIFY(form.FLists.Mix.Adding());
+        form.AddAllMouseDown(); // again, while the first is going in
+        form.AddAllMouseUp();
+        Settle();
+        QVERIFY(!form.FLists.Mix.Adding());
+        QCOMPARE(static_cast<std::size_t>(shown()), all.size());
+        QVERIFY(Names(form.FLists.Mix) == all);
+
+        form.RemoveAllMouseDown();
+        form.RemoveAllMouseUp();
+        form.AddAllMouseDown();
+        form.AddAllMouseUp();
+        form.RemoveAllMouseDown(); // while the adding is under way
+        form.RemoveAllMouseUp();
+        Settle();
+        QVERIFY(!form.FLists.Mix.Adding());
+        QCOMPARE(shown(), 0);
+        QVERIFY(form.FLists.Mix.Empty());
+        QVERIFY(form.MixingImage->isHidden());
+    }
+
     void RemoveDeletesTheSelectedMixRows()
     {
         TWindowFixture fixture(FiveFiles);

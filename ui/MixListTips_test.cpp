@@ -2,6 +2,9 @@
 // loader text will not compile; every other tooltip stays the column's text.
 #include "testsupport/ui/UiTestSupport.h"
 
+#include "core/JavaNames.h"
+#include "core/RowList.h"
+#include "ui/DeclarationMarks.h"
 #include "ui/FileListView.h"
 #include "ui/Picture.h"
 #include "ui/RowListModel.h"
@@ -11,6 +14,7 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 
@@ -62,6 +66,27 @@ qint64 Mark(const TFileListView* view, const QString& name)
 {
     const int row = static_cast<int>(ShownNames(view).indexOf(name));
     return view->model()->index(row, TRowListModel::Name).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+}
+
+std::size_t PositionOf(const TRowList& list, const std::string& name)
+{
+    for (std::size_t i = 0; i < list.SettledCount(); ++i)
+        if (list.SettledRow(i).Name() == name)
+            return i;
+    throw std::runtime_error("no row " + name);
+}
+
+// The marks are those of the list's rows as they are now, row by row.
+bool MarksMatchTheRows(TRowList& list, TDeclarationMarks& marks)
+{
+    std::vector<std::string_view> names;
+    for (std::size_t i = 0; i < list.SettledCount(); ++i)
+        names.push_back(list.SettledRow(i).Name());
+    const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(names);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (marks.Collides(i) != troubles[i].SameAs.has_value() || marks.SameAs(i) != troubles[i].SameAs)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -159,6 +184,43 @@ private slots:
         QVERIFY(ClickPicture(form.Remove));
         Settle();
         QCOMPARE(Tip(form.Mix_ListView, "a.png"), QString("a.png"));
+    }
+
+    // A long list's collisions are worked out on a worker. Until it is done,
+    // the names the last census found colliding stay marked, and a census of
+    // rows that changed meanwhile is never shown.
+    void ALongListsMarksComeFromAWorkerAndFollowItsRows()
+    {
+        TRowList list;
+        for (std::size_t i = 0; i < TDeclarationMarks::WorkerFrom + 5000; ++i)
+            list.Add(TFileRow{"s" + std::to_string(i) + ".lbm", "1", "", "/src"});
+        list.Add(TFileRow{"s7.png", "1", "", "/src"});
+        list.Row(0);
+        TDeclarationMarks marks(list, nullptr);
+        QSignalSpy landed(&marks, &TDeclarationMarks::Landed);
+        QVERIFY(!marks.Collides(PositionOf(list, "s7.png")));
+        QVERIFY(!marks.Current());
+        QVERIFY(landed.wait(60000));
+        QVERIFY(marks.Collides(PositionOf(list, "s7.png")));
+        QCOMPARE(marks.SameAs(PositionOf(list, "s7.lbm")), PositionOf(list, "s7.png"));
+        QVERIFY(!marks.Collides(PositionOf(list, "s8.lbm")));
+
+        // One of the pair goes, another name for s9 comes.
+        list.Delete(PositionOf(list, "s7.png"));
+        list.Add(TFileRow{"s9\xe2\x80\x8b.lbm", "1", "", "/src"});
+        list.Row(0);
+        QVERIFY(marks.Collides(PositionOf(list, "s7.lbm")));
+        QVERIFY(!marks.Collides(PositionOf(list, "s9.lbm")));
+        // A change while the worker counts stops it; its census is dropped.
+        list.Add(TFileRow{"s10.png", "1", "", "/src"});
+        list.Row(0);
+        QVERIFY(!marks.Collides(PositionOf(list, "s10.png")));
+        QVERIFY(landed.wait(60000));
+        QCOMPARE(landed.count(), 2);
+        QVERIFY(!marks.Collides(PositionOf(list, "s7.lbm")));
+        for (const char* colliding : {"s9.lbm", "s9\xe2\x80\x8b.lbm", "s10.lbm", "s10.png"})
+            QVERIFY2(marks.Collides(PositionOf(list, colliding)), colliding);
+        QVERIFY(MarksMatchTheRows(list, marks));
     }
 
     // The view asks for the tip the way it does when the pointer rests on a row.

@@ -5,6 +5,7 @@
 #include "core/ImageFindings.h"
 #include "core/ImageHeads.h"
 #include "ui/DateColumn.h"
+#include "ui/DeclarationMarks.h"
 #include "ui/FlagScope.h"
 #include "core/ImageType.h"
 #include "core/JavaNames.h"
@@ -32,33 +33,6 @@ const char* const HeaderTips[TRowListModel::ColumnCount] = {"이름: name", "크
 bool ShowsMixList(const QObject* model)
 {
     return model->parent() != nullptr && model->parent()->objectName() == "Mix_ListView";
-}
-
-// Why the row's declaration in MixImageText.txt will not compile, in words
-// for the user; empty when it will. Looked at only when a tooltip is wanted.
-QString DeclarationTip(const TRowList& list, std::size_t position)
-{
-    std::vector<std::string_view> names;
-    names.reserve(list.SettledCount());
-    for (std::size_t i = 0; i < list.SettledCount(); ++i)
-        names.push_back(list.SettledRow(i).Name());
-    const TDeclarationTrouble trouble = DeclarationTroubles(names)[position];
-    const std::string name(names[position]);
-    QStringList why;
-    if (trouble.NotIdentifier)
-        why << QString::fromUtf8("'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 "
-                                 "컴파일되지 않습니다")
-                   .arg(FromBytes(BaseName(name)));
-    if (trouble.SameAs) {
-        const std::string other(names[*trouble.SameAs]);
-        QString collision = QString::fromUtf8("'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 "
-                                              "컴파일되지 않습니다")
-                                .arg(FromBytes(other), FromBytes(JavacSpelling(BaseName(name))));
-        if (BaseName(other) != BaseName(name))
-            collision += QString::fromUtf8(" (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다)");
-        why << collision;
-    }
-    return why.join('\n');
 }
 
 } // namespace
@@ -113,6 +87,13 @@ void TRowListModel::ReleaseUpdates()
         Flush();
 }
 
+QModelIndex TRowListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || row >= FShownRows || column < 0 || column >= ColumnCount)
+        return {};
+    return createIndex(row, column);
+}
+
 int TRowListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : FShownRows;
@@ -139,7 +120,7 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
         if (ShowsMixList(this)) {
             bool warned = false;
             QStringList lines = ImageFindingsOf(position, warned);
-            const QString declaration = DeclarationTip(FList, position);
+            const QString declaration = DeclarationTip(position);
             if (!declaration.isEmpty())
                 lines.prepend(declaration);
             why = lines.join('\n');
@@ -177,26 +158,46 @@ QVariant TRowListModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
+TDeclarationMarks& TRowListModel::Marks() const
+{
+    if (FMarks == nullptr) {
+        FMarks = new TDeclarationMarks(FList, const_cast<TRowListModel*>(this));
+        connect(FMarks, &TDeclarationMarks::Landed, this, &TRowListModel::MarksChanged);
+    }
+    return *FMarks;
+}
+
 bool TRowListModel::Troubled(std::size_t position) const
 {
     if (!ShowsMixList(this))
         return false;
-    if (FTroubledStale) {
-        std::vector<std::string_view> names;
-        names.reserve(FList.SettledCount());
-        for (std::size_t i = 0; i < FList.SettledCount(); ++i)
-            names.push_back(FList.SettledRow(i).Name());
-        const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(names);
-        FTroubled.assign(troubles.size(), false);
-        for (std::size_t i = 0; i < troubles.size(); ++i)
-            FTroubled[i] = troubles[i].Any();
-        FTroubledStale = false;
-    }
-    if (position < FTroubled.size() && FTroubled[position])
+    // "img" starts an identifier and begins no keyword or literal, so the
+    // base name's characters alone decide.
+    if (!DeclaresIdentifier(BaseNameView(FList.SettledRow(position).Name())) || Marks().Collides(position))
         return true;
     bool warned = false;
     ImageFindingsOf(position, warned);
     return warned;
+}
+
+QString TRowListModel::DeclarationTip(std::size_t position) const
+{
+    const std::string name(FList.SettledRow(position).Name());
+    QStringList why;
+    if (!DeclaresIdentifier(BaseNameView(name)))
+        why << QString::fromUtf8("'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 "
+                                 "컴파일되지 않습니다")
+                   .arg(FromBytes(BaseName(name)));
+    if (const std::optional<std::size_t> sameAs = Marks().SameAs(position)) {
+        const std::string other(FList.SettledRow(*sameAs).Name());
+        QString collision = QString::fromUtf8("'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 "
+                                              "컴파일되지 않습니다")
+                                .arg(FromBytes(other), FromBytes(JavacSpelling(BaseName(name))));
+        if (BaseName(other) != BaseName(name))
+            collision += QString::fromUtf8(" (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다)");
+        why << collision;
+    }
+    return why.join('\n');
 }
 
 const QStringList& TRowListModel::ImageFindingsOf(std::size_t position, bool& warned) const
@@ -227,7 +228,6 @@ void TRowListModel::ListChanged(TRowList::TChange change)
 {
     if (change == TRowList::TChange::Rows) {
         FRowsStale = true;
-        FTroubledStale = true;
         FImageFindings.clear();
     } else if (!FSyncingSelection)
         FSelectionStale = true;

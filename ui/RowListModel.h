@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include <map>
-#include <vector>
+#include <memory>
 
 // Shows a TRowList to a Qt view and keeps the view's selection and the list's
 // selection the same.
@@ -18,6 +18,8 @@
 // changed and catches up in one reset when Flush is called or when the event
 // loop next runs, whichever comes first; while updates are held, only Flush
 // catches up. Between two catch-ups the view keeps showing the rows it knew.
+class TDeclarationMarks;
+
 class TRowListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -39,6 +41,9 @@ public:
     void HoldUpdates();
     void ReleaseUpdates();
 
+    // Without asking rowCount and columnCount again: a view lays itself out
+    // by asking for every row's index.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -49,6 +54,8 @@ public:
 signals:
     // The user changed the selection in the view (not the model catching up).
     void SelectionChangedByUser();
+    // Rows' marks changed while the rows stayed: the shown rows are painted again.
+    void MarksChanged();
 
 private:
     void ListChanged(TRowList::TChange change);
@@ -61,9 +68,15 @@ private:
     QVariant ToolTip(const TSharedRow& row, int column, const QString& why) const;
     // A mix row whose declaration will not compile, or whose file the
     // engine's image checks warn about (an empty file, a ".png" that is no
-    // PNG), marked in the list; the marks are worked out again only after
-    // the rows changed, the files' first bytes read only for rows shown.
+    // PNG), marked in the list; the names' collisions are worked out again
+    // only after the rows changed, the files' first bytes read only for rows
+    // shown.
     bool Troubled(std::size_t position) const;
+    // Why the row's declaration in MixImageText.txt will not compile, in
+    // words for the user; empty when it will.
+    QString DeclarationTip(std::size_t position) const;
+    // The mix list's collision marks, made when first asked for.
+    TDeclarationMarks& Marks() const;
     // What the image checks find about a mix row's file, a line each.
     const QStringList& ImageFindingsOf(std::size_t position, bool& warned) const;
 
@@ -75,8 +88,7 @@ private:
     TRowList& FList;
     QIcon FIcon;
     QIcon FTroubleIcon;
-    mutable std::vector<bool> FTroubled;
-    mutable bool FTroubledStale = true;
+    mutable TDeclarationMarks* FMarks = nullptr;
     mutable std::map<std::size_t, TImageFindings> FImageFindings;
     QItemSelectionModel* FSelection = nullptr;
     int FShownRows = 0;

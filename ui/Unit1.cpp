@@ -44,6 +44,9 @@ constexpr qint64 PumpIntervalMs = 15;
 // times what it cost. The showings then stay a small share of the scan.
 constexpr qint64 ShowRowsIntervalMs = 50;
 constexpr qint64 ShowRowsCostShare = 4;
+// How many rows of the other list one turn of adding to the mix list looks
+// at: some 5 to 15 ms.
+constexpr std::size_t AddTurnRows = 65536;
 
 QString Art(const char* name)
 {
@@ -592,9 +595,7 @@ void TVantrel_Form::AddFileMouseDown()
 void TVantrel_Form::AddFileMouseUp()
 {
     Light(AddFile, AddFile_On, false);
-    FLists.AddSelectedToMix(&FLists.Current);
-    Mix_ListViewData();
-    UpdateMixingButton();
+    AddSelectionToMix(&FLists.Current);
 }
 
 void TVantrel_Form::AddAllMouseDown()
@@ -606,7 +607,21 @@ void TVantrel_Form::AddAllMouseUp()
 {
     Light(AddAll, AddAll_On, false);
     FLists.SelectAll(&FLists.Current);
-    FLists.AddSelectedToMix(&FLists.Current);
+    AddSelectionToMix(&FLists.Current);
+}
+
+void TVantrel_Form::AddSelectionToMix(const TRowList* from)
+{
+    FLists.StartAddingSelectedToMix(from);
+    AddMoreToMix();
+}
+
+void TVantrel_Form::AddMoreToMix()
+{
+    if (!FLists.Mix.AddSomeMissing(AddTurnRows)) {
+        QMetaObject::invokeMethod(this, &TVantrel_Form::AddMoreToMix, Qt::QueuedConnection);
+        return;
+    }
     Mix_ListViewData();
     UpdateMixingButton();
 }
@@ -733,9 +748,7 @@ void TVantrel_Form::Mix_ListViewDragDrop(QObject* source)
     // What another program drops names no rows of these lists.
     if (ListOf(source) == nullptr)
         return;
-    FLists.AddSelectedToMix(ListOf(source));
-    Mix_ListViewData();
-    UpdateMixingButton();
+    AddSelectionToMix(ListOf(source));
 }
 
 void TVantrel_Form::Current_ListViewDragDrop(QObject* source)

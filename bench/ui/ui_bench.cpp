@@ -15,6 +15,7 @@
 #include "ui/GlimpakApplication.h"
 #include "ui/GlimpakWindows.h"
 #include "ui/MessageBoxDialogs.h"
+#include "ui/RowListModel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -218,7 +219,8 @@ void AddAll(TVantrel_Form& form, const std::string& folder, const std::string& e
 }
 
 // A window of its own, in a process of its own, so that nothing else the
-// benchmark did is counted: opened on the folder, set to both types, Add All.
+// benchmark did is counted: opened on the folder, set to both types, Add All,
+// the mix list's marks worked out.
 int MemoryChild(const char* folder)
 {
     QDir::setCurrent(QString::fromLocal8Bit(folder));
@@ -228,9 +230,14 @@ int MemoryChild(const char* folder)
     form.show();
     form.High_ComboBox->setCurrentIndex(itLbmPng);
     ShowAll(*form.Current_ListView, form.FLists.Current.Count());
+    // Measured once the mix list's marks are worked out, on their worker.
+    bool marked = false;
+    QObject::connect(form.Mix_ListView->Model(), &TRowListModel::MarksChanged, [&marked] { marked = true; });
     form.AddAllMouseDown();
     form.AddAllMouseUp();
     ShowAll(*form.Mix_ListView, form.FLists.Current.Count());
+    while (!marked)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     std::printf("%zu %ld %ld\n", form.FLists.Mix.Count(), ResidentKiB(), PeakResidentKiB());
     return 0;
 }
