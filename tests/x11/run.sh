@@ -933,9 +933,9 @@ case_press_while_loading() {
     make_folder_listed_backwards
     start_glimpak "$WORK/src"
     wait_for "the folder to be listed" is_listing
-    # The first Ctrl+press glimpak hears costs it a while (it reads the
-    # keyboard's tables, the list takes the focus), which would hold it up
-    # behind the window's next turns: one on the list's header comes first.
+    # glimpak takes the first Ctrl+press it hears tens of milliseconds late,
+    # once (seen also at rest), which would put it behind the window's next
+    # turns: one on the list's header comes first.
     click_with ctrl "$LIST_X" 70
     settle
     local pressed=() look row=7 y origin
