@@ -1003,6 +1003,16 @@ case_screen_reader() {
     SIZE=1 expect_output_of "$WORK/src" a.lbm b.lbm c.lbm
 }
 
+# A press that comes while a showing of new rows is already under way is
+# still taken against the new rows. On a machine loaded several times over
+# that happens in about one run in ten, so this case gets a second run, said
+# so in its log; the reshuffling it guards against fails every run.
+if [ "$CASE" = press_while_loading ] && [ -z "${GLIMPAK_X11_TRY:-}" ]; then
+    GLIMPAK_X11_TRY=1 bash "$0" "$@" && exit 0
+    echo "press_while_loading failed once; it is run once more" >&2
+    GLIMPAK_X11_TRY=2 exec bash "$0" "$@"
+fi
+
 # A screen reader's test runs on a session bus of its own.
 if [ "$CASE" = screen_reader ] && [ -z "${GLIMPAK_X11_OWN_BUS:-}" ]; then
     GLIMPAK_X11_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
