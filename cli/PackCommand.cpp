@@ -469,10 +469,6 @@ void FinishHeld(TJob& job, TOutputFolder& output, const TRunSummary& summary, co
                 TFinished& finished)
 {
     try {
-        if (RunTellsSizes(job.Options))
-            if (const std::optional<std::string> tooMany = ImageCountWarning(
-                    PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)), job.LoaderName, job.Layout))
-                job.Warnings.Add(*tooMany);
         FinishOutputs(job, output, summary, host, finished);
     } catch (...) {
         LeaveOutOfDate(job, output, host);
@@ -533,6 +529,12 @@ int Run(TJob& job)
     }
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
+    // Once the run has let go of its loader text: the plan of a million
+    // files would otherwise come on top of it.
+    if (RunTellsSizes(job.Options))
+        if (const std::optional<std::string> tooMany = ImageCountWarning(
+                PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)), job.LoaderName, job.Layout))
+            job.Warnings.Add(*tooMany);
     // Under --strict the notice was counted before the run.
     const std::string notice = job.Options.Strict
                                    ? std::string()
