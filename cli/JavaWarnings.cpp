@@ -7,6 +7,7 @@
 #include "core/Path.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -59,9 +60,18 @@ void WarnDeclaration(const TRunRows& rows, std::size_t i, const TDeclarationTrou
 void WarnNumbers(const TRunRows& rows, std::size_t i, const TPlacement& placed,
                  std::vector<std::string>& warnings)
 {
+    if (placed.Offset + placed.Length > JavaIntMax)
+        for (std::string& warning : PlacementWarnings(PathOf(rows, i), placed))
+            warnings.push_back(std::move(warning));
+}
+
+} // namespace
+
+std::vector<std::string> PlacementWarnings(const std::string& path, const TPlacement& placed)
+{
+    std::vector<std::string> warnings;
     if (placed.Offset + placed.Length <= JavaIntMax)
-        return;
-    const std::string path = PathOf(rows, i);
+        return warnings;
     const std::string chunk = ChunkName(placed.Chunk);
     if (placed.Offset > JavaIntMax)
         warnings.push_back(path + ": offset " + std::to_string(placed.Offset) + " in " + chunk +
@@ -75,25 +85,26 @@ void WarnNumbers(const TRunRows& rows, std::size_t i, const TPlacement& placed,
     if (end > JavaIntMax && placed.Offset <= JavaIntMax && placed.Length <= JavaIntMax)
         warnings.push_back(path + ": " + chunk + " grows to " + std::to_string(end) +
                            " bytes with this file, which does not fit a Java int");
+    return warnings;
 }
 
-} // namespace
-
-std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan,
-                                      const std::string& loaderName, TLoaderLayout layout)
+std::vector<std::string> NameWarnings(const TRunRows& rows)
 {
     std::vector<std::string> warnings;
     const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(FileNames(rows));
-    for (std::size_t i = 0; i < rows.Count(); ++i) {
+    for (std::size_t i = 0; i < rows.Count(); ++i)
         WarnDeclaration(rows, i, troubles[i], warnings);
-        WarnNumbers(rows, i, plan.Files[i], warnings);
-    }
+    return warnings;
+}
 
-    const auto images = static_cast<std::int64_t>(rows.Count());
+std::optional<std::string> ImageCountWarning(const TChunkPlan& plan, const std::string& loaderName,
+                                             TLoaderLayout layout)
+{
+    const auto images = static_cast<std::int64_t>(plan.Files.size());
     const auto chunks = static_cast<std::int64_t>(plan.ChunkLengths.size());
     const std::int64_t most = MaxLoaderImages(plan, layout);
     if (images <= most)
-        return warnings;
+        return std::nullopt;
     std::string warning =
         loaderName + ": " + std::to_string(images) +
         " images are too many for one Java method: javac stops with \"code too large\" above " +
@@ -104,7 +115,20 @@ std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& pl
                                       : " (above " + std::to_string(asFields) +
                                             " with the declarations moved out to fields)";
     }
-    warnings.push_back(warning);
+    return warning;
+}
+
+std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan,
+                                      const std::string& loaderName, TLoaderLayout layout)
+{
+    std::vector<std::string> warnings;
+    const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(FileNames(rows));
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+        WarnDeclaration(rows, i, troubles[i], warnings);
+        WarnNumbers(rows, i, plan.Files[i], warnings);
+    }
+    if (std::optional<std::string> tooMany = ImageCountWarning(plan, loaderName, layout))
+        warnings.push_back(std::move(*tooMany));
     return warnings;
 }
 

@@ -5,6 +5,7 @@
 #include "core/OutputNames.h"
 #include "core/RunRows.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@
 std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan,
                                       const std::string& loaderName = TextFileName,
                                       TLoaderLayout layout = TLoaderLayout::Fragment);
+
+// The same warnings in parts, for a run that learns the sizes as it packs:
+// the names' before it, each file's numbers as the run places the file, and
+// the images' count from the plan of the files packed.
+std::vector<std::string> NameWarnings(const TRunRows& rows);
+std::vector<std::string> PlacementWarnings(const std::string& path, const TPlacement& placed);
+std::optional<std::string> ImageCountWarning(const TChunkPlan& plan, const std::string& loaderName,
+                                             TLoaderLayout layout);
 
 // For after a run: that the loader text must be compiled with
 // "javac -encoding UTF-8", when the first rows, those packed, gave it

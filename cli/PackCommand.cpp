@@ -113,6 +113,7 @@ struct TJob {
     TWarnings Warnings;
     TLoaderOptions Loader;
     std::string LoaderName;                          // the loader source's file name
+    TLoaderLayout Layout = TLoaderLayout::Fragment;  // where the loader's code goes
     std::vector<std::optional<TImageHeader>> Images; // what each row's head tells
     // Opened before the run.
     std::optional<TCompanionFile> Manifest;
@@ -318,6 +319,21 @@ bool ChecksImagesFirst(const TPackOptions& options)
     return options.Plan || options.Strict || options.ListOutputs || !options.Yes;
 }
 
+// Where nothing must be told before the run, it learns each file's size as
+// it opens the file, and the listing looks up no plain file: the warnings
+// from the sizes then come as each file is placed, and the images' count
+// once the run is done.
+bool RunTellsSizes(const TPackOptions& options)
+{
+    return !ChecksImagesFirst(options);
+}
+
+void AddWarnings(TJob& job, const std::vector<std::string>& warnings)
+{
+    for (const std::string& warning : warnings)
+        job.Warnings.Add(warning);
+}
+
 int ShowPlan(TJob& job, TChunkPlan plan)
 {
     TPacking packing = Packing(job, std::move(plan));
@@ -491,6 +507,12 @@ int Run(TJob& job)
                 host.EndProgress();
             ReportFindings(job, path, findings);
         });
+        host.SetPlacementSink([&job, &host](const std::string& path, const TPlacement& placed) {
+            const std::vector<std::string> warnings = PlacementWarnings(path, placed);
+            if (!warnings.empty())
+                host.EndProgress();
+            AddWarnings(job, warnings);
+        });
     }
     CatchInterrupt();
     TRunSummary summary;
@@ -507,6 +529,12 @@ int Run(TJob& job)
     }
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
+    // Once the run has let go of its loader text: the plan of a million
+    // files would otherwise come on top of it.
+    if (RunTellsSizes(job.Options))
+        if (const std::optional<std::string> tooMany = ImageCountWarning(
+                PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)), job.LoaderName, job.Layout))
+            job.Warnings.Add(*tooMany);
     // Under --strict the notice was counted before the run.
     const std::string notice = job.Options.Strict
                                    ? std::string()
@@ -555,21 +583,25 @@ void ListOutputs(const TJob& job, const TChunkPlan& plan)
 // The warnings and refusals before anything is written, and what ends the
 // command there: a listing, a plan or --strict. The plan from the listed
 // sizes goes before the run, which makes its own.
-std::optional<int> CheckBeforeWriting(TJob& job, const TLoaderTemplate& loader,
-                                      const std::string& currentFolder, const char*& step)
+std::optional<int> CheckBeforeWriting(TJob& job, const std::string& currentFolder, const char*& step)
 {
-    // The sizes as listed: for the Java warnings and the plan.
+    // The sizes as listed, when the run does not tell them: for the Java
+    // warnings and the plan.
     const TSourceList& rows = job.Sources.Rows;
-    TChunkPlan plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
-    for (const std::string& warning : JavaWarnings(rows, plan, job.LoaderName, loader.Layout()))
-        job.Warnings.Add(warning);
+    std::optional<TChunkPlan> plan;
+    if (RunTellsSizes(job.Options)) {
+        AddWarnings(job, NameWarnings(rows));
+    } else {
+        plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
+        AddWarnings(job, JavaWarnings(rows, *plan, job.LoaderName, job.Layout));
+    }
     // --strict fails before writing anything on what a run would warn of.
     if (job.Options.Strict)
         if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName); !notice.empty())
             job.Warnings.Add(notice);
     if (ChecksImagesFirst(job.Options)) {
         step = "reading the images' headers";
-        CheckImages(job, plan);
+        CheckImages(job, *plan);
     }
     if (!job.Options.DepfilePath.empty()) {
         CheckDepfilePaths(job);
@@ -577,12 +609,12 @@ std::optional<int> CheckBeforeWriting(TJob& job, const TLoaderTemplate& loader,
     }
 
     if (job.Options.ListOutputs) {
-        ListOutputs(job, plan);
+        ListOutputs(job, *plan);
         return esDone;
     }
     if (job.Options.Plan || job.Options.Strict) {
         step = "planning the chunks";
-        const int planned = ShowPlan(job, std::move(plan));
+        const int planned = ShowPlan(job, std::move(*plan));
         if (job.Options.Plan)
             return planned;
     }
@@ -607,12 +639,15 @@ int Pack(const TPackOptions& options, const char*& step)
              {},
              {},
              {},
+             {},
              {}};
     const std::unique_ptr<TLoaderTemplate> loader = MakeLoaderTemplate(job.Loader);
     job.LoaderName = loader->FileName();
+    job.Layout = loader->Layout();
     if (options.Order == TPackOptions::TOrder::Bytes)
         CollateByBytes();
-    job.Sources = GatherSources(SourceArguments(options), options.Type, currentFolder, job.Warnings.Sink());
+    job.Sources = GatherSources(SourceArguments(options), options.Type, currentFolder, job.Warnings.Sink(),
+                                RunTellsSizes(options));
     if (job.Sources.Rows.Empty()) {
         PrintError(EmptyListWarning);
         PrintError(EmptyListExplanation);
@@ -623,7 +658,7 @@ int Pack(const TPackOptions& options, const char*& step)
     job.ChunkSize = StrToInt(options.Size);
     job.OutputFolder = AbsolutePath(options.OutputFolder.empty() ? currentFolder : options.OutputFolder,
                                     currentFolder);
-    if (const std::optional<int> status = CheckBeforeWriting(job, *loader, currentFolder, step))
+    if (const std::optional<int> status = CheckBeforeWriting(job, currentFolder, step))
         return *status;
     step = "packing";
     CreateOutputFolder(job.OutputFolder);

@@ -21,7 +21,7 @@ public:
     bool Empty() const { return FRows.empty(); }
     std::string_view Name(std::size_t position) const override;
     const std::string& Folder(std::size_t position) const override;
-    // The file's size in bytes when it was listed.
+    // The file's size in bytes when it was listed, or UnlistedSize.
     std::int64_t Size(std::size_t position) const { return FRows[position].Size; }
     std::vector<std::int64_t> Sizes() const;
     std::string Path(std::size_t position) const;

@@ -87,7 +87,7 @@ struct TListed {
 
 // Lists one SOURCE onto the rows.
 TListed ListSource(const std::string& source, TImageType type, const std::string& currentFolder,
-                   TSourceList& rows, const TWarn& warn)
+                   TSourceList& rows, const TWarn& warn, bool sizesLater)
 {
     const Disk::TEntry entry = StatSource(source);
     if (entry.Kind != Disk::TKind::Folder) {
@@ -96,10 +96,11 @@ TListed ListSource(const std::string& source, TImageType type, const std::string
     }
     const std::string folder = AbsolutePath(source, currentFolder);
     CheckReadableFolder(source, folder);
-    const TScanHooks hooks{
-        .Unreachable = [&](const std::string& name, Disk::TKind kind, const Disk::TStatus& status) {
-            warn(UnreachableWarning(JoinPath(folder, name), kind, status));
-        }};
+    const TScanHooks hooks{.Unreachable =
+                               [&](const std::string& name, Disk::TKind kind, const Disk::TStatus& status) {
+                                   warn(UnreachableWarning(JoinPath(folder, name), kind, status));
+                               },
+                           .KindsOnly = sizesLater};
     rows.BeginFolder(folder);
     ListFolder(
         folder, type,
@@ -126,14 +127,14 @@ std::string TSources::GivenPath(std::size_t position) const
 }
 
 TSources GatherSources(const std::vector<std::string>& sources, TImageType type,
-                       const std::string& currentFolder, const TWarn& warn)
+                       const std::string& currentFolder, const TWarn& warn, bool sizesLater)
 {
     TSources gathered;
     // Names are looked up across SOURCEs only when there are several.
     std::unordered_map<std::string_view, std::size_t> holders;
     for (const std::string& source : sources) {
         const std::size_t first = gathered.Rows.Count();
-        const TListed listed = ListSource(source, type, currentFolder, gathered.Rows, warn);
+        const TListed listed = ListSource(source, type, currentFolder, gathered.Rows, warn, sizesLater);
         if (gathered.Rows.Count() > first)
             gathered.GivenFolders.emplace(gathered.Rows.Folder(first), listed.GivenFolder);
         if (listed.IsFolder)

@@ -36,6 +36,8 @@ struct TSources {
 // reached (a dangling link, a link loop, a pipe, a device) with a warning
 // naming it. Throws TUsageError for a SOURCE that cannot be reached, a folder
 // that cannot be read (its full path too long included), or one that is
-// neither a folder nor a plain file.
+// neither a folder nor a plain file. With sizesLater, a folder's files that
+// its listing calls plain files get the size UnlistedSize, for a run that
+// learns each size as it opens the file.
 TSources GatherSources(const std::vector<std::string>& sources, TImageType type,
-                       const std::string& currentFolder, const TWarn& warn);
+                       const std::string& currentFolder, const TWarn& warn, bool sizesLater = false);

@@ -101,6 +101,12 @@ void TTerminalHost::FileRead(const std::string& path, const std::string& name, s
         FHeadSink(path, name, size, head);
 }
 
+void TTerminalHost::FilePlaced(const std::string& path, const TPlacement& placed)
+{
+    if (FPlacementSink)
+        FPlacementSink(path, placed);
+}
+
 void TTerminalHost::ReportProgress(int percent)
 {
     if (FProgress)

@@ -38,6 +38,10 @@ public:
     using THeadSink = std::function<void(const std::string& path, const std::string& name, std::int64_t size,
                                          std::string_view head)>;
     void SetHeadSink(THeadSink sink) { FHeadSink = std::move(sink); }
+    // Passed on to the placement sink, when one is set.
+    void FilePlaced(const std::string& path, const TPlacement& placed) override;
+    using TPlacementSink = std::function<void(const std::string& path, const TPlacement& placed)>;
+    void SetPlacementSink(TPlacementSink sink) { FPlacementSink = std::move(sink); }
     bool AbortRequested() override;
 
     // Ends the progress line, also when the run stopped on a failure.
@@ -53,6 +57,7 @@ private:
     std::vector<std::int64_t> FPackedLengths;
     std::function<void(const std::string&)> FNoticeSink;
     THeadSink FHeadSink;
+    TPlacementSink FPlacementSink;
 };
 
 // The English line printed beside the engine's Korean warning for an empty

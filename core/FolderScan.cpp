@@ -48,9 +48,13 @@ void ListFolder(const std::string& folder, TImageType type, const TFileFound& fo
             continue;
         }
         // The listing's own kind spares a lookup for folders and for pipes,
-        // devices and sockets; files and links need one for size and date.
+        // devices and sockets; files and links need one for size and date,
+        // unless the caller learns those later.
         Disk::TEntry entry;
-        if (listed == Disk::TKind::Folder || Disk::IsSpecial(listed)) {
+        if (hooks.KindsOnly && listed == Disk::TKind::File) {
+            entry.Kind = listed;
+            entry.Size = UnlistedSize;
+        } else if (listed == Disk::TKind::Folder || Disk::IsSpecial(listed)) {
             entry.Kind = listed;
         } else if (const Disk::TStatus found = listing.Stat(name, entry); !found.Ok()) {
             // Judged by what the entry points to; one that points at nothing

@@ -26,7 +26,14 @@ struct TScanHooks {
     TPumpEvents PumpEvents = {};
     TUnreachable Unreachable = {};
     TDateFormat DateFormat = {};
+    // A file the listing itself calls a plain file is told without a lookup,
+    // with the size UnlistedSize and no date: for a caller that learns them
+    // when it opens the file. Links, and entries of a kind the listing does
+    // not tell, are looked up all the same.
+    bool KindsOnly = false;
 };
+
+inline constexpr std::int64_t UnlistedSize = -1;
 
 // Hears each plain file the scan lists, with its size and last access.
 using TFileFound = std::function<void(const char* name, std::int64_t size, const Disk::TTime& accessed)>;

@@ -227,3 +227,42 @@ TEST_F(FolderScanTest, UnreachableEntriesAreNamedWithKindAndStatus)
 }
 
 } // namespace
+
+namespace {
+
+// Listed by kinds only, the same entries are told as by a full listing; a
+// plain file comes without a size, a link is still followed to its target's.
+TEST_F(FolderScanTest, KindsOnlyTellsTheSameFilesAndLooksUpOnlyLinks)
+{
+    WriteFile(dir / "plain.png", "four");
+    ASSERT_EQ(symlink("plain.png", (dir / "link.png").c_str()), 0);
+    ASSERT_EQ(symlink("missing.png", (dir / "dangling.png").c_str()), 0);
+    ASSERT_EQ(mkdir((dir / "folder.png").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    WriteFile(dir / "other.lbm", "refused by the type");
+
+    const auto list = [this](bool kindsOnly) {
+        std::vector<std::pair<std::string, std::int64_t>> found;
+        std::vector<std::string> unreachable;
+        ListFolder(
+            dir.Path(), itPng,
+            [&found](const char* name, std::int64_t size, const Disk::TTime&) {
+                found.emplace_back(name, size);
+            },
+            TScanHooks{.Unreachable = [&unreachable](const std::string& name, Disk::TKind,
+                                                     const Disk::TStatus&) { unreachable.push_back(name); },
+                       .KindsOnly = kindsOnly});
+        std::sort(found.begin(), found.end());
+        std::sort(unreachable.begin(), unreachable.end());
+        return std::pair{found, unreachable};
+    };
+    const auto [full, fullUnreachable] = list(false);
+    const auto [kinds, kindsUnreachable] = list(true);
+    using TFound = std::vector<std::pair<std::string, std::int64_t>>;
+    EXPECT_EQ(full, (TFound{{"link.png", 4}, {"plain.png", 4}}));
+    EXPECT_EQ(kinds, (TFound{{"link.png", 4}, {"plain.png", UnlistedSize}}));
+    EXPECT_EQ(kindsUnreachable, fullUnreachable);
+    EXPECT_EQ(kindsUnreachable, (std::vector<std::string>{"dangling.png", "pipe.png"}));
+}
+
+} // namespace

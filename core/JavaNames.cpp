@@ -6,6 +6,7 @@
 #include "core/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <atomic>
@@ -25,12 +26,25 @@ constexpr TCodeRange Ignorables[] = {
 #include "core/JavaIgnorableRanges.inc"
 };
 
-template <std::size_t N> bool InRanges(const TCodeRange (&ranges)[N], char32_t c)
+template <std::size_t N> constexpr bool InRanges(const TCodeRange (&ranges)[N], char32_t c)
 {
     const auto after = std::upper_bound(std::begin(ranges), std::end(ranges), c,
                                         [](char32_t v, const TCodeRange& r) { return v < r.First; });
     return after != std::begin(ranges) && c <= std::prev(after)->Last;
 }
+
+// The ranges' verdict on each ASCII character, worked out once: most names
+// are ASCII, and the table spares them the decoding and the search.
+template <std::size_t N> constexpr std::array<bool, 0x80> AsciiIn(const TCodeRange (&ranges)[N])
+{
+    std::array<bool, 0x80> in{};
+    for (char32_t c = 0; c < 0x80; ++c)
+        in[c] = InRanges(ranges, c);
+    return in;
+}
+
+constexpr std::array<bool, 0x80> AsciiIdentifierParts = AsciiIn(IdentifierParts);
+constexpr std::array<bool, 0x80> AsciiIgnorables = AsciiIn(Ignorables);
 
 // The blanks and line ends javac skips between tokens.
 bool IsJavaWhitespace(char c)
@@ -51,6 +65,12 @@ bool IsJavaIdentifierTail(std::string_view utf8)
 {
     std::size_t i = 0;
     while (i < utf8.size()) {
+        if (const auto byte = static_cast<unsigned char>(utf8[i]); byte < 0x80) {
+            if (!AsciiIdentifierParts[byte])
+                return false;
+            ++i;
+            continue;
+        }
         const std::optional<char32_t> c = NextCodePoint(utf8, i);
         if (!c || !InRanges(IdentifierParts, *c))
             return false;
@@ -71,6 +91,12 @@ std::string JavacSpelling(std::string_view base)
     std::string spelling;
     spelling.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
+        if (const auto byte = static_cast<unsigned char>(text[i]); byte < 0x80) {
+            if (!AsciiIgnorables[byte])
+                spelling += text[i];
+            ++i;
+            continue;
+        }
         const std::size_t start = i;
         const std::optional<char32_t> c = NextCodePoint(text, i);
         if (!c)

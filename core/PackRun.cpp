@@ -160,6 +160,7 @@ private:
             FChunk = FOutput.Replace(ChunkName(placed.Chunk));
             FLoader->AppendChunkStart(placed.Chunk);
         }
+        FHost.FilePlaced(sourcePath, placed);
         const std::string_view head = FCopier.Copy(source, entry, sourcePath, *FChunk, [this] {
             if (FHost.AbortRequested())
                 throw TRunAborted(FOutput.Path());

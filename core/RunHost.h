@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChunkPlan.h"
 #include "core/Finding.h"
 
 #include <cstdint>
@@ -31,6 +32,9 @@ public:
     // try/catch of its own.
     virtual void RunFailed() = 0;
 
+    // Each file once the chunk rule has placed it, before any of it is
+    // copied: for hosts that learn the sizes from the run.
+    virtual void FilePlaced(const std::string& /*path*/, const TPlacement& /*placed*/) {}
     // Each file once it is in its chunk, with its size and first
     // ImageHeadLength bytes (fewer when it is shorter), before FilePacked:
     // for hosts that check the images as the run reads them.

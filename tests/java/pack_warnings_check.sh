@@ -79,4 +79,19 @@ run_pack --quiet --yes --type png --out "$out" "$src" || fail "glimpak-pack --qu
 rm "$src/하늘.png" "$src/가방.png"
 run_pack --yes --type png --out "$out" "$src" || fail "glimpak-pack: $(cat "$work/stderr")"
 [ ! -s "$work/stderr" ] || fail "ASCII names got: $(cat "$work/stderr")"
+
+# Answered beforehand, the run learns the sizes as it packs them: the count
+# of images is warned of once it is done, before the summary.
+rm -rf "$src" "$out"
+mkdir -p "$src" "$out"
+for i in $(seq 1 4205); do
+    cp "$work/head.png" "$src/p$i.png"
+done
+LOCPATH=$locales LC_ALL=ko_KR.UTF-8 "$pack" --yes --type png --out "$out" "$src" < /dev/null > "$work/both" 2>&1 \
+    || fail "glimpak-pack --yes: $(cat "$work/both")"
+[ "$(sed -n 1p "$work/both")" = 'glimpak-pack: warning: MixImageText.txt: 4205 images are too many for one Java method: javac stops with "code too large" above 4112 images in 3 chunks (all of them fit with the declarations moved out to fields)' ] \
+    || fail "expected the code size warning first, got: $(cat "$work/both")"
+[ "$(sed -n 2p "$work/both")" = "packed 4205 files into 3 chunks, 138765 bytes, in $out" ] \
+    || fail "expected the summary after the warning, got: $(cat "$work/both")"
+[ "$(grep -c 'warning:' "$work/both")" -eq 1 ] || fail "expected one warning, got: $(cat "$work/both")"
 echo "glimpak-pack warns before the run from the files' sizes, and notes the encoding once after it"
