@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -27,7 +29,7 @@ constexpr int MinimumNameWidth = 120;
 } // namespace
 
 TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect geometry, QWidget* parent)
-    : QTreeView(parent), FList(list), FModel(new TRowListModel(list, this))
+    : QTableView(parent), FList(list), FModel(new TRowListModel(list, this))
 {
     setObjectName(objectName);
     setGeometry(geometry);
@@ -36,12 +38,11 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
     connect(FModel, &TRowListModel::SelectionChangedByUser, this, &TFileListView::SelectItem);
     connect(FModel, &TRowListModel::MarksChanged, viewport(), qOverload<>(&QWidget::update));
 
-    // A flat list: rows of one height let a view of 100,000 rows lay itself
-    // out without asking for every row.
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setShowGrid(false);
+    setWordWrap(false);
+    // Tab leaves the list, as it leaves any other control.
+    setTabKeyNavigation(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setIconSize(QSize(16, 16));
@@ -50,6 +51,7 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     SetUpColumns();
+    SetUpRows();
     FBaseWidth = geometry.width();
 }
 
@@ -57,7 +59,7 @@ bool TFileListView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Resize)
         FitNameColumn();
-    return QTreeView::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }
 
 void TFileListView::FitNameColumn()
@@ -66,12 +68,12 @@ void TFileListView::FitNameColumn()
     // no horizontal one follows, and takes the room a larger window gives.
     const int baseViewport = FBaseWidth - 2 * frameWidth();
     const int width = Columns[TRowListModel::Name].Width + viewport()->width() - baseViewport;
-    header()->resizeSection(TRowListModel::Name, std::max(MinimumNameWidth, width));
+    horizontalHeader()->resizeSection(TRowListModel::Name, std::max(MinimumNameWidth, width));
 }
 
 void TFileListView::SetUpColumns()
 {
-    QHeaderView* columns = header();
+    QHeaderView* columns = horizontalHeader();
     // A widget does not own its style: the view does, and its header, made
     // before it, goes first.
     auto* headerStyle = new THeaderStyle;
@@ -81,6 +83,7 @@ void TFileListView::SetUpColumns()
     columns->setStretchLastSection(false);
     columns->setSectionsMovable(false);
     columns->setSectionsClickable(false);
+    columns->setHighlightSections(false);
     for (int column = 0; column < TRowListModel::ColumnCount; ++column) {
         columns->resizeSection(column, Columns[column].Width);
         columns->setSectionResizeMode(column,
@@ -88,12 +91,54 @@ void TFileListView::SetUpColumns()
     }
 }
 
+void TFileListView::SetUpRows()
+{
+    // Every row is as high as one line of the list's font beside its star,
+    // so no row is ever asked for its height.
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(0);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    FitRowHeight();
+}
+
+void TFileListView::FitRowHeight()
+{
+    QStyleOptionViewItem row;
+    initViewItemOption(&row);
+    row.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    row.text = QStringLiteral("0");
+    row.decorationSize = iconSize();
+    verticalHeader()->setDefaultSectionSize(
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), this).height());
+}
+
+void TFileListView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FitRowHeight();
+    QTableView::changeEvent(event);
+}
+
+QModelIndex TFileListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Home and End go to the first and the last row, not along the row.
+    const int rows = model()->rowCount();
+    const int column = std::max(currentIndex().column(), 0);
+    if (action == MoveHome)
+        return model()->index(0, column);
+    if (action == MoveEnd)
+        return model()->index(rows - 1, column);
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void TFileListView::paintEvent(QPaintEvent* event)
 {
-    QTreeView::paintEvent(event);
+    QTableView::paintEvent(event);
     FPainted.clear();
     // A list emptied for a rescan may still be shown at its old length.
-    for (QModelIndex row = indexAt(QPoint(0, 0)); NameOf(row).has_value(); row = indexBelow(row)) {
+    for (QModelIndex row = indexAt(QPoint(0, 0)); NameOf(row).has_value();
+         row = row.siblingAtRow(row.row() + 1)) {
         const QRect place = visualRect(row);
         if (place.top() >= viewport()->height())
             break;
@@ -137,17 +182,17 @@ void TFileListView::mousePressEvent(QMouseEvent* event)
             scrollTo(target);
             QMouseEvent moved(event->type(), QPointF(at.x(), visualRect(target).center().y()),
                               event->globalPosition(), event->button(), event->buttons(), event->modifiers());
-            QTreeView::mousePressEvent(&moved);
+            QTableView::mousePressEvent(&moved);
             event->setAccepted(moved.isAccepted());
             return;
         }
     }
-    QTreeView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void TFileListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTreeView::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         emit Click();
 }

@@ -133,6 +133,46 @@ private slots:
         QCOMPARE(form.Remove->isVisible(), inMixList);
     }
 
+    void MovingKeysSelectWholeRows_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("Down") << 0 << QList<int>{Qt::Key_Down} << 0 << QStringList{"b.lbm"};
+        QTest::newRow("Up") << 2 << QList<int>{Qt::Key_Up} << 0 << QStringList{"b.lbm"};
+        QTest::newRow("End goes to the last row")
+            << 0 << QList<int>{Qt::Key_End} << 0 << QStringList{"c.lbm"};
+        QTest::newRow("Home goes to the first row")
+            << 2 << QList<int>{Qt::Key_Home} << 0 << QStringList{"a.lbm"};
+        QTest::newRow("Right and Down keep to whole rows")
+            << 0 << QList<int>{Qt::Key_Right, Qt::Key_Down} << 0 << QStringList{"b.lbm"};
+        QTest::newRow("Shift+End") << 1 << QList<int>{Qt::Key_End} << int(Qt::ShiftModifier)
+                                   << QStringList{"b.lbm", "c.lbm"};
+        QTest::newRow("Shift+Home") << 1 << QList<int>{Qt::Key_Home} << int(Qt::ShiftModifier)
+                                    << QStringList{"a.lbm", "b.lbm"};
+        QTest::newRow("Shift+Down twice") << 0 << QList<int>{Qt::Key_Down, Qt::Key_Down}
+                                          << int(Qt::ShiftModifier) << QStringList{"a.lbm", "b.lbm", "c.lbm"};
+    }
+
+    void MovingKeysSelectWholeRows()
+    {
+        QFETCH(int, from);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, selected);
+        TWindowFixture fixture(SourceFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickRow(form.Current_ListView, from);
+        for (const int key : keys)
+            Press(form.Current_ListView, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QStringList names;
+        for (const TFileRow& row : SelectedRows(form.FLists.Current))
+            names << QString::fromStdString(row.Name);
+        QCOMPARE(names, selected);
+        QCOMPARE(SelectedShown(form.Current_ListView), selected.size());
+    }
+
     void CtrlEnterMixesFromAnywhereInTheWindow_data()
     {
         QTest::addColumn<int>("key");
