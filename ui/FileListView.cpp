@@ -8,8 +8,11 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -26,6 +29,19 @@ constexpr TColumnLayout Columns[TRowListModel::ColumnCount] = {
 // Narrower than this, a window too small for the layout scrolls instead.
 constexpr int MinimumNameWidth = 120;
 
+// The keyboard's place is shown around the whole row, not around one cell.
+class TCellsWithoutFocus : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        cell.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, cell, index);
+    }
+};
+
 } // namespace
 
 TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect geometry, QWidget* parent)
@@ -38,6 +54,7 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
     connect(FModel, &TRowListModel::SelectionChangedByUser, this, &TFileListView::SelectItem);
     connect(FModel, &TRowListModel::MarksChanged, viewport(), qOverload<>(&QWidget::update));
 
+    setItemDelegate(new TCellsWithoutFocus(this));
     setShowGrid(false);
     setWordWrap(false);
     // Tab leaves the list, as it leaves any other control.
@@ -132,9 +149,19 @@ QModelIndex TFileListView::moveCursor(CursorAction action, Qt::KeyboardModifiers
     return QTableView::moveCursor(action, modifiers);
 }
 
+void TFileListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The focus is drawn around the whole row, and leaves the whole row.
+    for (const QModelIndex& row : {current, previous})
+        if (row.isValid())
+            viewport()->update(0, rowViewportPosition(row.row()), viewport()->width(), rowHeight(row.row()));
+}
+
 void TFileListView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
+    DrawRowFocus();
     FPainted.clear();
     // A list emptied for a rescan may still be shown at its old length.
     for (QModelIndex row = indexAt(QPoint(0, 0)); NameOf(row).has_value();
@@ -144,6 +171,26 @@ void TFileListView::paintEvent(QPaintEvent* event)
             break;
         FPainted.push_back({place.top(), place.bottom(), std::string(*NameOf(row))});
     }
+}
+
+void TFileListView::DrawRowFocus()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !(hasFocus() || viewport()->hasFocus()))
+        return;
+    QStyleOptionViewItem view;
+    initViewItemOption(&view);
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(view);
+    focus.state |= QStyle::State_KeyboardFocusChange;
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Normal : QPalette::Disabled;
+    focus.backgroundColor = palette().color(
+        group, selectionModel()->isRowSelected(current.row()) ? QPalette::Highlight : QPalette::Window);
+    const QRect cell = visualRect(current);
+    const QRect row(-horizontalOffset(), cell.top(), horizontalHeader()->length(), cell.height());
+    focus.rect = style()->visualRect(layoutDirection(), viewport()->rect(), row);
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter);
 }
 
 std::optional<std::string_view> TFileListView::NameOf(const QModelIndex& row) const

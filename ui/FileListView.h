@@ -39,6 +39,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // A press selects the row that was on the screen under the pointer, also
     // when the rows moved since (a folder still being listed sorts new rows
@@ -55,6 +56,7 @@ private:
     void SetUpColumns();
     void SetUpRows();
     void FitRowHeight();
+    void DrawRowFocus();
     void FitNameColumn();
     // The name of a shown row, while the list still holds it.
     std::optional<std::string_view> NameOf(const QModelIndex& row) const;

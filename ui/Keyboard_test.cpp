@@ -8,6 +8,7 @@
 #include "ui/RowListModel.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTest>
@@ -171,6 +172,27 @@ private slots:
             names << QString::fromStdString(row.Name);
         QCOMPARE(names, selected);
         QCOMPARE(SelectedShown(form.Current_ListView), selected.size());
+    }
+
+    // The keyboard's place is framed across every column of its row.
+    void TheKeyboardsRowIsFramedWhole()
+    {
+        TWindowFixture fixture(SourceFiles);
+        TFileListView* view = fixture.Form().Current_ListView;
+        ClickRow(view, 0);
+        // Ctrl+Down moves the keyboard's place without selecting.
+        Press(view, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(view->currentIndex().row(), 1);
+        QCOMPARE(SelectedShown(view), 1);
+        const QImage focused = view->viewport()->grab().toImage();
+        fixture.Form().Tag_Edit->setFocus();
+        QTRY_VERIFY(!view->hasFocus());
+        const QImage unfocused = view->viewport()->grab().toImage();
+        const int top = view->visualRect(view->currentIndex()).top();
+        for (int column = TRowListModel::Name; column <= TRowListModel::Date; ++column) {
+            const int x = view->columnViewportPosition(column) + view->columnWidth(column) / 2;
+            QVERIFY2(focused.pixel(x, top) != unfocused.pixel(x, top), qPrintable(QString::number(column)));
+        }
     }
 
     void CtrlEnterMixesFromAnywhereInTheWindow_data()
