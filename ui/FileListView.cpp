@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,6 +52,9 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
     setGeometry(geometry);
     setModel(FModel);
     FModel->SetSelectionModel(selectionModel());
+    // The header shows no selected columns, but it would still ask at every
+    // paint whether a column is selected, which looks at every selected row.
+    horizontalHeader()->setSelectionModel(new QItemSelectionModel(FModel, horizontalHeader()));
     connect(FModel, &TRowListModel::SelectionChangedByUser, this, &TFileListView::SelectItem);
     connect(FModel, &TRowListModel::MarksChanged, viewport(), qOverload<>(&QWidget::update));
 
