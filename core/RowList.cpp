@@ -239,7 +239,15 @@ std::vector<TFileRow> TRowList::Rows() const
 void TRowList::SetSelected(std::size_t position, bool selected)
 {
     Settle();
-    TEntry& entry = FEntries.at(position);
+    SetSettledSelected(position, selected);
+}
+
+void TRowList::SetSettledSelected(std::size_t position, bool selected)
+{
+    FinishAdding();
+    if (position >= FSortedCount)
+        throw std::out_of_range("row position out of range");
+    TEntry& entry = FEntries[position];
     if (entry.Selected == selected)
         return;
     FinishReaders();

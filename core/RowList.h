@@ -48,6 +48,9 @@ public:
     const TSharedRow& SettledRow(std::size_t position) const { return FEntries.at(position).Row; }
 
     void SetSelected(std::size_t position, bool selected);
+    // The same for a settled row: the position is one of the rows as last put
+    // in order, as a view shows them, whatever came in since.
+    void SetSettledSelected(std::size_t position, bool selected);
     void SelectAll();
     std::vector<std::size_t> SelectedPositions() const;
 

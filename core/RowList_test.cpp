@@ -123,6 +123,25 @@ TEST_F(RowListTest, SelectionFollowsRowsAndDeleteSelectedKeepsTheRest)
     EXPECT_TRUE(list.ContainsName("d"));
 }
 
+// A view shows the rows as last settled; what it selects there is the row it
+// showed, though rows came in since that sort before it.
+TEST_F(RowListTest, ASettledRowIsSelectedWhereTheViewShowedIt)
+{
+    PinLocale("C");
+    TRowList list;
+    for (const char* name : {"m", "n", "o"})
+        list.Add(Named(name));
+    list.Settle();
+    for (const char* name : {"a", "b", "c", "d"})
+        list.Add(Named(name));
+
+    list.SetSettledSelected(1, true);
+    EXPECT_EQ(list.SettledCount(), 3U);
+    EXPECT_EQ(list.SelectedPositions(), (std::vector<std::size_t>{5}));
+    EXPECT_EQ(SelectedRows(list).at(0).Name, "n");
+    EXPECT_THROW(list.SetSettledSelected(7, true), std::out_of_range);
+}
+
 TEST_F(RowListTest, DeleteAtPositionClearAndNameLookup)
 {
     PinLocale("C");

@@ -166,14 +166,34 @@ void TFileListView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
     DrawRowFocus();
-    FPainted.clear();
-    // A list emptied for a rescan may still be shown at its old length.
+    // What the screen shows now: the rows this paint reached, and where it
+    // did not (a row lit under the pointer repaints alone), what was painted
+    // there before. A list emptied for a rescan may still be shown at its old
+    // length.
+    std::vector<TPaintedRow> painted;
     for (QModelIndex row = indexAt(QPoint(0, 0)); NameOf(row).has_value();
          row = row.siblingAtRow(row.row() + 1)) {
         const QRect place = visualRect(row);
         if (place.top() >= viewport()->height())
             break;
-        FPainted.push_back({place.top(), place.bottom(), std::string(*NameOf(row))});
+        const std::string* before = event->region().intersects(place) ? nullptr
+                                                                      : PaintedNameAt(place.center().y());
+        painted.push_back(
+            {place.top(), place.bottom(), before != nullptr ? *before : std::string(*NameOf(row))});
+    }
+    FPainted = std::move(painted);
+}
+
+void TFileListView::scrollContentsBy(int dx, int dy)
+{
+    // The rows on the screen move with the pixels.
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    const int before = visualRect(top).top();
+    QTableView::scrollContentsBy(dx, dy);
+    const int moved = visualRect(top).top() - before;
+    for (TPaintedRow& row : FPainted) {
+        row.Top += moved;
+        row.Bottom += moved;
     }
 }
 
@@ -228,6 +248,9 @@ void TFileListView::mousePressEvent(QMouseEvent* event)
     const QModelIndex now = indexAt(at);
     const std::string* painted = PaintedNameAt(at.y());
     if (painted != nullptr && NameOf(now) && *NameOf(now) != *painted) {
+        // The painted row may have moved past the rows the view knows of:
+        // the view catches up with the list first.
+        FModel->Flush();
         if (const std::optional<int> row = RowNow(*painted)) {
             const QModelIndex target = model()->index(*row, 0);
             scrollTo(target);

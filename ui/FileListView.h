@@ -46,6 +46,7 @@ protected:
     // in between paints).
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -73,6 +74,6 @@ private:
     TRowList& FList;
     TRowListModel* FModel;
     int FBaseWidth = 0;
-    // The rows as last painted, top to bottom.
+    // The rows as the screen shows them, top to bottom.
     std::vector<TPaintedRow> FPainted;
 };

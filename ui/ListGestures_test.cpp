@@ -52,25 +52,42 @@ class TListGesturesTest : public QObject {
 private slots:
     // While a folder is being listed, new rows are sorted in between two
     // paints: a press selects the row the user saw under the pointer.
+    // Rows that sort above the painted ones, fewer and more than the view
+    // has shown so far, sorted in already or still waiting to be.
+    void APressSelectsTheRowPaintedUnderThePointer_data()
+    {
+        QTest::addColumn<QStringList>("arrived");
+        QTest::addColumn<bool>("sortedIn");
+        QTest::newRow("one row") << QStringList({"a.lbm"}) << true;
+        QTest::newRow("more rows than shown") << QStringList({"a1.lbm", "a2.lbm", "a3.lbm"}) << true;
+        QTest::newRow("rows not sorted in yet") << QStringList({"a1.lbm", "a2.lbm", "a3.lbm"}) << false;
+    }
+
     void APressSelectsTheRowPaintedUnderThePointer()
     {
+        QFETCH(QStringList, arrived);
+        QFETCH(bool, sortedIn);
         TWindowFixture fixture({{"b.lbm", Pattern(10, 1)}, {"c.lbm", Pattern(10, 2)}});
         TVantrel_Form& form = fixture.Form();
         TFileListView* view = form.Current_ListView;
         Settle();
         view->viewport()->repaint();
         const QRect firstRow = view->visualRect(view->model()->index(0, TRowListModel::Name));
-        form.FLists.Current.Add(TFileRow{"a.lbm", "1K", "", fixture.SourceFolder().toStdString()});
-        form.FLists.Current.Settle();
+        for (const QString& name : arrived)
+            form.FLists.Current.Add(
+                TFileRow{name.toStdString(), "1K", "", fixture.SourceFolder().toStdString()});
+        if (sortedIn)
+            form.FLists.Current.Settle();
 
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, firstRow.center());
         Settle();
 
         QCOMPARE(SelectedInList(form.FLists.Current), QStringList({"b.lbm"}));
         // Once painted, the rows are where they are drawn again.
+        view->scrollToTop();
         view->viewport()->repaint();
         ClickRow(view, 0);
-        QCOMPARE(SelectedInList(form.FLists.Current), QStringList({"a.lbm"}));
+        QCOMPARE(SelectedInList(form.FLists.Current), QStringList({arrived.front()}));
     }
 
     void AddCopiesTheSelectedRowsOnce()

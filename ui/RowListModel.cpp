@@ -277,11 +277,13 @@ void TRowListModel::WriteViewSelection(const QItemSelection& selected, const QIt
         return;
     {
         const TFlagScope syncing(FSyncingSelection);
+        // The view's rows are the list's settled ones, also while rows that
+        // came in since wait to be sorted in.
         const auto write = [this](const QItemSelection& ranges, bool state) {
             for (const QItemSelectionRange& range : ranges)
                 for (int row = range.top(); row <= range.bottom(); ++row)
-                    if (static_cast<std::size_t>(row) < FList.Count())
-                        FList.SetSelected(static_cast<std::size_t>(row), state);
+                    if (static_cast<std::size_t>(row) < FList.SettledCount())
+                        FList.SetSettledSelected(static_cast<std::size_t>(row), state);
         };
         write(deselected, false);
         write(selected, true);

@@ -448,6 +448,10 @@ void TVantrel_Form::ScanSource(std::uint64_t generation)
     ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex), FLists.Current,
                TScanHooks{.PumpEvents = [this, generation] { return PumpScanEvents(generation); },
                           .DateFormat = DateColumnText});
+    // Input given while the last rows came in is taken against the rows on
+    // the screen, before the list shows them all.
+    if (generation == FScanGeneration)
+        QCoreApplication::processEvents();
 }
 
 bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
@@ -462,6 +466,9 @@ bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
         // itself out, so that the window waits for only one of the two.
         QElapsedTimer showing;
         showing.start();
+        // Input that came meanwhile is taken first, against the rows the
+        // user saw when giving it.
+        QCoreApplication::processEvents();
         if (!FShowRowsSorted)
             FLists.Current.Settle();
         else

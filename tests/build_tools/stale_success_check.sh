@@ -21,20 +21,41 @@ printf three > images/c.lbm
 # Without quotes make starts glimpak-pack itself, with no shell between.
 printf 'res/MixImageText.txt:\n\t%s -y -q -o res --depfile pack.d images\n-include pack.d\n' "$pack" > Makefile
 
-# Starts make, and sends SIGTERM to the glimpak-pack it started once b.lbm
-# is being copied into its chunk; make must fail.
+# The state letter of process PID, "gone" once it has ended.
+state_of() {
+    local state
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2> /dev/null | cut -d' ' -f1)
+    [[ -n $state && $state != Z ]] && echo "$state" || echo gone
+}
+
+# Whether the stopped glimpak-pack PID is copying b.lbm: it has written some
+# of chunk 2 and still holds b.lbm open.
+copying_the_long_image() {
+    (($(stat -c %s res/MixImage_2.dat 2> /dev/null || echo 0) > 0)) &&
+        [[ -n $(find "/proc/$1/fd" -mindepth 1 -lname "$work/images/b.lbm" 2> /dev/null) ]]
+}
+
+# Starts make, and sends SIGTERM to the glimpak-pack it started while b.lbm
+# is being copied into its chunk; make must fail. glimpak-pack is stopped
+# (SIGSTOP) until it is seen in the middle of the copy, and the SIGTERM
+# comes before it goes on, so that it cannot end the copy first.
 make_stopped_in_the_long_image() {
     make > make.log 2>&1 &
-    local make_pid=$! pack_pid="" size=0
+    local make_pid=$! pack_pid=""
     until [[ -n $pack_pid ]]; do
         kill -0 "$make_pid" 2> /dev/null || fail "make ended before it started glimpak-pack: $(cat make.log)"
         pack_pid=$(pgrep -P "$make_pid" || true)
     done
-    until ((size > 0)); do
-        kill -0 "$pack_pid" 2> /dev/null || fail "glimpak-pack ended before the long image: $(cat make.log)"
-        size=$(stat -c %s res/MixImage_2.dat 2> /dev/null || echo 0)
+    while :; do
+        kill -STOP "$pack_pid" 2> /dev/null
+        until [[ $(state_of "$pack_pid") == T ]]; do
+            [[ $(state_of "$pack_pid") != gone ]] || fail "glimpak-pack ended before the long image: $(cat make.log)"
+        done
+        copying_the_long_image "$pack_pid" && break
+        kill -CONT "$pack_pid"
     done
     kill -TERM "$pack_pid"
+    kill -CONT "$pack_pid"
     if wait "$make_pid"; then
         fail "make succeeded although glimpak-pack was stopped: $(cat make.log)"
     fi

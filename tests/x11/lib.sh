@@ -72,7 +72,9 @@ shot() {
 stop_all() {
     local pid deadline
     for pid in ${APP_PID:-} ${A11Y_PID:-} ${WM_PID:-} ${X_PID:-} ${BUS_PID:-}; do
+        # One that a test holds stopped hears the signal once it goes on.
         kill "$pid" 2>/dev/null || true
+        kill -CONT "$pid" 2>/dev/null || true
         deadline=$((SECONDS + X11_TIMEOUT))
         until has_exited "$pid" || [ "$SECONDS" -ge "$deadline" ]; do
             sleep 0.05
@@ -96,17 +98,35 @@ start_x() {
     trap 'exit 1' TERM INT HUP
     export XDG_RUNTIME_DIR=$WORK/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$ARTEFACTS/xvfb.log" &
-    X_PID=$!
-    wait_alive "the X server" "$X_PID" "$ARTEFACTS/xvfb.log" test -s "$WORK/display" ||
-        fail_dead "the X server" "$ARTEFACTS/xvfb.log"
-    export DISPLAY=":$(head -n1 "$WORK/display")"
+    start_server || {
+        echo "the X server could not be reached, and is started once more; its log:" >&2
+        cat "$ARTEFACTS/xvfb.log" >&2
+        start_server
+    } || fail_dead "the X server" "$ARTEFACTS/xvfb.log"
     start_bus
     start_wm || {
         echo "openbox died on start, and is started once more; its log:" >&2
         cat "$ARTEFACTS/openbox.log" >&2
+        server_answers || fail_dead "the X server, under openbox," "$ARTEFACTS/xvfb.log"
         start_wm
     } || fail_dead openbox "$ARTEFACTS/openbox.log"
+}
+
+# Xvfb on a display of its own choosing, ready once a client is served on it;
+# false if it died first.
+start_server() {
+    [ -z "${X_PID:-}" ] || { kill "$X_PID" 2>/dev/null; wait "$X_PID" 2>/dev/null; } || true
+    rm -f "$WORK/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$ARTEFACTS/xvfb.log" &
+    X_PID=$!
+    wait_alive "the X server" "$X_PID" "$ARTEFACTS/xvfb.log" test -s "$WORK/display" || return 1
+    export DISPLAY=":$(head -n1 "$WORK/display")"
+    wait_alive "the X server to serve clients" "$X_PID" "$ARTEFACTS/xvfb.log" server_answers
+}
+
+server_answers() {
+    has_exited "$X_PID" && return 1
+    xdpyinfo >/dev/null 2>&1
 }
 
 # A session bus of the test's own that offers no services, so that no

@@ -148,6 +148,19 @@ case_drag_to_source() {
     SIZE=50 expect_output_of "$WORK/src" a.lbm c.lbm
 }
 
+# Whether window WINDOW's left edge is left of X on the screen; asked anew
+# at each poll of a wait.
+left_of() {
+    local origin
+    read -r -a origin < <(window_origin "$1")
+    [ -n "${origin[0]:-}" ] && [ "${origin[0]}" -lt "$2" ]
+}
+
+# Whether the file source has told COUNT drops that ended as ACTION.
+drops_told() {
+    [ "$(grep -c "dropped: $1" "$ARTEFACTS/source.log")" -eq "$2" ]
+}
+
 # Files dragged in from another program: neither list takes them, and
 # nothing selected in the lists moves.
 case_drop_from_outside() {
@@ -163,8 +176,7 @@ case_drop_from_outside() {
     wait_for "the file source" find_window "file source"
     local source
     source=$(find_window "file source")
-    wait_for "the file source to stand clear of the main window" test "$(
-        xwininfo -id "$source" | sed -n 's/.*Absolute upper-left X: *//p')" -lt 150
+    wait_for "the file source to stand clear of the main window" left_of "$source" 150
     shot "file-source"
     local target
     for target in "$(mix_row 2)" "$(source_row 2)"; do
@@ -179,7 +191,7 @@ case_drop_from_outside() {
     done
     # The drags did reach the lists, which took them as a copy (a file
     # manager deletes what it sees moved) and then did nothing with them.
-    wait_for "both drops" test "$(grep -c 'dropped: copy' "$ARTEFACTS/source.log")" -eq 2
+    wait_for "both drops" drops_told copy 2
     row_selected "$LIST_X" "$(source_row 1)" || fail "the source list lost its selection"
     row_selected "$LIST_X" "$(mix_row 0)" || fail "the mix list lost its selection"
     kill "$source_pid"
@@ -206,8 +218,7 @@ case_outside_drag_cursor() {
     wait_for "the file source" find_window "file source"
     local source
     source=$(find_window "file source")
-    wait_for "the file source to stand clear of the main window" bash -c \
-        "[ \"\$(xwininfo -id $source | sed -n 's/.*Absolute upper-left X: *//p')\" -lt 150 ]"
+    wait_for "the file source to stand clear of the main window" left_of "$source" 150
     xdotool mousemove --window "$source" 100 75 mousedown 1
     local step
     for step in 1 2 3 4 5 6 7 8 9 10; do
@@ -493,25 +504,46 @@ not() {
     ! "$@"
 }
 
+# As wait_for, with glimpak held stopped (SIGSTOP) but for a short turn
+# before each poll, in which it handles what came and copies only a few
+# blocks: so that however fast the machine copies, the long file is still in
+# hand when the wait is over, and a check made then holds.
+paced_wait() {
+    local what=$1 deadline=$((SECONDS + X11_TIMEOUT))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+        kill -CONT "$APP_PID"
+        settle
+        kill -STOP "$APP_PID"
+        wait_for "glimpak to stop" is_stopped "$APP_PID"
+    done
+}
+
 # During a long file the windows go on: Cancel is seen at once (the window
 # says it is cancelling) and takes effect after the file; both windows go
-# down and come back together.
+# down and come back together. Until Cancel is seen, glimpak runs only in
+# the turns of paced_wait.
 case_long_file() {
     start_long_file
+    kill -STOP "$APP_PID"
+    wait_for "glimpak to stop" is_stopped "$APP_PID"
     LABEL_LOOK=$(progress_label_look)
     xdotool windowminimize "$MAIN"
-    wait_for "the progress window to go down with the main window" is_minimised "$PROGRESS"
+    paced_wait "the progress window to go down with the main window" is_minimised "$PROGRESS"
     shot "minimised"
     [ "$(chunk_size)" -lt $((4 << 30)) ] || fail "the file was done before the windows went down"
     wmctrl -i -a "$MAIN"
-    wait_for "the main window to come back" is_shown "$MAIN"
-    wait_for "the progress window to come back with it" is_shown "$PROGRESS"
+    paced_wait "the main window to come back" is_shown "$MAIN"
+    paced_wait "the progress window to come back with it" is_shown "$PROGRESS"
     # Painted again while the file is still in hand.
-    wait_for "the progress window to be painted" label_as_at_start
+    paced_wait "the progress window to be painted" label_as_at_start
     xdotool mousemove --window "$PROGRESS" "${CANCEL[@]}" click 1
-    wait_for "Cancel to be seen" not label_as_at_start
+    paced_wait "Cancel to be seen" not label_as_at_start
+    echo "Cancel seen with $(($(chunk_size) >> 20)) MiB of the 4 GiB file copied"
     [ "$(chunk_size)" -lt $((4 << 30)) ] || fail "Cancel was seen only after the file"
     shot "cancelling"
+    kill -CONT "$APP_PID"
     # Put out of sight until the end, the main window comes back for it.
     xdotool windowminimize "$MAIN"
     wait_for "both to go down again" is_minimised "$PROGRESS"
@@ -746,12 +778,17 @@ case_captions_in_every_locale() {
 }
 
 # A taskbar that cannot show the Korean title still knows both windows as
-# GLIMPAK's: by their class, their icon name and their icon.
+# GLIMPAK's: by their class, their icon name and their icon. Each title is
+# given as UTF-8, for a window manager with a Korean font to show whole.
 case_windows_name_the_program() {
     make_long_run
     start_long_run
-    local window
+    local window title
     for window in "$MAIN" "$PROGRESS"; do
+        title=GLIMPAK
+        [ "$window" = "$PROGRESS" ] && title="진행 상태"
+        [ "$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] ||
+            fail "window $window is not titled \"$title\" in UTF-8: $(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME)"
         xprop -id "$window" WM_CLASS _NET_WM_ICON_NAME WM_ICON_NAME >"$ARTEFACTS/props-$window"
         grep -q '"glimpak", "GLIMPAK"' "$ARTEFACTS/props-$window" || fail "window $window has another class"
         grep -q '_NET_WM_ICON_NAME(UTF8_STRING) = "GLIMPAK"' "$ARTEFACTS/props-$window" ||
@@ -824,6 +861,120 @@ case_signal_during_run() {
         fail "the loader text does not match the $chunks chunks"
 }
 
+# The system calls of a folder listing (reading the folder, looking a file up
+# in it), by their numbers on this machine.
+listing_calls() {
+    case $(uname -m) in
+    x86_64) echo "217 262 332" ;; # getdents64 newfstatat statx
+    aarch64) echo "61 79 291" ;;
+    *) fail "the listing's system calls are not known on $(uname -m)" ;;
+    esac
+}
+
+is_stopped() {
+    [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f1)" = T ]
+}
+
+# glimpak's descriptor of the folder it lists, while it lists it.
+listing_descriptor() {
+    find "/proc/$APP_PID/fd" -mindepth 1 -lname "$WORK/src" -printf '%f\n' 2>/dev/null
+}
+
+is_listing() {
+    [ -n "$(listing_descriptor)" ]
+}
+
+# Whether glimpak's window thread is in a system call of the listing itself
+# (other parts of the window look files up too).
+in_listing_call() {
+    local call fd
+    read -r call fd _ <"/proc/$APP_PID/syscall"
+    [[ " $LISTING_CALLS " == *" $call "* ]] && [ "$((fd))" = "$(listing_descriptor)" ]
+}
+
+# Stops glimpak with SIGSTOP where its window thread is inside the listing's
+# own work, between two of the window's turns: what the window painted last
+# is then on the screen, and stays there until SIGCONT. False once the
+# listing is over.
+freeze_in_listing() {
+    while is_listing; do
+        kill -STOP "$APP_PID"
+        wait_for "glimpak to stop" is_stopped "$APP_PID"
+        in_listing_call && return 0
+        kill -CONT "$APP_PID"
+    done
+    return 1
+}
+
+# A row's name as the screen shows it, without its icon, as a checksum.
+row_name_look() {
+    main_window_look 200 14 244 $(($1 - 7))
+}
+
+# A 200,000-file folder, listed last file first, so that every time the
+# window shows the rows found so far, the new ones go in above the old.
+make_folder_listed_backwards() {
+    mkdir "$WORK/src"
+    seq -f '%06g.lbm' 0 199999 | (cd "$WORK/src" && xargs touch)
+    if [ "$(ls -U "$WORK/src" | sed -n 1p)" = 000000.lbm ]; then
+        rm -r "$WORK/src"
+        mkdir "$WORK/src"
+        seq -f '%06g.lbm' 0 199999 | tac | (cd "$WORK/src" && xargs touch)
+    fi
+    [ "$(ls -U "$WORK/src" | sed -n 1p)" = 199999.lbm ] || fail "the folder is not listed in the order it was made in"
+}
+
+# While the big folder is still being listed, each Ctrl+press on a row adds
+# the file the screen showed there at the press. The presses are made with
+# glimpak stopped, so that the screen cannot change under them, on rows from
+# the bottom up, so that a row's tooltip never covers the next one.
+case_press_while_loading() {
+    LISTING_CALLS=$(listing_calls)
+    make_folder_listed_backwards
+    start_glimpak "$WORK/src"
+    wait_for "the folder to be listed" is_listing
+    # glimpak takes the first Ctrl+press it hears tens of milliseconds late,
+    # once (seen also at rest), which would put it behind the window's next
+    # turns: one on the list's header comes first.
+    click_with ctrl "$LIST_X" 70
+    settle
+    local pressed=() look row=7 y origin
+    read -r -a origin < <(window_origin "$MAIN")
+    # Each press comes just after the window has shown new rows: so the
+    # rows it last sorted in are the rows on the screen, and a press read a
+    # little late is still read before the next showing.
+    while [ "${#pressed[@]}" -lt 8 ] &&
+        /usr/bin/python3 "$HERE/screen_change.py" $((origin[0] + 226)) $((origin[1] + 81)) 400 160 \
+            "$X11_TIMEOUT" "$APP_PID" "$WORK/src" &&
+        freeze_in_listing; do
+        y=$(source_row "$row")
+        look=$(row_name_look "$y")
+        if has_row "$row" && ! row_selected 600 "$y" && [[ " ${pressed[*]} " != *" $look "* ]]; then
+            pressed+=("$look")
+            shot "press-${#pressed[@]}"
+            move_to "$LIST_X" "$y"
+            xdotool keydown ctrl click 1 keyup ctrl
+            row=$((row == 1 ? 7 : row - 1))
+        fi
+        kill -CONT "$APP_PID"
+        settle
+    done
+    echo "${#pressed[@]} presses while the folder was listed"
+    [ "${#pressed[@]}" -ge 3 ] || fail "only ${#pressed[@]} presses while the folder was listed"
+    wait_for "the folder to be listed to its end" not is_listing
+    keys Return
+    wait_for "the Mixing button" mixing_offered
+    settle
+    shot "added"
+    local mixed=()
+    for row in $(seq 0 $((${#pressed[@]} - 1))); do
+        mixed+=("$(row_name_look "$(mix_row "$row")")")
+    done
+    is_white 234 "$(mix_row ${#pressed[@]})" || fail "more files were added than pressed"
+    [ "$(printf '%s\n' "${pressed[@]}" | sort)" = "$(printf '%s\n' "${mixed[@]}" | sort)" ] ||
+        fail "the files added are not those shown under the pointer at the presses"
+}
+
 # The accessibility bus of this test's own session bus, as a desktop starts
 # it for a screen reader.
 start_accessibility_bus() {
@@ -853,7 +1004,7 @@ fi
 
 # The long runs keep their files on tmpfs.
 case "$CASE" in
-cancel | signal_during_run | close_during_run | windows_name_the_program) X11_WORK_ROOT=/dev/shm ;;
+cancel | signal_during_run | close_during_run | windows_name_the_program | press_while_loading) X11_WORK_ROOT=/dev/shm ;;
 esac
 start_x
 "case_$CASE"
