@@ -162,7 +162,8 @@ private slots:
         // Whole within the column, beside the cell's margins.
         const QFontMetrics metrics(fixture.Form().Current_ListView->font());
         QVERIFY2(metrics.horizontalAdvance(text) <
-                     fixture.Form().Current_ListView->horizontalHeader()->sectionSize(TRowListModel::Date) - 6,
+                     fixture.Form().Current_ListView->horizontalHeader()->sectionSize(TRowListModel::Date) -
+                         6,
                  qPrintable(text));
     }
 
@@ -219,7 +220,8 @@ private slots:
         QTRY_VERIFY(full->verticalScrollBar()->isVisible());
         QVERIFY(!full->horizontalScrollBar()->isVisible());
         QCOMPARE(empty->horizontalHeader()->sectionSize(TRowListModel::Name), 250);
-        QCOMPARE(full->horizontalHeader()->sectionSize(TRowListModel::Name), 250 - full->verticalScrollBar()->width());
+        QCOMPARE(full->horizontalHeader()->sectionSize(TRowListModel::Name),
+                 250 - full->verticalScrollBar()->width());
 
         form.resize(840, 480);
         QTRY_COMPARE(empty->horizontalHeader()->sectionSize(TRowListModel::Name), 450);
