@@ -38,6 +38,7 @@ namespace {
 
 // How long a scan may keep the window from repainting.
 constexpr qint64 PumpIntervalMs = 15;
+constexpr qint64 HeldPumpMs = 100;
 // How often a scan shows the rows found so far, at the most: each showing
 // sorts the new rows into the list and lays the view out afresh, which costs
 // more as the list grows, so the wait after a showing is also kept to a few
@@ -445,13 +446,16 @@ void TVantrel_Form::ScanSource(std::uint64_t generation)
     FShowRowsWaitMs = ShowRowsIntervalMs;
     FShowRowsCostMs = 0;
     FShowRowsSorted = false;
+    FHeldTurnTaken = false;
     ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex), FLists.Current,
                TScanHooks{.PumpEvents = [this, generation] { return PumpScanEvents(generation); },
                           .DateFormat = DateColumnText});
     // Input given while the last rows came in is taken against the rows on
     // the screen, before the list shows them all.
-    if (generation == FScanGeneration)
+    if (generation == FScanGeneration) {
+        QGuiApplication::sync();
         QCoreApplication::processEvents();
+    }
 }
 
 bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
@@ -460,14 +464,21 @@ bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
         return false;
     if (FPumpClock.isValid() && FPumpClock.elapsed() < PumpIntervalMs)
         return true;
-    if (!FShowRowsClock.isValid() || FShowRowsClock.elapsed() >= FShowRowsWaitMs) {
+    // After the program was held (stopped, or starved of the processor),
+    // input given meanwhile may still be on its way from the display: one
+    // turn takes it before any new rows are shown.
+    const bool held = FPumpClock.isValid() && FPumpClock.elapsed() >= HeldPumpMs && !FHeldTurnTaken;
+    FHeldTurnTaken = held;
+    if (!held && (!FShowRowsClock.isValid() || FShowRowsClock.elapsed() >= FShowRowsWaitMs)) {
         // In two turns, each followed by the window's own: the rows are
         // sorted in first, then the view catches up with them and lays
         // itself out, so that the window waits for only one of the two.
         QElapsedTimer showing;
         showing.start();
         // Input that came meanwhile is taken first, against the rows the
-        // user saw when giving it.
+        // user saw when giving it; the round trip brings in what the
+        // display has sent so far.
+        QGuiApplication::sync();
         QCoreApplication::processEvents();
         if (!FShowRowsSorted)
             FLists.Current.Settle();

@@ -159,6 +159,7 @@ private:
     // newest was overtaken by a rescan from within its own event handling.
     std::uint64_t FScanGeneration = 0;
     QElapsedTimer FPumpClock;
+    bool FHeldTurnTaken = false;
     QElapsedTimer FShowRowsClock;
     qint64 FShowRowsWaitMs = 0;
     qint64 FShowRowsCostMs = 0;

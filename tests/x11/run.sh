@@ -939,6 +939,10 @@ case_press_while_loading() {
     click_with ctrl "$LIST_X" 70
     settle
     local pressed=() look row=7 y origin
+    # The pointer comes into the list before the first press, as a hand's
+    # does, so that the press is not also the list's first sight of it.
+    move_to "$LIST_X" "$(source_row "$row")"
+    settle
     read -r -a origin < <(window_origin "$MAIN")
     # Each press comes just after the window has shown new rows: so the
     # rows it last sorted in are the rows on the screen, and a press read a
@@ -972,7 +976,9 @@ case_press_while_loading() {
     done
     is_white 234 "$(mix_row ${#pressed[@]})" || fail "more files were added than pressed"
     [ "$(printf '%s\n' "${pressed[@]}" | sort)" = "$(printf '%s\n' "${mixed[@]}" | sort)" ] ||
-        fail "the files added are not those shown under the pointer at the presses"
+        fail "the files added are not those shown under the pointer at the presses:
+pressed: ${pressed[*]}
+added:   ${mixed[*]}"
 }
 
 # The accessibility bus of this test's own session bus, as a desktop starts
