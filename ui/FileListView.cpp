@@ -6,8 +6,14 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -24,24 +30,40 @@ constexpr TColumnLayout Columns[TRowListModel::ColumnCount] = {
 // Narrower than this, a window too small for the layout scrolls instead.
 constexpr int MinimumNameWidth = 120;
 
+// The keyboard's place is shown around the whole row, not around one cell.
+class TCellsWithoutFocus : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        cell.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, cell, index);
+    }
+};
+
 } // namespace
 
 TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect geometry, QWidget* parent)
-    : QTreeView(parent), FList(list), FModel(new TRowListModel(list, this))
+    : QTableView(parent), FList(list), FModel(new TRowListModel(list, this))
 {
     setObjectName(objectName);
     setGeometry(geometry);
     setModel(FModel);
     FModel->SetSelectionModel(selectionModel());
+    // The header shows no selected columns, but it would still ask at every
+    // paint whether a column is selected, which looks at every selected row.
+    horizontalHeader()->setSelectionModel(new QItemSelectionModel(FModel, horizontalHeader()));
     connect(FModel, &TRowListModel::SelectionChangedByUser, this, &TFileListView::SelectItem);
     connect(FModel, &TRowListModel::MarksChanged, viewport(), qOverload<>(&QWidget::update));
 
-    // A flat list: rows of one height let a view of 100,000 rows lay itself
-    // out without asking for every row.
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setItemDelegate(new TCellsWithoutFocus(this));
+    setShowGrid(false);
+    setWordWrap(false);
+    // Tab leaves the list, as it leaves any other control.
+    setTabKeyNavigation(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setIconSize(QSize(16, 16));
@@ -50,6 +72,7 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     SetUpColumns();
+    SetUpRows();
     FBaseWidth = geometry.width();
 }
 
@@ -57,7 +80,7 @@ bool TFileListView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Resize)
         FitNameColumn();
-    return QTreeView::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }
 
 void TFileListView::FitNameColumn()
@@ -66,12 +89,12 @@ void TFileListView::FitNameColumn()
     // no horizontal one follows, and takes the room a larger window gives.
     const int baseViewport = FBaseWidth - 2 * frameWidth();
     const int width = Columns[TRowListModel::Name].Width + viewport()->width() - baseViewport;
-    header()->resizeSection(TRowListModel::Name, std::max(MinimumNameWidth, width));
+    horizontalHeader()->resizeSection(TRowListModel::Name, std::max(MinimumNameWidth, width));
 }
 
 void TFileListView::SetUpColumns()
 {
-    QHeaderView* columns = header();
+    QHeaderView* columns = horizontalHeader();
     // A widget does not own its style: the view does, and its header, made
     // before it, goes first.
     auto* headerStyle = new THeaderStyle;
@@ -81,6 +104,7 @@ void TFileListView::SetUpColumns()
     columns->setStretchLastSection(false);
     columns->setSectionsMovable(false);
     columns->setSectionsClickable(false);
+    columns->setHighlightSections(false);
     for (int column = 0; column < TRowListModel::ColumnCount; ++column) {
         columns->resizeSection(column, Columns[column].Width);
         columns->setSectionResizeMode(column,
@@ -88,15 +112,67 @@ void TFileListView::SetUpColumns()
     }
 }
 
+void TFileListView::SetUpRows()
+{
+    // Every row is as high as one line of the list's font beside its star,
+    // so no row is ever asked for its height.
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(0);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    FitRowHeight();
+}
+
+void TFileListView::FitRowHeight()
+{
+    QStyleOptionViewItem row;
+    initViewItemOption(&row);
+    row.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    row.text = QStringLiteral("0");
+    row.decorationSize = iconSize();
+    verticalHeader()->setDefaultSectionSize(
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), this).height());
+}
+
+void TFileListView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FitRowHeight();
+    QTableView::changeEvent(event);
+}
+
+QModelIndex TFileListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Home and End go to the first and the last row, not along the row.
+    const int rows = model()->rowCount();
+    const int column = std::max(currentIndex().column(), 0);
+    if (action == MoveHome)
+        return model()->index(0, column);
+    if (action == MoveEnd)
+        return model()->index(rows - 1, column);
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void TFileListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The focus is drawn around the whole row, and leaves the whole row.
+    for (const QModelIndex& row : {current, previous})
+        if (row.isValid())
+            viewport()->update(0, rowViewportPosition(row.row()), viewport()->width(), rowHeight(row.row()));
+}
+
 void TFileListView::paintEvent(QPaintEvent* event)
 {
-    QTreeView::paintEvent(event);
+    QTableView::paintEvent(event);
+    DrawRowFocus();
     // What the screen shows now: the rows this paint reached, and where it
     // did not (a row lit under the pointer repaints alone), what was painted
     // there before. A list emptied for a rescan may still be shown at its old
     // length.
     std::vector<TPaintedRow> painted;
-    for (QModelIndex row = indexAt(QPoint(0, 0)); NameOf(row).has_value(); row = indexBelow(row)) {
+    for (QModelIndex row = indexAt(QPoint(0, 0)); NameOf(row).has_value();
+         row = row.siblingAtRow(row.row() + 1)) {
         const QRect place = visualRect(row);
         if (place.top() >= viewport()->height())
             break;
@@ -113,12 +189,32 @@ void TFileListView::scrollContentsBy(int dx, int dy)
     // The rows on the screen move with the pixels.
     const QModelIndex top = indexAt(QPoint(0, 0));
     const int before = visualRect(top).top();
-    QTreeView::scrollContentsBy(dx, dy);
+    QTableView::scrollContentsBy(dx, dy);
     const int moved = visualRect(top).top() - before;
     for (TPaintedRow& row : FPainted) {
         row.Top += moved;
         row.Bottom += moved;
     }
+}
+
+void TFileListView::DrawRowFocus()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !(hasFocus() || viewport()->hasFocus()))
+        return;
+    QStyleOptionViewItem view;
+    initViewItemOption(&view);
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(view);
+    focus.state |= QStyle::State_KeyboardFocusChange;
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Normal : QPalette::Disabled;
+    focus.backgroundColor = palette().color(
+        group, selectionModel()->isRowSelected(current.row()) ? QPalette::Highlight : QPalette::Window);
+    const QRect cell = visualRect(current);
+    const QRect row(-horizontalOffset(), cell.top(), horizontalHeader()->length(), cell.height());
+    focus.rect = style()->visualRect(layoutDirection(), viewport()->rect(), row);
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter);
 }
 
 std::optional<std::string_view> TFileListView::NameOf(const QModelIndex& row) const
@@ -160,17 +256,17 @@ void TFileListView::mousePressEvent(QMouseEvent* event)
             scrollTo(target);
             QMouseEvent moved(event->type(), QPointF(at.x(), visualRect(target).center().y()),
                               event->globalPosition(), event->button(), event->buttons(), event->modifiers());
-            QTreeView::mousePressEvent(&moved);
+            QTableView::mousePressEvent(&moved);
             event->setAccepted(moved.isAccepted());
             return;
         }
     }
-    QTreeView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void TFileListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTreeView::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         emit Click();
 }

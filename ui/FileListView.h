@@ -2,7 +2,7 @@
 
 #include "core/RowList.h"
 
-#include <QTreeView>
+#include <QTableView>
 
 #include <optional>
 #include <string>
@@ -14,7 +14,9 @@ class TRowListModel;
 // A report-style file list over a TRowList: fixed columns, the star before
 // every name, multiple selection, and drags that only ever copy between the
 // program's own lists. What a drop does is left to whoever listens.
-class TFileListView : public QTreeView {
+// A table, not a tree: rows of one fixed height are placed without a layout
+// item per row, so a million rows show and reset at once.
+class TFileListView : public QTableView {
     Q_OBJECT
 
 public:
@@ -36,6 +38,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // A press selects the row that was on the screen under the pointer, also
     // when the rows moved since (a folder still being listed sorts new rows
     // in between paints).
@@ -50,6 +55,9 @@ protected:
 
 private:
     void SetUpColumns();
+    void SetUpRows();
+    void FitRowHeight();
+    void DrawRowFocus();
     void FitNameColumn();
     // The name of a shown row, while the list still holds it.
     std::optional<std::string_view> NameOf(const QModelIndex& row) const;

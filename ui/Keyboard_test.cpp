@@ -8,6 +8,7 @@
 #include "ui/RowListModel.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTest>
@@ -131,6 +132,67 @@ private slots:
         QCOMPARE(SelectedShown(view), 3);
         QCOMPARE(form.AddFile->isVisible(), !inMixList);
         QCOMPARE(form.Remove->isVisible(), inMixList);
+    }
+
+    void MovingKeysSelectWholeRows_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("Down") << 0 << QList<int>{Qt::Key_Down} << 0 << QStringList{"b.lbm"};
+        QTest::newRow("Up") << 2 << QList<int>{Qt::Key_Up} << 0 << QStringList{"b.lbm"};
+        QTest::newRow("End goes to the last row")
+            << 0 << QList<int>{Qt::Key_End} << 0 << QStringList{"c.lbm"};
+        QTest::newRow("Home goes to the first row")
+            << 2 << QList<int>{Qt::Key_Home} << 0 << QStringList{"a.lbm"};
+        QTest::newRow("Right and Down keep to whole rows")
+            << 0 << QList<int>{Qt::Key_Right, Qt::Key_Down} << 0 << QStringList{"b.lbm"};
+        QTest::newRow("Shift+End") << 1 << QList<int>{Qt::Key_End} << int(Qt::ShiftModifier)
+                                   << QStringList{"b.lbm", "c.lbm"};
+        QTest::newRow("Shift+Home") << 1 << QList<int>{Qt::Key_Home} << int(Qt::ShiftModifier)
+                                    << QStringList{"a.lbm", "b.lbm"};
+        QTest::newRow("Shift+Down twice") << 0 << QList<int>{Qt::Key_Down, Qt::Key_Down}
+                                          << int(Qt::ShiftModifier) << QStringList{"a.lbm", "b.lbm", "c.lbm"};
+    }
+
+    void MovingKeysSelectWholeRows()
+    {
+        QFETCH(int, from);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, selected);
+        TWindowFixture fixture(SourceFiles);
+        TVantrel_Form& form = fixture.Form();
+        ClickRow(form.Current_ListView, from);
+        for (const int key : keys)
+            Press(form.Current_ListView, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QStringList names;
+        for (const TFileRow& row : SelectedRows(form.FLists.Current))
+            names << QString::fromStdString(row.Name);
+        QCOMPARE(names, selected);
+        QCOMPARE(SelectedShown(form.Current_ListView), selected.size());
+    }
+
+    // The keyboard's place is framed across every column of its row.
+    void TheKeyboardsRowIsFramedWhole()
+    {
+        TWindowFixture fixture(SourceFiles);
+        TFileListView* view = fixture.Form().Current_ListView;
+        ClickRow(view, 0);
+        // Ctrl+Down moves the keyboard's place without selecting.
+        Press(view, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(view->currentIndex().row(), 1);
+        QCOMPARE(SelectedShown(view), 1);
+        const QImage focused = view->viewport()->grab().toImage();
+        fixture.Form().Tag_Edit->setFocus();
+        QTRY_VERIFY(!view->hasFocus());
+        const QImage unfocused = view->viewport()->grab().toImage();
+        const int top = view->visualRect(view->currentIndex()).top();
+        for (int column = TRowListModel::Name; column <= TRowListModel::Date; ++column) {
+            const int x = view->columnViewportPosition(column) + view->columnWidth(column) / 2;
+            QVERIFY2(focused.pixel(x, top) != unfocused.pixel(x, top), qPrintable(QString::number(column)));
+        }
     }
 
     void CtrlEnterMixesFromAnywhereInTheWindow_data()

@@ -93,7 +93,7 @@ private slots:
     {
         TWindowFixture fixture({});
         TFileListView* view = fixture.Form().Current_ListView;
-        QHeaderView* header = view->header();
+        QHeaderView* header = view->horizontalHeader();
         const QImage heading = header->grab().toImage();
         const int sizeLeft = header->sectionViewportPosition(TRowListModel::Size);
         const int sizeRight = sizeLeft + header->sectionSize(TRowListModel::Size);
@@ -162,7 +162,8 @@ private slots:
         // Whole within the column, beside the cell's margins.
         const QFontMetrics metrics(fixture.Form().Current_ListView->font());
         QVERIFY2(metrics.horizontalAdvance(text) <
-                     fixture.Form().Current_ListView->header()->sectionSize(TRowListModel::Date) - 6,
+                     fixture.Form().Current_ListView->horizontalHeader()->sectionSize(TRowListModel::Date) -
+                         6,
                  qPrintable(text));
     }
 
@@ -218,11 +219,12 @@ private slots:
         const TFileListView* full = form.Current_ListView;
         QTRY_VERIFY(full->verticalScrollBar()->isVisible());
         QVERIFY(!full->horizontalScrollBar()->isVisible());
-        QCOMPARE(empty->header()->sectionSize(TRowListModel::Name), 250);
-        QCOMPARE(full->header()->sectionSize(TRowListModel::Name), 250 - full->verticalScrollBar()->width());
+        QCOMPARE(empty->horizontalHeader()->sectionSize(TRowListModel::Name), 250);
+        QCOMPARE(full->horizontalHeader()->sectionSize(TRowListModel::Name),
+                 250 - full->verticalScrollBar()->width());
 
         form.resize(840, 480);
-        QTRY_COMPARE(empty->header()->sectionSize(TRowListModel::Name), 450);
+        QTRY_COMPARE(empty->horizontalHeader()->sectionSize(TRowListModel::Name), 450);
         QVERIFY(!full->horizontalScrollBar()->isVisible());
     }
 

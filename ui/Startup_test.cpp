@@ -88,7 +88,7 @@ private slots:
         const QStringList headers = {"이 름", "크 기", "날 짜", "폴 더"};
         const int widths[] = {250, 67, 96, 0};
         for (const TFileListView* view : {fixture.Form().Current_ListView, fixture.Form().Mix_ListView}) {
-            const QHeaderView* header = view->header();
+            const QHeaderView* header = view->horizontalHeader();
             for (int column = 0; column < headers.size(); ++column) {
                 QCOMPARE(view->model()->headerData(column, Qt::Horizontal).toString(), headers[column]);
                 QCOMPARE(header->sectionSize(column), widths[column]);

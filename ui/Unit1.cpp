@@ -618,7 +618,9 @@ void TVantrel_Form::AddAllMouseUp()
 {
     Light(AddAll, AddAll_On, false);
     FLists.SelectAll(&FLists.Current);
-    AddSelectionToMix(&FLists.Current);
+    FLists.StartAddingSelectedToMix(&FLists.Current);
+    // The first slice waits for the source list to show itself all selected.
+    QMetaObject::invokeMethod(this, &TVantrel_Form::AddMoreToMix, Qt::QueuedConnection);
 }
 
 void TVantrel_Form::AddSelectionToMix(const TRowList* from)

@@ -65,8 +65,8 @@ def press(button):
     actions.doAction(names.index("Press"))
 
 
-def cells(tree):
-    return [node.name for node in walk(tree) if node.getRoleName() == "table cell"]
+def cells(table):
+    return [node.name for node in walk(table) if node.getRoleName() == "table cell"]
 
 
 def control_name(node):
@@ -92,8 +92,8 @@ def main():
         ("text", "용량(kb) (Chunk size in kilobytes)"),
         ("list", "원본 폴더 (Source folder)"),
         ("list", "출력 폴더 (Output folder)"),
-        ("tree", "원본 파일 (Source files)"),
-        ("tree", "믹싱할 파일 (Files to mix)"),
+        ("table", "원본 파일 (Source files)"),
+        ("table", "믹싱할 파일 (Files to mix)"),
     }
     for role, name in sorted(named):
         if find(frame, role, name) is None:
@@ -107,8 +107,8 @@ def main():
     if buttons:
         fail(f"buttons offered before a list was used: {buttons}")
 
-    source = find(frame, "tree", "원본 파일 (Source files)")
-    mix = find(frame, "tree", "믹싱할 파일 (Files to mix)")
+    source = find(frame, "table", "원본 파일 (Source files)")
+    mix = find(frame, "table", "믹싱할 파일 (Files to mix)")
     names = cells(source)
     if row not in names:
         fail(f"the source list shows {names}")
