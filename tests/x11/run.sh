@@ -148,6 +148,21 @@ case_drag_to_source() {
     SIZE=50 expect_output_of "$WORK/src" a.lbm c.lbm
 }
 
+# A file manager's stand-in, offering c.lbm for dragging, in its own window
+# (SOURCE) clear of the main one.
+start_file_source() {
+    "$FILE_DRAG_SOURCE" "$WORK/src/c.lbm" >"$ARTEFACTS/source.log" 2>&1 &
+    SOURCE_PID=$!
+    wait_for "the file source" find_window "file source"
+    SOURCE=$(find_window "file source")
+    wait_for "the file source to stand clear of the main window" left_of "$SOURCE" 150
+}
+
+stop_file_source() {
+    kill "$SOURCE_PID"
+    wait "$SOURCE_PID" 2>/dev/null || true
+}
+
 # Whether window WINDOW's left edge is left of X on the screen; asked anew
 # at each poll of a wait.
 left_of() {
@@ -171,22 +186,17 @@ case_drop_from_outside() {
     wait_for "the Mixing button" mixing_offered
     click_at "$LIST_X" "$(source_row 1)"
     click_at "$LIST_X" "$(mix_row 0)"
-    "$FILE_DRAG_SOURCE" "$WORK/src/c.lbm" >"$ARTEFACTS/source.log" 2>&1 &
-    local source_pid=$!
-    wait_for "the file source" find_window "file source"
-    local source
-    source=$(find_window "file source")
-    wait_for "the file source to stand clear of the main window" left_of "$source" 150
+    start_file_source
     shot "file-source"
     local target
     for target in "$(mix_row 2)" "$(source_row 2)"; do
-        xdotool mousemove --window "$source" 100 75 mousedown 1
+        xdotool mousemove --window "$SOURCE" 100 75 mousedown 1
         local step
         for step in 1 2 3 4 5 6 7 8 9 10; do
-            xdotool mousemove --window "$source" $((100 + step * 10)) 75
-            settle "$source"
+            xdotool mousemove --window "$SOURCE" $((100 + step * 10)) 75
+            settle "$SOURCE"
         done
-        drag_steps_to "$LIST_X" "$target" "$source"
+        drag_steps_to "$LIST_X" "$target" "$SOURCE"
         shot "dropped"
     done
     # The drags did reach the lists, which took them as a copy (a file
@@ -194,8 +204,7 @@ case_drop_from_outside() {
     wait_for "both drops" drops_told copy 2
     row_selected "$LIST_X" "$(source_row 1)" || fail "the source list lost its selection"
     row_selected "$LIST_X" "$(mix_row 0)" || fail "the mix list lost its selection"
-    kill "$source_pid"
-    wait "$source_pid" 2>/dev/null || true
+    stop_file_source
     activate_main
     click_at "${MIXING[@]}"
     expect_completion
@@ -213,16 +222,11 @@ cursor_is() {
 case_outside_drag_cursor() {
     make_sprites
     start_glimpak "$WORK/src"
-    "$FILE_DRAG_SOURCE" "$WORK/src/c.lbm" >"$ARTEFACTS/source.log" 2>&1 &
-    local source_pid=$!
-    wait_for "the file source" find_window "file source"
-    local source
-    source=$(find_window "file source")
-    wait_for "the file source to stand clear of the main window" left_of "$source" 150
-    xdotool mousemove --window "$source" 100 75 mousedown 1
+    start_file_source
+    xdotool mousemove --window "$SOURCE" 100 75 mousedown 1
     local step
     for step in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove --window "$source" $((100 + step * 10)) 75
+        xdotool mousemove --window "$SOURCE" $((100 + step * 10)) 75
     done
     wait_for "the drag to begin" cursor_is not-allowed
     local place
@@ -240,8 +244,7 @@ case_outside_drag_cursor() {
     done
     xdotool mouseup 1
     wait_for "the drag to end" grep -q "dropped: none" "$ARTEFACTS/source.log"
-    kill "$source_pid"
-    wait "$source_pid" 2>/dev/null || true
+    stop_file_source
 }
 
 # Pure red pixels on the screen in a box below and right of a point of the
