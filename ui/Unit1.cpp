@@ -38,6 +38,7 @@ namespace {
 
 // How long a scan may keep the window from repainting.
 constexpr qint64 PumpIntervalMs = 15;
+// A gap between two pumps this long means the program was held.
 constexpr qint64 HeldPumpMs = 100;
 // How often a scan shows the rows found so far, at the most: each showing
 // sorts the new rows into the list and lays the view out afresh, which costs
@@ -48,6 +49,15 @@ constexpr qint64 ShowRowsCostShare = 4;
 // How many rows of the other list one turn of adding to the mix list looks
 // at: some 5 to 15 ms.
 constexpr std::size_t AddTurnRows = 65536;
+
+// Handles the input given so far, against the rows on the screen: the round
+// trip to the display brings in what it has sent, even while the program was
+// held and its event reader had yet to read it.
+void TakeInputGivenSoFar()
+{
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+}
 
 QString Art(const char* name)
 {
@@ -452,10 +462,8 @@ void TVantrel_Form::ScanSource(std::uint64_t generation)
                           .DateFormat = DateColumnText});
     // Input given while the last rows came in is taken against the rows on
     // the screen, before the list shows them all.
-    if (generation == FScanGeneration) {
-        QGuiApplication::sync();
-        QCoreApplication::processEvents();
-    }
+    if (generation == FScanGeneration)
+        TakeInputGivenSoFar();
 }
 
 bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
@@ -476,10 +484,8 @@ bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
         QElapsedTimer showing;
         showing.start();
         // Input that came meanwhile is taken first, against the rows the
-        // user saw when giving it; the round trip brings in what the
-        // display has sent so far.
-        QGuiApplication::sync();
-        QCoreApplication::processEvents();
+        // user saw when giving it.
+        TakeInputGivenSoFar();
         if (!FShowRowsSorted)
             FLists.Current.Settle();
         else
