@@ -1,3 +1,4 @@
+#include "core/Disk.h"
 #include "ui/GlimpakApplication.h"
 #include "ui/GlimpakWindows.h"
 #include "ui/MessageBoxDialogs.h"
@@ -65,6 +66,8 @@ bool NoDisplay()
 
 int main(int argc, char** argv)
 {
+    // Before anything opens a file: Qt opens fonts and sockets early.
+    Disk::PrepareStandardStreams();
     if (argc > 1)
         return Answer(argv[1]);
     if (NoDisplay()) {

@@ -252,7 +252,9 @@ private:
 // command line, since argv is in the ANSI code page there).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Standard output and error carry UTF-8 and their line ends as written, on a
-// console too.
+// console too. A standard input, output or error that the program was started
+// with closed is opened on the null device, so that no file opened later takes
+// its number and a message meant for the terminal never goes into an output.
 void PrepareStandardStreams();
 // The collation (the packing order) and the formats of numbers and times
 // follow the user's locale; LC_ALL, LC_COLLATE or LANG of C, POSIX or

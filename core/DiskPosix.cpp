@@ -575,7 +575,14 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
     return std::vector<std::string>(argv, argv + argc);
 }
 
-void PrepareStandardStreams() {}
+void PrepareStandardStreams()
+{
+    // In ascending order, so that each open takes the lowest free number:
+    // the one found closed.
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
 
 void UseUserLocale()
 {

@@ -768,6 +768,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
 
 void PrepareStandardStreams()
 {
+    // A stream started closed needs nothing: no file opened later takes the
+    // place of a standard handle here.
     SetConsoleOutputCP(CP_UTF8);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);

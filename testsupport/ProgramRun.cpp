@@ -232,6 +232,25 @@ TProgramResult RunPackWithFileSizeLimit(const std::vector<std::string>& argument
     return RunPackLimited(command, RLIMIT_FSIZE, bytes);
 }
 
+TProgramResult RunPackWithStreamsClosed(const std::vector<std::string>& arguments,
+                                        const std::string& workFolder, const std::vector<int>& closed)
+{
+    TCommand command(arguments, workFolder);
+    TTempDir capture;
+    const std::string outPath = capture / "out";
+    const std::string errPath = capture / "err";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        RedirectOutputs(outPath, errPath);
+        for (const int fd : closed)
+            close(fd);
+        command.Exec();
+    }
+    int waitStatus = 0;
+    waitpid(pid, &waitStatus, 0);
+    return TProgramResult{StatusOf(waitStatus), ReadFile(outPath), ReadFile(errPath)};
+}
+
 TRunningPack::TRunningPack(const std::vector<std::string>& arguments, const std::string& workFolder)
 {
     TCommand command(arguments, workFolder);

@@ -40,6 +40,12 @@ TProgramResult RunPackWithMemoryLimit(const std::vector<std::string>& arguments,
 TProgramResult RunPackWithFileSizeLimit(const std::vector<std::string>& arguments,
                                         const std::string& workFolder, std::size_t bytes);
 
+// As RunPack, with the standard streams whose numbers are in closed (0 to 2)
+// closed when the program starts, as by "<&- >&- 2>&-"; what it writes to
+// the others is captured. POSIX only.
+TProgramResult RunPackWithStreamsClosed(const std::vector<std::string>& arguments,
+                                        const std::string& workFolder, const std::vector<int>& closed);
+
 // The program started as RunPack starts it, left running.
 class TRunningPack {
 public:

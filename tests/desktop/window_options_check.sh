@@ -57,5 +57,20 @@ env -u DISPLAY "$glimpak" --help > /dev/full 2> /dev/null
 status=$?
 [ "$status" = 1 ] || fail "glimpak --help > /dev/full: exit status $status, wanted 1"
 
+# Started with its standard streams closed, it opens them on /dev/null before
+# Qt opens anything, so that no file of Qt's takes their numbers.
+(cd "$work" && exec env QT_QPA_PLATFORM=offscreen "$glimpak" <&- >&- 2>&-) &
+pid=$!
+for _ in $(seq 200); do
+    [ -e /proc/$pid/fd/0 ] && [ -e /proc/$pid/fd/1 ] && [ -e /proc/$pid/fd/2 ] && break
+    sleep 0.05
+done
+for fd in 0 1 2; do
+    target=$(readlink /proc/$pid/fd/$fd)
+    [ "$target" = /dev/null ] || fail "glimpak started with its streams closed has $target as descriptor $fd"
+done
+kill -KILL $pid
+wait $pid 2> /dev/null
+
 [ "$failures" = 0 ] || exit 1
 echo "glimpak answers --help and --version and refuses the rest, without a display"
