@@ -25,37 +25,40 @@ std::string LinkTarget(const std::string& folder, const std::string& target)
     return JoinPath(folder, target);
 }
 
+// Names of the program's standard output.
+bool IsStandardOutput(const std::string& path)
+{
+    return path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
+}
+
+// Why a file that make or ninja reads back cannot be a stream.
+const char* const NotReadBack = "make and ninja read it back from a file, not from a pipe or standard output";
+
 } // namespace
 
-TCompanionFile::TCompanionFile(std::string path) : FPath(std::move(path))
+TCompanionFile::TCompanionFile(std::string path, TTakes takes) : FPath(std::move(path)), FTakes(takes)
 {
-    if (FPath == "-" || FPath == "/dev/stdout") {
-        const Disk::TStatus opened = Disk::OpenStandardOutput(FStream);
-        Disk::TEntry entry;
-        if (!opened.Ok() || !Disk::StatOpen(FStream, entry).Ok())
-            throw TGlimpakError("Cannot write file " + FPath, opened.Reason());
-        FId = entry.Id;
-        return;
-    }
     Resolve();
+}
+
+void TCompanionFile::Fail(const std::string& reason) const
+{
+    throw TGlimpakError("Cannot write file " + FPath, reason);
 }
 
 void TCompanionFile::Resolve()
 {
-    const auto fail = [this](const std::string& reason) -> void {
-        throw TGlimpakError("Cannot write file " + FPath, reason);
-    };
-    if (NamesAnOpenFile(FPath)) {
-        OpenStream(FolderPart(FPath), NamePart(FPath));
-        return;
-    }
     std::string path = FPath;
     for (int links = 0; links <= MostLinks; ++links) {
+        if (IsStandardOutput(path)) {
+            OpenStandardOutput();
+            return;
+        }
         const std::string folder = FolderPart(path);
         FName = NamePart(path);
         if (const Disk::TStatus opened = Disk::OpenFolderForLookup(folder.empty() ? "." : folder, FFolder);
             !opened.Ok())
-            fail(opened.Reason());
+            Fail(opened.Reason());
         Disk::TEntry entry;
         if (Disk::StatOpen(FFolder, entry).Ok())
             FFolderId = entry.Id;
@@ -63,28 +66,60 @@ void TCompanionFile::Resolve()
         if (found.NotFound())
             return;
         if (!found.Ok())
-            fail(found.Reason());
+            Fail(found.Reason());
+        // The name of an open file, given or led to by a link, is what it
+        // opens to, which only the system can follow; and so is a link that
+        // leads to a pipe or a device by any way.
+        const bool openFile = NamesAnOpenFile(path);
+        if (entry.Kind == Disk::TKind::Link || openFile) {
+            Disk::TEntry followed;
+            const bool seen = Disk::StatAt(FFolder, FName, true, followed).Ok();
+            if (openFile || (seen && Disk::IsSpecial(followed.Kind))) {
+                OpenStream(folder, FName, seen ? followed.Kind : Disk::TKind::Unknown);
+                return;
+            }
+        }
         if (entry.Kind == Disk::TKind::Link) {
             std::string target;
             if (const Disk::TStatus read = Disk::ReadLinkAt(FFolder, FName, target); !read.Ok())
-                fail(read.Reason());
+                Fail(read.Reason());
             path = LinkTarget(folder, target);
             continue;
         }
-        if (Disk::IsStream(entry.Kind)) {
-            OpenStream(folder, FName);
+        if (Disk::IsSpecial(entry.Kind)) {
+            OpenStream(folder, FName, entry.Kind);
             return;
         }
         if (entry.Kind != Disk::TKind::File)
-            fail(Disk::WhyNotAFile(entry.Kind));
+            Fail(Disk::WhyNotAFile(entry.Kind));
         FId = entry.Id;
         return;
     }
-    fail(Disk::TooManyLinks().Reason());
+    Fail(Disk::TooManyLinks().Reason());
 }
 
-void TCompanionFile::OpenStream(const std::string& folder, const std::string& name)
+void TCompanionFile::OpenStandardOutput()
 {
+    if (FTakes == TTakes::FilesOnly)
+        Fail(NotReadBack);
+    Disk::WritesIntoClosedPipesFail();
+    const Disk::TStatus opened = Disk::OpenStandardOutput(FStream);
+    Disk::TEntry entry;
+    if (!opened.Ok() || !Disk::StatOpen(FStream, entry).Ok())
+        Fail(opened.Reason());
+    FId = entry.Id;
+}
+
+// Opens what the name leads to for writing into it as it is; kind is what
+// the name was seen to lead to, Unknown where it could not be seen.
+void TCompanionFile::OpenStream(const std::string& folder, const std::string& name, Disk::TKind kind)
+{
+    if (Disk::IsSpecial(kind) && !Disk::IsStream(kind))
+        Fail(Disk::WhyNotAFile(kind));
+    if (kind == Disk::TKind::Pipe && FTakes == TTakes::FilesOnly)
+        Fail(NotReadBack);
+    // A reader that quits is a failed write, which the run reports.
+    Disk::WritesIntoClosedPipesFail();
     Disk::TEntry entry;
     Disk::TStatus opened = Disk::OpenFolderForLookup(folder.empty() ? "." : folder, FFolder);
     if (opened.Ok())
@@ -92,7 +127,7 @@ void TCompanionFile::OpenStream(const std::string& folder, const std::string& na
     if (opened.Ok())
         opened = Disk::StatOpen(FStream, entry);
     if (!opened.Ok())
-        throw TGlimpakError("Cannot write file " + FPath, opened.Reason());
+        Fail(opened.Reason());
     FId = entry.Id;
     FFolderId.reset();
 }
@@ -109,19 +144,39 @@ bool TCompanionFile::Write(const std::string& bytes, const std::function<bool()>
 {
     if (FStream.IsOpen())
         return WriteStream(bytes, stopped);
-    // Short, so that a name that is valid stays valid with it.
-    const std::string base = "." + Disk::ProcessTag() + ".glimpak";
-    std::string temporary = base;
     Disk::THandle file;
-    Disk::TStatus created;
-    for (int tries = 1; (created = Disk::CreateAt(FFolder, temporary, file)).Taken(); ++tries)
-        temporary = base + std::to_string(tries);
-    if (!created.Ok())
-        throw TGlimpakError("Cannot write file " + FPath, created.Reason());
+    const std::string temporary = CreateTemporary(file);
     TReplacedFile replaced(FFolder, TOutputFile(std::move(file), FPath), temporary, FName, FPath);
     replaced.File().Write(bytes.data(), bytes.size());
     replaced.PutInPlace();
     return true;
+}
+
+// A new file under a short temporary name beside the final one, its name
+// returned.
+std::string TCompanionFile::CreateTemporary(Disk::THandle& file) const
+{
+    // Short, so that a name that is valid stays valid with it.
+    const std::string base = "." + Disk::ProcessTag() + ".glimpak";
+    std::string temporary = base;
+    Disk::TStatus created;
+    for (int tries = 1; (created = Disk::CreateAt(FFolder, temporary, file)).Taken(); ++tries)
+        temporary = base + std::to_string(tries);
+    if (!created.Ok())
+        Fail(created.Reason());
+    return temporary;
+}
+
+// Made and removed again: held through the run, a temporary would outlive a
+// run that is killed.
+void TCompanionFile::TryWriting() const
+{
+    if (FStream.IsOpen())
+        return;
+    Disk::THandle file;
+    const std::string temporary = CreateTemporary(file);
+    file.Close();
+    Disk::RemoveAt(FFolder, temporary);
 }
 
 bool TCompanionFile::WriteStream(const std::string& bytes, const std::function<bool()>& stopped) const
@@ -137,7 +192,7 @@ bool TCompanionFile::WriteStream(const std::string& bytes, const std::function<b
         if (status.Interrupted() && stopped())
             return false;
         if (!status.Ok() && !status.Interrupted())
-            throw TGlimpakError("Cannot write file " + FPath, status.Reason());
+            Fail(status.Reason());
         done += written;
     }
     return true;

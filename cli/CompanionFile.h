@@ -13,14 +13,22 @@
 // "-" and "/dev/stdout" are standard output. A symbolic link is followed: the file it leads to
 // is replaced and the link stays. A pipe or a character device is written
 // into as it is, and so is a name of an open file ("/dev/fd/63" from a
-// shell's ">(...)"). A regular file, or a new one, is written whole under a
-// short temporary name beside it and renamed over it in one step.
+// shell's ">(...)"), named or led to by a link. A regular file, or a new one,
+// is written whole under a short temporary name beside it and renamed over it
+// in one step.
 class TCompanionFile {
 public:
+    // What the file may be: a build tool reads some back from a file.
+    enum class TTakes { FilesAndStreams, FilesOnly };
+
     // Throws TGlimpakError "Cannot write file PATH" with the system's reason
     // for a name that cannot be written: a folder, a socket, a block device,
-    // a missing folder, a loop of links.
-    explicit TCompanionFile(std::string path);
+    // a missing folder, a loop of links; for FilesOnly also standard output
+    // and a pipe.
+    TCompanionFile(std::string path, TTakes takes);
+    // Makes sure that a file to be written whole can be, before the run:
+    // throws "Cannot write file PATH" where its folder may not be written.
+    void TryWriting() const;
 
     const std::string& Path() const { return FPath; }
     // The identity of the file the name leads to, when there is one.
@@ -40,10 +48,14 @@ public:
 
 private:
     void Resolve();
-    void OpenStream(const std::string& folder, const std::string& name);
+    [[noreturn]] void Fail(const std::string& reason) const;
+    void OpenStandardOutput();
+    void OpenStream(const std::string& folder, const std::string& name, Disk::TKind kind);
+    std::string CreateTemporary(Disk::THandle& file) const;
     bool WriteStream(const std::string& bytes, const std::function<bool()>& stopped) const;
 
     std::string FPath;
+    TTakes FTakes;
     std::string FName;
     Disk::THandle FFolder;
     Disk::THandle FStream;

@@ -235,9 +235,9 @@ void RefuseSourceAsCompanion(const TJob& job, const TCompanionFile& file, const 
 void OpenCompanions(TJob& job)
 {
     if (!job.Options.ManifestPath.empty())
-        job.Manifest.emplace(job.Options.ManifestPath);
+        job.Manifest.emplace(job.Options.ManifestPath, TCompanionFile::TTakes::FilesAndStreams);
     if (!job.Options.DepfilePath.empty())
-        job.Depfile.emplace(job.Options.DepfilePath);
+        job.Depfile.emplace(job.Options.DepfilePath, TCompanionFile::TTakes::FilesOnly);
     if (job.Manifest && job.Depfile && job.Manifest->SameFileAs(*job.Depfile))
         throw TGlimpakError("'--manifest' and '--depfile' name the same file " + job.Depfile->Path());
     for (const auto& [file, role] :
@@ -246,6 +246,10 @@ void OpenCompanions(TJob& job)
             RefuseOutputAsCompanion(job, **file, role);
             RefuseSourceAsCompanion(job, **file, role);
         }
+    // Last: it changes the folder of the file, which a refusal leaves alone.
+    for (const std::optional<TCompanionFile>* file : {&job.Manifest, &job.Depfile})
+        if (*file)
+            (*file)->TryWriting();
 }
 
 TPacking Packing(const TJob& job, TChunkPlan chunks)

@@ -190,4 +190,25 @@ TEST_F(PackPermissionTest, OutputThatMayNotBeWrittenStopsTheRunWithTheFileNamed)
     }
 }
 
+TEST_F(PackPermissionTest, ACompanionInAFolderThatMayNotBeWrittenIsRefusedBeforeTheRun)
+{
+    const std::string folder = work / "read-only";
+    MakeFolder(folder);
+    WriteFile(folder + "/old.d", "old depfile");
+    Chmod(folder, 0555);
+    for (const std::string option : {"--manifest", "--depfile"})
+        for (const std::string name : {"new.json", "old.d"}) {
+            SCOPED_TRACE(option + " " + name);
+            FreshOutput();
+            const std::string path = "read-only/" + name;
+            const TProgramResult run = RunPack({"--yes", "--out", "out", option, path, "src"}, work.Path());
+            EXPECT_EQ(run.Status, 1);
+            EXPECT_EQ(run.Err,
+                      "glimpak-pack: Cannot write file " + path + ": " + std::strerror(EACCES) + "\n");
+            EXPECT_TRUE(Listing(out).empty()) << "refused before the run";
+            EXPECT_EQ(Listing(folder), (TListing{{"old.d", "file:old depfile"}}));
+        }
+    Chmod(folder, 0755);
+}
+
 } // namespace

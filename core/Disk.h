@@ -187,6 +187,9 @@ std::string ProcessTag();
 // From now on a write past the file size limit (ulimit -f) fails with its
 // reason instead of ending the program.
 void WritesPastLimitFail();
+// From now on a write into a pipe whose reader has gone fails with its
+// reason ("Broken pipe") instead of ending the program without a word.
+void WritesIntoClosedPipesFail();
 // The current folder's absolute path.
 TStatus CurrentFolder(std::string& path);
 

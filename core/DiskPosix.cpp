@@ -406,6 +406,11 @@ void WritesPastLimitFail()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+void WritesIntoClosedPipesFail()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
 TStatus CurrentFolder(std::string& path)
 {
     std::vector<char> buffer(256);

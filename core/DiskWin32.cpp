@@ -556,6 +556,11 @@ void WritesPastLimitFail()
     // Windows has no limit of file sizes that ends a program.
 }
 
+void WritesIntoClosedPipesFail()
+{
+    // A write into a pipe nobody reads fails here already.
+}
+
 TStatus CurrentFolder(std::string& path)
 {
     std::wstring buffer(MAX_PATH, L'\0');
