@@ -211,4 +211,26 @@ TEST_F(PackPermissionTest, ACompanionInAFolderThatMayNotBeWrittenIsRefusedBefore
     Chmod(folder, 0755);
 }
 
+TEST_F(PackPermissionTest, AFolderThatMayBeWrittenButNotListedIsStillLocked)
+{
+    const TProgramResult earlier = RunPack({"--yes", "--out", "out", "src"}, work.Path());
+    ASSERT_EQ(earlier.Status, 0) << earlier.Err;
+    const std::string chunk = ReadFile(out + "/MixImage_1.dat");
+    Chmod(out, 0333);
+    // The first run holds the folder while it asks about the old output.
+    TProgramResult second;
+    const auto runMeanwhile = [&] { second = RunPack({"--yes", "--out", "out", "src"}, work.Path()); };
+    const TProgramResult first = RunPackOnTerminal(
+        {"--out", "out", "src"}, work.Path(),
+        {{.Prompt = "(y/n) ", .Answer = "y", .Interrupt = false, .Signal = 0, .Meanwhile = runMeanwhile},
+         {"(y/n) ", "y"}});
+    EXPECT_EQ(second.Status, 1);
+    EXPECT_EQ(second.Err, "glimpak-pack: Another run is already writing into " + out + "\n");
+    EXPECT_EQ(first.Status, 0) << first.Out;
+    Chmod(out, 0755);
+    const TListing after = Listing(out);
+    EXPECT_EQ(after.size(), 2u) << "the lock file goes with the run";
+    EXPECT_EQ(ReadFile(out + "/MixImage_1.dat"), chunk);
+}
+
 } // namespace

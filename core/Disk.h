@@ -139,7 +139,9 @@ TStatus OpenFolderForLookup(const std::string& path, THandle& folder);
 // fails with the system's reason.
 TStatus CreateFolders(const std::string& path);
 // Exclusive and non-blocking; held until the handle is closed. Busy() when
-// another process holds it.
+// another process holds it. A folder opened for lookup alone (one that may be
+// written but not listed) is locked through a file in it, ".glimpak-lock",
+// made for the purpose and removed as the lock is let go.
 TStatus LockFolder(const THandle& folder);
 
 // Kind, size, access time and identity of a name in the folder.

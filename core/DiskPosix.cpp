@@ -25,6 +25,9 @@ namespace Disk {
 
 struct THandleAccess {
     static int Fd(const THandle& handle) { return static_cast<int>(handle.FNative); }
+    // A lock file that holds the folder's lock.
+    static void Hold(const THandle& handle, int fd) { handle.FHeld = fd; }
+    static void LetGo(const THandle& handle);
     static THandle Made(int fd)
     {
         THandle handle;
@@ -176,6 +179,22 @@ int WhyTaken(int dirFd, const char* name)
 
 } // namespace
 
+// The file that locks a folder opened only to look names up in (one that
+// may be written but not listed), which cannot be locked itself; every run
+// that may list the folder looks for it too.
+constexpr const char* LockFileName = ".glimpak-lock";
+
+// Its name goes first: a run that opened the file meanwhile then finds that
+// its lock holds a file of no name, and makes another.
+void THandleAccess::LetGo(const THandle& handle)
+{
+    if (handle.FHeld == THandle::Closed)
+        return;
+    unlinkat(Fd(handle), LockFileName, 0);
+    close(static_cast<int>(handle.FHeld));
+    handle.FHeld = THandle::Closed;
+}
+
 bool TStatus::NotFound() const
 {
     return FCode == ENOENT;
@@ -213,28 +232,35 @@ std::string TStatus::Reason() const
 
 THandle::~THandle()
 {
+    THandleAccess::LetGo(*this);
     if (IsOpen())
         close(Fd(*this));
 }
 
-THandle::THandle(THandle&& other) noexcept : FNative(other.FNative), FPath(std::move(other.FPath))
+THandle::THandle(THandle&& other) noexcept
+    : FNative(other.FNative), FPath(std::move(other.FPath)), FHeld(other.FHeld)
 {
     other.FNative = Closed;
+    other.FHeld = Closed;
 }
 
 THandle& THandle::operator=(THandle&& other) noexcept
 {
     if (this != &other) {
+        THandleAccess::LetGo(*this);
         if (IsOpen())
             close(Fd(*this));
         FNative = other.FNative;
+        FHeld = other.FHeld;
         other.FNative = Closed;
+        other.FHeld = Closed;
     }
     return *this;
 }
 
 TStatus THandle::Close()
 {
+    THandleAccess::LetGo(*this);
     const int fd = Fd(*this);
     FNative = Closed;
     // After EINTR the descriptor is gone on Linux; retrying could close another.
@@ -271,13 +297,60 @@ TStatus CreateFolders(const std::string& path)
     }
 }
 
-TStatus LockFolder(const THandle& folder)
+namespace {
+
+// 0, or why the lock was not taken.
+int LockNow(int fd)
 {
     int result = 0;
     do
-        result = flock(Fd(folder), LOCK_EX | LOCK_NB);
+        result = flock(fd, LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
-    return Result(result == 0);
+    return result == 0 ? 0 : errno;
+}
+
+bool StillNamedAs(int fd, int folderFd, const char* name)
+{
+    struct stat held {};
+    struct stat named {};
+    return fstat(fd, &held) == 0 && fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+TStatus LockThroughFile(const THandle& folder)
+{
+    for (;;) {
+        const int file = openat(Fd(folder), LockFileName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (file < 0)
+            return LastError();
+        if (const int failed = LockNow(file); failed != 0) {
+            close(file);
+            return TStatus(failed);
+        }
+        if (StillNamedAs(file, Fd(folder), LockFileName)) {
+            THandleAccess::Hold(folder, file);
+            return TStatus();
+        }
+        close(file);
+    }
+}
+
+} // namespace
+
+TStatus LockFolder(const THandle& folder)
+{
+    // A folder opened for lookup alone takes no lock of its own.
+    if (const int failed = LockNow(Fd(folder)); failed != 0)
+        return failed == EBADF ? LockThroughFile(folder) : TStatus(failed);
+    const int file = openat(Fd(folder), LockFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0)
+        return TStatus();
+    const int failed = LockNow(file);
+    close(file);
+    if (failed != EWOULDBLOCK)
+        return TStatus();
+    flock(Fd(folder), LOCK_UN);
+    return TStatus(failed);
 }
 
 TStatus StatAt(const THandle& folder, const std::string& name, bool followLinks, TEntry& entry)

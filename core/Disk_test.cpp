@@ -200,6 +200,27 @@ TEST_F(DiskTest, AFolderIsLockedByOneHandleAtATime)
     EXPECT_TRUE(Disk::OpenFolderForLookup(dir.Path(), lookup).Ok());
 }
 
+TEST_F(DiskTest, AFolderOpenedForLookupIsLockedThroughAFileInIt)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows locks a folder by a semaphore named after it, not through a file";
+#else
+    // As a folder that may be written but not listed is opened.
+    Disk::THandle lookup;
+    ASSERT_TRUE(Disk::OpenFolderForLookup(dir.Path(), lookup).Ok());
+    ASSERT_TRUE(Disk::LockFolder(lookup).Ok());
+    Disk::THandle other;
+    ASSERT_TRUE(Disk::OpenFolderForLookup(dir.Path(), other).Ok());
+    EXPECT_TRUE(Disk::LockFolder(other).Busy());
+    EXPECT_TRUE(Disk::LockFolder(folder).Busy()) << "a handle that may list the folder finds the lock too";
+    lookup = Disk::THandle();
+    Disk::TEntry entry;
+    EXPECT_FALSE(Disk::StatAt(folder, ".glimpak-lock", false, entry).Ok()) << "the lock file goes with it";
+    EXPECT_TRUE(Disk::LockFolder(other).Ok()) << "the folder's own handle let go when it found the lock";
+    EXPECT_TRUE(Disk::LockFolder(folder).Busy());
+#endif
+}
+
 TEST_F(DiskTest, AnOpenFileKnowsWhenItLosesItsName)
 {
 #ifdef _WIN32

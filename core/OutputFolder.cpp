@@ -12,7 +12,7 @@ TOutputFolder::TOutputFolder(std::string path) : FPath(std::move(path)), FAside(
     Disk::WritesPastLimitFail();
     Disk::TStatus opened = Disk::OpenFolder(FPath, FFolder);
     // A folder one may write into but not list is still a place for output;
-    // it is neither listed nor locked then.
+    // it is not listed then, and locked through a file in it.
     if (opened.Denied())
         opened = Disk::OpenFolderForLookup(FPath, FFolder);
     if (!opened.Ok())
