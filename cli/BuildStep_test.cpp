@@ -574,8 +574,11 @@ TEST_F(BuildStepTest, FilesFromTakesSourcesOneALineOrEndedByNul)
         WriteFile(JoinPath(src, name), name);
     WriteFile(work / "lines", "src/b.lbm\n\nsrc/a.lbm\n");
     WriteFile(work / "ended-by-nul", "src/" + odd + '\0' + "src/a.lbm" + '\0');
+    WriteFile(work / "more-lines", "src/skipped.lbm\n");
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
         {{"--files-from=lines"}, {"src/a.lbm", "src/b.lbm"}},
+        // Each list is taken, one after the other.
+        {{"--files-from=lines", "--files-from=more-lines"}, {"src/a.lbm", "src/b.lbm", "src/skipped.lbm"}},
         {{"--files-from", "lines", "src/" + odd}, {"src/" + odd, "src/a.lbm", "src/b.lbm"}},
         {{"-0", "--files-from=ended-by-nul"}, {"src/" + odd, "src/a.lbm"}},
     };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 
 namespace {
@@ -42,4 +43,23 @@ std::vector<std::string> ReadFilesFrom(const std::string& path, bool nullSeparat
     if (file.bad())
         CannotRead(path, errno);
     return names;
+}
+
+std::vector<std::string> ReadFilesFrom(const std::vector<std::string>& paths, bool nullSeparated)
+{
+    std::vector<std::string> names;
+    for (const std::string& path : paths) {
+        std::vector<std::string> listed = ReadFilesFrom(path, nullSeparated);
+        names.insert(names.end(), std::make_move_iterator(listed.begin()),
+                     std::make_move_iterator(listed.end()));
+    }
+    return names;
+}
+
+std::string NoneListedText(const std::vector<std::string>& paths)
+{
+    std::string text;
+    for (const std::string& path : paths)
+        text += (text.empty() ? "--files-from " : " and --files-from ") + path;
+    return text + (paths.size() == 1 ? " lists none" : " list none");
 }

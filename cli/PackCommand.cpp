@@ -563,12 +563,10 @@ int Run(TJob& job)
 std::vector<std::string> SourceArguments(const TPackOptions& options)
 {
     std::vector<std::string> sources = options.Sources;
-    if (!options.FilesFrom.empty()) {
-        const std::vector<std::string> listed = ReadFilesFrom(options.FilesFrom, options.NullSeparated);
-        sources.insert(sources.end(), listed.begin(), listed.end());
-    }
+    const std::vector<std::string> listed = ReadFilesFrom(options.FilesFrom, options.NullSeparated);
+    sources.insert(sources.end(), listed.begin(), listed.end());
     if (sources.empty())
-        throw TUsageError("no SOURCE given (--files-from " + options.FilesFrom + " lists none)");
+        throw TUsageError("no SOURCE given (" + NoneListedText(options.FilesFrom) + ")");
     return sources;
 }
 

@@ -243,6 +243,11 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         {{"--files-from=missing"},
          "cannot read 'missing' (--files-from): " + std::string(std::strerror(ENOENT))},
         {{"--files-from=" + NullDevice()}, "no SOURCE given (--files-from " + NullDevice() + " lists none)"},
+        {{"--files-from=" + NullDevice(), "--files-from", NullDevice()},
+         "no SOURCE given (--files-from " + NullDevice() + " and --files-from " + NullDevice() +
+             " list none)"},
+        {{"--files-from=-", "--files-from=" + NullDevice(), "--files-from=-"},
+         "option '--files-from=-' given twice: standard input is read only once"},
         // Abbreviations: one that fits one option is that option, as in getopt.
         {{"--s=5", "images"}, "option '--s' is ambiguous; possibilities: '--size' '--strict'"},
         {{"images", "--depfile-t"}, "option '--depfile-target' requires an argument"},

@@ -6,6 +6,7 @@
 #include "cli/UsageError.h"
 #include "core/Version.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -180,6 +181,15 @@ void CheckAmbiguous(const std::string& argument)
     throw TUsageError("unrecognized option '" + argument + "'");
 }
 
+// Every list is taken, in the order given; standard input can be read once.
+void AddFilesFrom(TPackOptions& options, const std::string& path)
+{
+    if (path == "-" &&
+        std::find(options.FilesFrom.begin(), options.FilesFrom.end(), path) != options.FilesFrom.end())
+        throw TUsageError("option '--files-from=-' given twice: standard input is read only once");
+    options.FilesFrom.push_back(path);
+}
+
 void CheckCombination(const TPackOptions& options, bool formatGiven)
 {
     if (options.Sources.empty() && options.FilesFrom.empty())
@@ -264,7 +274,7 @@ TPackOptions ParseArguments(int argc, char* const argv[])
             options.Order = ParseOrder(optarg);
             break;
         case oiFilesFrom:
-            options.FilesFrom = NonEmpty(optarg, "files-from");
+            AddFilesFrom(options, NonEmpty(optarg, "files-from"));
             break;
         case '0':
             options.NullSeparated = true;
@@ -316,7 +326,7 @@ std::string HelpText()
            "      --order=ORDER    name order: locale (default, as the window sorts) or\n"
            "                       bytes (the same on every machine)\n"
            "      --files-from=FILE  take further SOURCEs from FILE, one a line (- for\n"
-           "                       standard input)\n"
+           "                       standard input); may be given more than once\n"
            "  -0, --null           the names in --files-from end with NUL, not a line end\n"
            "      --plan           show which file goes into which chunk, at which offset\n"
            "                       and length, and each chunk's fill; write nothing\n"

@@ -25,8 +25,8 @@ struct TPackOptions {
     std::string DepfileTarget; // empty: the loader text
     bool ListOutputs = false;  // name every file a run would write, write nothing
     TOrder Order = TOrder::Locale;
-    std::string FilesFrom;      // empty: none; "-": standard input
-    bool NullSeparated = false; // the FilesFrom list is separated by NUL bytes
+    std::vector<std::string> FilesFrom; // each list, in order; "-": standard input
+    bool NullSeparated = false;         // the FilesFrom lists are separated by NUL bytes
     bool Prune = false;
     bool Strict = false;
     std::string JavaClass;            // empty: the fragment MixImageText.txt
