@@ -16,6 +16,7 @@
 #include <cstring>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -543,6 +544,47 @@ TEST_F(BuildStepTest, ListOutputsNamesEveryFileTheRunWritesAndWritesNothing)
     }
     for (const auto& [name, entry] : Listing(work / "new/res"))
         EXPECT_EQ(named.count(name), 1u) << name << " was written but not listed";
+}
+
+TEST_F(BuildStepTest, ListOutputsNamesFilesNotStreamsNorDevices)
+{
+    WriteFile(JoinPath(src, "a.lbm"), Pattern(600, 1));
+    const std::string files = JoinPath("out", "MixImage_1.dat") + "\n" + JoinPath("out", "MixImageText.txt") +
+                              "\n";
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Options;
+        std::function<void()> Prepare = [] {};
+    };
+    const std::vector<TCase> cases = {
+        {"standard output", {"--manifest=-"}},
+        {"standard output by name", {"--manifest=/dev/stdout", "--depfile=/dev/fd/1"}},
+#ifndef _WIN32 // devices, named pipes and links are POSIX's here
+        {"the null device", {"--manifest", NullDevice(), "--depfile", NullDevice()}},
+        {"a named pipe",
+         {"--manifest=m.pipe"},
+         [&] { ASSERT_EQ(mkfifo((work / "m.pipe").c_str(), 0644), 0); }},
+        {"a link to standard output",
+         {"--manifest=m.json"},
+         [&] { ASSERT_EQ(symlink("/dev/stdout", (work / "m.json").c_str()), 0); }},
+        {"a link to a link to the null device",
+         {"--manifest=m2.json"},
+         [&] {
+             ASSERT_EQ(symlink("m.null", (work / "m2.json").c_str()), 0);
+             ASSERT_EQ(symlink("/dev/null", (work / "m.null").c_str()), 0);
+         }},
+#endif
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Prepare();
+        std::vector<std::string> arguments = {"--list-outputs", "-o", "out"};
+        arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+        arguments.push_back("src");
+        const TProgramResult listed = RunPack(arguments, work.Path());
+        EXPECT_EQ(listed.Status, 0) << listed.Err;
+        EXPECT_EQ(listed.Out, files);
+    }
 }
 
 TEST_F(BuildStepTest, TheDepfileNamesOneTargetTheLoaderTextOrTheOneGiven)

@@ -98,6 +98,34 @@ void TCompanionFile::Resolve()
     Fail(Disk::TooManyLinks().Reason());
 }
 
+bool TCompanionFile::LeadsToAFile(const std::string& given)
+{
+    std::string path = given;
+    for (int links = 0; links <= MostLinks; ++links) {
+        if (IsStandardOutput(path) || NamesAnOpenFile(path))
+            return false;
+        Disk::TEntry entry;
+        // None yet, or a fault the run names.
+        if (!Disk::Stat(path, false, entry).Ok())
+            return true;
+        if (entry.Kind != Disk::TKind::Link)
+            return !Disk::IsSpecial(entry.Kind);
+        // A link to no file yet leads to the file the run makes.
+        if (!Disk::Stat(path, true, entry).Ok())
+            return true;
+        if (Disk::IsSpecial(entry.Kind))
+            return false;
+        const std::string folder = FolderPart(path);
+        Disk::THandle lookup;
+        std::string target;
+        if (!Disk::OpenFolderForLookup(folder.empty() ? "." : folder, lookup).Ok() ||
+            !Disk::ReadLinkAt(lookup, NamePart(path), target).Ok())
+            return true;
+        path = LinkTarget(folder, target);
+    }
+    return true;
+}
+
 void TCompanionFile::OpenStandardOutput()
 {
     if (FTakes == TTakes::FilesOnly)

@@ -26,6 +26,10 @@ public:
     // a missing folder, a loop of links; for FilesOnly also standard output
     // and a pipe.
     TCompanionFile(std::string path, TTakes takes);
+    // Whether the path leads, through any links, to a file of its own or to
+    // none yet, which a run would write whole: not to standard output, an
+    // open descriptor, a pipe or a device. Opens nothing.
+    static bool LeadsToAFile(const std::string& path);
     // Makes sure that a file to be written whole can be, before the run:
     // throws "Cannot write file PATH" where its folder may not be written.
     void TryWriting() const;

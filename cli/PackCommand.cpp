@@ -26,6 +26,7 @@
 #include "cli/PackingJson.h"
 #include "core/Path.h"
 #include "cli/PlanText.h"
+#include "cli/RunOutputs.h"
 #include "core/PrintableText.h"
 #include "core/RunAborted.h"
 #include "cli/SourceRows.h"
@@ -252,6 +253,13 @@ void OpenCompanions(TJob& job)
             (*file)->TryWriting();
 }
 
+std::vector<std::string> Outputs(const TJob& job, const TChunkPlan& plan)
+{
+    return RunOutputs([&job](const std::string& name) { return job.GivenOutputPath(name); },
+                      plan.ChunkLengths.size(), job.LoaderName, job.Options.ManifestPath,
+                      job.Options.DepfilePath);
+}
+
 TPacking Packing(const TJob& job, TChunkPlan chunks)
 {
     TPacking packing{job.Sources.Rows, std::move(chunks), job.ChunkSize, job.OutputFolder, {}};
@@ -260,6 +268,7 @@ TPacking Packing(const TJob& job, TChunkPlan chunks)
     packing.GivenOutputPath = [&job](const std::string& name) { return job.GivenOutputPath(name); };
     packing.GivenSource = [&job](std::size_t position) { return job.Sources.GivenPath(position); };
     packing.LoaderName = job.LoaderName;
+    packing.Outputs = Outputs(job, packing.Chunks);
     return packing;
 }
 
@@ -574,12 +583,8 @@ std::vector<std::string> SourceArguments(const TPackOptions& options)
 // build's byproducts and its clean rule.
 void ListOutputs(const TJob& job, const TChunkPlan& plan)
 {
-    for (std::size_t n = 1; n <= plan.ChunkLengths.size(); ++n)
-        std::cout << job.GivenOutputPath(ChunkName(static_cast<std::int32_t>(n))) << '\n';
-    std::cout << job.GivenOutputPath(job.LoaderName) << '\n';
-    for (const std::string* path : {&job.Options.ManifestPath, &job.Options.DepfilePath})
-        if (!path->empty())
-            std::cout << *path << '\n';
+    for (const std::string& path : Outputs(job, plan))
+        std::cout << path << '\n';
 }
 
 // The warnings and refusals before anything is written, and what ends the

@@ -25,5 +25,7 @@ struct TPacking {
     std::function<std::string(const std::string& name)> GivenOutputPath = {};
     std::function<std::string(std::size_t position)> GivenSource = {};
     std::string LoaderName = TextFileName; // the loader source beside the chunks
-    const TPackCost* Cost = nullptr;       // what it costs on the phone, when measured
+    // Every file the run writes, as --list-outputs prints them.
+    std::vector<std::string> Outputs = {};
+    const TPackCost* Cost = nullptr; // what it costs on the phone, when measured
 };

@@ -149,5 +149,11 @@ std::string PackingJson(const std::string& kind, const TPacking& packing)
     text += ",\n";
     AppendList(text, "stale_chunks", packing.StaleChunks.size(),
                [&](std::size_t i) { return ordered_json(ChunkName(packing.StaleChunks[i])); });
+    text += ",\n";
+    AppendList(text, "outputs", packing.Outputs.size(), [&](std::size_t i) {
+        ordered_json output;
+        PutText(output, "path", packing.Outputs[i]);
+        return output;
+    });
     return text + "\n}\n";
 }

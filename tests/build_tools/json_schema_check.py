@@ -75,6 +75,18 @@ with tempfile.TemporaryDirectory() as work:
     for chunk in manifest["chunks"]:
         if chunk["path"] != "res/" + chunk["name"] or not os.path.isfile(os.path.join(work, chunk["path"])):
             fail("a chunk's path leads nowhere: %s" % chunk)
+    # The files written are those --list-outputs names, and a manifest on
+    # standard output is none of them.
+    options = ["-y", "-q", "-o", "res", "--manifest", "m.json", "--depfile", "/dev/null", "images"]
+    listed = run(["--list-outputs"] + options, work).decode().splitlines()
+    run(options, work)
+    with open(os.path.join(work, "m.json"), "rb") as f:
+        written = valid(json.loads(f.read()), "the manifest with a depfile")
+    if [output["path"] for output in written["outputs"]] != listed or listed[-1] != "m.json":
+        fail("the outputs %s are not those --list-outputs names: %s" % (written["outputs"], listed))
+    on_stdout = json.loads(run(options[:4] + ["--manifest=-", "images"], work))
+    if [output["path"] for output in on_stdout["outputs"]] != listed[:-1]:
+        fail("standard output is among the outputs: %s" % on_stdout["outputs"])
     if documents["plan []"]["output_folder"] != ".":
         fail("the current folder is not '.': %s" % documents["plan []"]["output_folder"])
 
