@@ -81,12 +81,19 @@ class TWarnings {
 public:
     TWarnings(bool quiet, bool strict) : FShown(!quiet || strict) {}
 
+    // Thrown by Add once the run is under way under --strict.
+    struct TStop {};
+
     void Add(const std::string& message)
     {
         ++FCount;
         if (FShown)
             PrintWarning(message);
+        if (FStopsTheRun)
+            throw TStop();
     }
+    // From now on, or no more, a warning stops the run.
+    void StopTheRunAtOne(bool stops) { FStopsTheRun = stops; }
     // Not counted: a note is about what only some phones refuse.
     void Note(const std::string& message) const
     {
@@ -102,6 +109,7 @@ public:
 
 private:
     bool FShown;
+    bool FStopsTheRun = false;
     int FCount = 0;
 };
 
@@ -283,14 +291,15 @@ void CheckJarBudget(TJob& job, const TPackCost& cost)
                          " bytes)");
 }
 
-// The engine's image checks on one file, told as its path's findings.
-void ReportFindings(TJob& job, const std::string& path, const std::vector<TFinding>& findings)
+// The engine's image checks on one file, told as its path's findings; the
+// notes only when asked for.
+void ReportFindings(TJob& job, const std::string& path, const std::vector<TFinding>& findings, bool notes)
 {
     for (const TFinding& finding : findings) {
-        if (finding.Level == TFinding::TLevel::Note)
-            job.Warnings.Note(path + ": " + finding.Text);
-        else
+        if (finding.Level != TFinding::TLevel::Note)
             job.Warnings.Add(path + ": " + finding.Text);
+        else if (notes)
+            job.Warnings.Note(path + ": " + finding.Text);
     }
 }
 
@@ -316,7 +325,7 @@ void CheckImages(TJob& job, const TChunkPlan& plan)
             continue;
         }
         job.Images.push_back(ImageHeaderOf(head.Bytes));
-        ReportFindings(job, path, ImageFindings(name, head.Size, head.Bytes));
+        ReportFindings(job, path, ImageFindings(name, head.Size, head.Bytes), true);
         if (oversize)
             if (const std::optional<TFinding> over = OversizeFinding(plan.Files[i].Length, limit))
                 job.Warnings.Add(path + ": " + over->Text);
@@ -388,7 +397,6 @@ struct TFinished {
     std::vector<std::int32_t> Removed;
     std::vector<std::int32_t> Left;
     std::optional<TPackCost> Cost;
-    int WarningsBefore = 0;
     bool Stopped = false;
 };
 
@@ -433,7 +441,6 @@ void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary,
 {
     if (Interrupted())
         return;
-    finished.WarningsBefore = job.Warnings.Count();
     finished.Removed = PruneStaleChunks(job, output, summary, finished.Left);
     // Before the stamps: the folder may be a prerequisite.
     output.FinishRemovals();
@@ -448,7 +455,7 @@ void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary,
         StampOutputs(job, output);
 }
 
-int ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished& finished)
+void ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished& finished)
 {
     if (!job.Options.Quiet) {
         // The manifest may have the standard output to itself.
@@ -460,8 +467,6 @@ int ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished&
             report << CostText(*finished.Cost);
         report << std::flush;
     }
-    // Only a file that changed during the run can bring a warning this late.
-    return job.Options.Strict && job.Warnings.Count() > finished.WarningsBefore ? esStrict : esDone;
 }
 
 // A build must not take a stopped or failed run for a finished one: without
@@ -483,6 +488,9 @@ void FinishHeld(TJob& job, TOutputFolder& output, const TRunSummary& summary, co
 {
     try {
         FinishOutputs(job, output, summary, host, finished);
+    } catch (const TWarnings::TStop&) {
+        Disk::RemoveAt(output.Handle(), job.LoaderName);
+        throw;
     } catch (...) {
         LeaveOutOfDate(job, output, host);
         throw;
@@ -505,7 +513,10 @@ int Run(TJob& job)
     const TSourceList& rows = job.Sources.Rows;
     TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.Count()));
     host.SetNoticeSink(job.Warnings.Sink());
-    if (!ChecksImagesFirst(job.Options)) {
+    // Under --strict the checks are made again on the bytes the run copies,
+    // so that a file changed since the first look is still judged.
+    if (!ChecksImagesFirst(job.Options) || job.Options.Strict) {
+        job.Images.clear();
         job.Images.reserve(rows.Count());
         host.SetHeadSink([&job, &host](const std::string& path, const std::string& name, std::int64_t size,
                                        std::string_view head) {
@@ -518,7 +529,8 @@ int Run(TJob& job)
             // A warning gets a line of its own; the bar goes on below it.
             if (!findings.empty())
                 host.EndProgress();
-            ReportFindings(job, path, findings);
+            // Under --strict the checks before the run told the notes.
+            ReportFindings(job, path, findings, !job.Options.Strict);
         });
         host.SetPlacementSink([&job, &host](const std::string& path, const TPlacement& placed) {
             const std::vector<std::string> warnings = PlacementWarnings(path, placed);
@@ -530,6 +542,8 @@ int Run(TJob& job)
     CatchInterrupt();
     TRunSummary summary;
     TFinished finished;
+    // Before the run --strict found no warning, or it would have stopped.
+    job.Warnings.StopTheRunAtOne(job.Options.Strict);
     try {
         summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host, job.Loader,
                                      [&](TOutputFolder& output, const TRunSummary& packed) {
@@ -539,7 +553,11 @@ int Run(TJob& job)
         // The run gave up in the middle of a file at the second signal.
         PrintFailure(e);
         return SignalStatus();
+    } catch (const TWarnings::TStop&) {
+        PrintError("a warning under --strict during the run: it stops and leaves no " + job.LoaderName);
+        return esStrict;
     }
+    job.Warnings.StopTheRunAtOne(false);
     if (summary.Refused)
         return Interrupted() ? SignalStatus() : esRefused;
     // Once the run has let go of its loader text: the plan of a million
@@ -565,7 +583,9 @@ int Run(TJob& job)
             std::cout << SummaryLine(summary, job.OutputFolder) << std::endl;
         return SignalStatus();
     }
-    return ReportFinished(job, summary, finished);
+    ReportFinished(job, summary, finished);
+    // Under --strict a warning during the run has stopped it.
+    return esDone;
 }
 
 // The SOURCE operands, then the names --files-from lists.
