@@ -62,15 +62,16 @@ void TCompanionFile::Resolve()
         Disk::TEntry entry;
         if (Disk::StatOpen(FFolder, entry).Ok())
             FFolderId = entry.Id;
+        // The name of an open file, given or led to by a link, is what it
+        // opens to, which only the system can follow; and so is a link that
+        // leads to a pipe or a device by any way. One not open is no file
+        // to make.
+        const bool openFile = NamesAnOpenFile(path);
         const Disk::TStatus found = Disk::StatAt(FFolder, FName, false, entry);
-        if (found.NotFound())
+        if (found.NotFound() && !openFile)
             return;
         if (!found.Ok())
             Fail(found.Reason());
-        // The name of an open file, given or led to by a link, is what it
-        // opens to, which only the system can follow; and so is a link that
-        // leads to a pipe or a device by any way.
-        const bool openFile = NamesAnOpenFile(path);
         if (entry.Kind == Disk::TKind::Link || openFile) {
             Disk::TEntry followed;
             const bool seen = Disk::StatAt(FFolder, FName, true, followed).Ok();
