@@ -346,6 +346,9 @@ TStatus LockFolder(const THandle& folder)
     if (file < 0)
         return TStatus();
     const int failed = LockNow(file);
+    // One that nobody holds was left by a run that was killed.
+    if (failed == 0)
+        unlinkat(Fd(folder), LockFileName, 0);
     close(file);
     if (failed != EWOULDBLOCK)
         return TStatus();

@@ -218,6 +218,11 @@ TEST_F(DiskTest, AFolderOpenedForLookupIsLockedThroughAFileInIt)
     EXPECT_FALSE(Disk::StatAt(folder, ".glimpak-lock", false, entry).Ok()) << "the lock file goes with it";
     EXPECT_TRUE(Disk::LockFolder(other).Ok()) << "the folder's own handle let go when it found the lock";
     EXPECT_TRUE(Disk::LockFolder(folder).Busy());
+    // One that a killed run left goes as the folder is locked next.
+    other = Disk::THandle();
+    Create(".glimpak-lock", "");
+    ASSERT_TRUE(Disk::LockFolder(folder).Ok());
+    EXPECT_FALSE(Disk::StatAt(folder, ".glimpak-lock", false, entry).Ok());
 #endif
 }
 
