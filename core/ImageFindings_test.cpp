@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -118,6 +120,37 @@ TEST(ImageHead, SizesFromIhdrAndBmhd)
     EXPECT_EQ(lbm->Height, 200u);
     EXPECT_FALSE(ImageHeaderOf(ilbm.substr(0, 23)));
     EXPECT_FALSE(ImageHeaderOf(""));
+    // A bitmap header of no width or no height tells no size.
+    EXPECT_FALSE(ImageHeaderOf(std::string(ilbm).replace(20, 2, std::string(2, '\0'))));
+    EXPECT_FALSE(ImageHeaderOf(std::string(ilbm).replace(22, 2, std::string(2, '\0'))));
+}
+
+TEST(ImageHead, DecodedSizesNeverOverflow)
+{
+    constexpr std::int64_t Ceiling = INT64_MAX;
+    const struct {
+        std::uint32_t Width, Height;
+        std::int64_t At16, At32;
+    } cases[] = {
+        {1, 1, 2, 4},
+        {10000, 10000, 200000000, 400000000},
+        {65535, 65535, 8589672450, 17179344900},
+        // 2^31 - 1 each way, PNG's largest: 2^62 - 2^32 + 1 pixels.
+        {2147483647, 2147483647, 9223372028264841218, Ceiling},
+        {4294967295, 4294967295, Ceiling, Ceiling},
+        {4294967295, 1, 8589934590, 17179869180},
+    };
+    for (const auto& c : cases) {
+        TImageHeader header;
+        header.Width = c.Width;
+        header.Height = c.Height;
+        EXPECT_EQ(header.DecodedBytes(16), c.At16) << c.Width << "x" << c.Height;
+        EXPECT_EQ(header.DecodedBytes(32), c.At32) << c.Width << "x" << c.Height;
+    }
+    EXPECT_EQ(CappedSum(Ceiling - 1, 1), Ceiling);
+    EXPECT_EQ(CappedSum(Ceiling - 1, 2), Ceiling);
+    EXPECT_EQ(CappedSum(Ceiling, Ceiling), Ceiling);
+    EXPECT_EQ(CappedSum(40, 2), 42);
 }
 
 } // namespace
