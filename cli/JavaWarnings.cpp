@@ -88,9 +88,11 @@ std::vector<std::string> PlacementWarnings(const std::string& path, const TPlace
     return warnings;
 }
 
-std::vector<std::string> NameWarnings(const TRunRows& rows)
+std::vector<std::string> NameWarnings(const TRunRows& rows, TLoaderLayout layout)
 {
     std::vector<std::string> warnings;
+    if (layout == TLoaderLayout::Class)
+        return warnings;
     const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(FileNames(rows));
     for (std::size_t i = 0; i < rows.Count(); ++i)
         WarnDeclaration(rows, i, troubles[i], warnings);
@@ -122,7 +124,9 @@ std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& pl
                                       const std::string& loaderName, TLoaderLayout layout)
 {
     std::vector<std::string> warnings;
-    const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(FileNames(rows));
+    const bool names = layout != TLoaderLayout::Class;
+    const std::vector<TDeclarationTrouble> troubles = names ? DeclarationTroubles(FileNames(rows))
+                                                            : std::vector<TDeclarationTrouble>(rows.Count());
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         WarnDeclaration(rows, i, troubles[i], warnings);
         WarnNumbers(rows, i, plan.Files[i], warnings);
@@ -132,13 +136,19 @@ std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& pl
     return warnings;
 }
 
-std::string EncodingNotice(const TRunRows& rows, std::size_t packed, const std::string& loaderName)
+std::string EncodingNotice(const TRunRows& rows, std::size_t packed, const std::string& loaderName,
+                           TLoaderLayout layout, const std::string& resourceFolder)
 {
+    if (layout == TLoaderLayout::Class)
+        return {};
     for (std::size_t i = 0; i < packed; ++i) {
         const std::string_view base = BaseNameView(rows.Name(i));
         // A name that is no identifier at all has had its warning.
         if (!IsAscii(base) && DeclaresIdentifier(base))
             return loaderName + " declares names that are not ASCII: compile it with 'javac -encoding UTF-8'";
     }
+    if (!IsAscii(resourceFolder))
+        return loaderName + " reads the chunks from a resource path that is not ASCII (" + resourceFolder +
+               "): compile it with 'javac -encoding UTF-8'";
     return {};
 }

@@ -256,6 +256,7 @@ TPacking Packing(const TJob& job, TChunkPlan chunks)
     packing.GivenOutputPath = [&job](const std::string& name) { return job.GivenOutputPath(name); };
     packing.GivenSource = [&job](std::size_t position) { return job.Sources.GivenPath(position); };
     packing.LoaderName = job.LoaderName;
+    packing.LoaderIsClass = job.Layout == TLoaderLayout::Class;
     return packing;
 }
 
@@ -539,7 +540,7 @@ int Run(TJob& job)
     const std::string notice = job.Options.Strict
                                    ? std::string()
                                    : EncodingNotice(rows, static_cast<std::size_t>(summary.Files),
-                                                    job.LoaderName);
+                                                    job.LoaderName, job.Layout, job.Loader.ResourceFolder);
     if (!notice.empty())
         job.Warnings.Add(notice);
     if (finished.Stopped) {
@@ -590,14 +591,16 @@ std::optional<int> CheckBeforeWriting(TJob& job, const std::string& currentFolde
     const TSourceList& rows = job.Sources.Rows;
     std::optional<TChunkPlan> plan;
     if (RunTellsSizes(job.Options)) {
-        AddWarnings(job, NameWarnings(rows));
+        AddWarnings(job, NameWarnings(rows, job.Layout));
     } else {
         plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
         AddWarnings(job, JavaWarnings(rows, *plan, job.LoaderName, job.Layout));
     }
     // --strict fails before writing anything on what a run would warn of.
     if (job.Options.Strict)
-        if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName); !notice.empty())
+        if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName, job.Layout,
+                                                      job.Loader.ResourceFolder);
+            !notice.empty())
             job.Warnings.Add(notice);
     if (ChecksImagesFirst(job.Options)) {
         step = "reading the images' headers";

@@ -25,5 +25,6 @@ struct TPacking {
     std::function<std::string(const std::string& name)> GivenOutputPath = {};
     std::function<std::string(std::size_t position)> GivenSource = {};
     std::string LoaderName = TextFileName; // the loader source beside the chunks
+    bool LoaderIsClass = false;            // which spells its identifiers (TClassIdentifiers)
     const TPackCost* Cost = nullptr;       // what it costs on the phone, when measured
 };

@@ -80,11 +80,12 @@ build() {
 }
 
 # Runs MIDLET from APP_JAR with the resources of RESOURCE_JAR; its cuts and
-# figures go to CUTS. Prints what the loader printed.
+# figures go to CUTS. Prints what the loader printed. HEAP, when set, is the
+# phone's heap (-Xmx).
 run_midlet() {
     local app_jar=$1 resource_jar=$2 midlet=$3 cuts=$4
     mkdir -p "$cuts"
-    java -cp "$work/runtime" Runner "$app_jar" "$resource_jar" "$midlet" "$cuts" 2>&1 || fail "java: exit status $?"
+    java ${HEAP:+-Xmx$HEAP} -cp "$work/runtime" Runner "$app_jar" "$resource_jar" "$midlet" "$cuts" 2>&1 || fail "java: exit status $?"
 }
 
 # The cuts equal the sources in packing order (the manifest's).
@@ -208,7 +209,7 @@ build "$gif/class.jar" "$gif/classes" "$here/midp/ClassMidlet.java" "$gif/out/Sp
 cp "$gif"/out/MixImage_*.dat "$gif/res/res/img/"
 (cd "$gif/res" && jar cf "$gif/res.jar" res)
 printed=$(run_midlet "$gif/class.jar" "$gif/res.jar" ClassMidlet "$gif/cuts")
-[ "$printed" = "imgb in MixImage_1.dat does not decode: java.lang.IllegalArgumentException: not a PNG image" ] \
+[ "$printed" = "imgb in /res/img/MixImage_1.dat does not decode: java.lang.IllegalArgumentException: not a PNG image" ] \
     || fail "the GIF: the class said '$printed'"
 cmp -s "$gif/cuts/cut_1.bin" "$gif/src/a.png" || fail "the image before the GIF did not come out"
 
