@@ -103,14 +103,17 @@ std::optional<std::string> ImageCountWarning(const TChunkPlan& plan, const std::
                                              TLoaderLayout layout)
 {
     const auto images = static_cast<std::int64_t>(plan.Files.size());
-    const auto chunks = static_cast<std::int64_t>(plan.ChunkLengths.size());
     const std::int64_t most = MaxLoaderImages(plan, layout);
     if (images <= most)
         return std::nullopt;
-    std::string warning =
-        loaderName + ": " + std::to_string(images) +
-        " images are too many for one Java method: javac stops with \"code too large\" above " +
-        std::to_string(most) + " images in " + std::to_string(chunks) + (chunks == 1 ? " chunk" : " chunks");
+    // The chunks those images take, not the whole pack's.
+    const std::int32_t chunks = most == 0 ? 1 : plan.Files[static_cast<std::size_t>(most - 1)].Chunk;
+    const bool isClass = layout == TLoaderLayout::Class;
+    std::string warning = loaderName + ": " + std::to_string(images) + " images are too many for one Java " +
+                          (isClass ? "class: javac stops with \"too many constants\" above "
+                                   : "method: javac stops with \"code too large\" above ") +
+                          std::to_string(most) + " images in " + std::to_string(chunks) +
+                          (chunks == 1 ? " chunk" : " chunks");
     if (layout == TLoaderLayout::Fragment) {
         const std::int64_t asFields = MaxLoaderImages(plan, TLoaderLayout::FragmentFields);
         warning += asFields >= images ? " (all of them fit with the declarations moved out to fields)"

@@ -1,7 +1,10 @@
 #include "core/LoaderCodeSize.h"
 
+#include "core/LoaderClass.h"
+
 #include <algorithm>
 #include <cstddef>
+#include <unordered_set>
 
 namespace {
 
@@ -75,28 +78,43 @@ std::int64_t FragmentLength(const TChunkPlan& plan, std::int64_t images, bool fi
     return length + 1; // return
 }
 
-// load(Object owner): "byte[] chunk = read(owner, name, length);" for the
-// first chunk, "chunk = null;" and the same for each further one, and
-// "img<base> = cut(chunk, offset, length, label);" for each image.
-std::int64_t ClassLength(const TChunkPlan& plan, std::int64_t images)
+bool IsPooledInt(std::int64_t value)
+{
+    return PushInt(value) == 3 && (value < -32768 || value > 32767);
+}
+
+// The class's highest constant pool index as javac 17 numbers it: a fixed
+// part for the class's own code, then 3 entries for each image's field, 2
+// for each chunk's resource name, 5 for each part (its method and its names)
+// and one for each different int beyond sipush.
+std::int64_t ClassPoolIndex(const TChunkPlan& plan, std::int64_t images)
 {
     const auto chunks = static_cast<std::int64_t>(plan.ChunkLengths.size());
-    std::int64_t length = 0;
-    for (std::int64_t k = 1; k <= chunks; ++k) {
-        // aload_0, ldc_w name, push length, invokestatic, astore_1.
-        length += 1 + PooledConstant + PushInt(plan.ChunkLengths[static_cast<std::size_t>(k - 1)]) + Invoke +
-                  1;
-        if (k > 1)
-            length += 2; // aconst_null, astore_1
-    }
+    std::unordered_set<std::int64_t> pooled;
+    for (const std::int64_t length : plan.ChunkLengths)
+        if (IsPooledInt(length))
+            pooled.insert(length);
+    // The parts as the class cuts them: 7 bytes each, 10 a read, 9 an image.
+    std::int64_t parts = 1;
+    std::int64_t code = 7;
+    const auto add = [&](std::int64_t bytes) {
+        if (code + bytes > ClassPartCodeLimit) {
+            ++parts;
+            code = 7;
+        }
+        code += bytes;
+    };
+    std::int32_t chunk = 0;
     for (std::int64_t i = 0; i < images; ++i) {
         const TPlacement& placed = plan.Files[static_cast<std::size_t>(i)];
-        // aload_1, push offset, push length, ldc_w label, invokestatic, putstatic.
-        length += 1 + PushInt(placed.Offset) + PushInt(placed.Length) + PooledConstant + Invoke + FieldOp;
+        for (; chunk < placed.Chunk; ++chunk)
+            add(10);
+        add(9);
+        if (IsPooledInt(placed.Length))
+            pooled.insert(placed.Length);
     }
-    length += 1; // return
-    // The static initialiser: aconst_null, putstatic for each field; return.
-    return std::max(length, images * (1 + FieldOp) + 1);
+    constexpr std::int64_t Fixed = 161;
+    return Fixed + 3 * images + 2 * chunks + 5 * parts + static_cast<std::int64_t>(pooled.size());
 }
 
 // The plan of the first images only, as a run of those alone would make it.
@@ -125,22 +143,29 @@ std::int64_t LoaderCodeLength(const TChunkPlan& plan, TLoaderLayout layout)
     case TLoaderLayout::FragmentFields:
         return FragmentLength(plan, images, true);
     case TLoaderLayout::Class:
-        return ClassLength(plan, images);
+        return 0; // split over as many methods as it needs
     }
     return 0;
+}
+
+bool LoaderFits(const TChunkPlan& plan, TLoaderLayout layout)
+{
+    if (layout == TLoaderLayout::Class)
+        return ClassPoolIndex(plan, static_cast<std::int64_t>(plan.Files.size())) <= JavaPoolLimit;
+    return LoaderCodeLength(plan, layout) <= JavaMethodLimit;
 }
 
 std::int64_t MaxLoaderImages(const TChunkPlan& plan, TLoaderLayout layout)
 {
     const auto images = static_cast<std::int64_t>(plan.Files.size());
-    if (LoaderCodeLength(plan, layout) <= JavaMethodLimit)
+    if (LoaderFits(plan, layout))
         return images;
     // The code grows with every image: the most that fit lie between.
     std::int64_t fits = 0;
     std::int64_t fails = images;
     while (fails - fits > 1) {
         const std::int64_t middle = fits + (fails - fits) / 2;
-        (LoaderCodeLength(FirstImages(plan, middle), layout) <= JavaMethodLimit ? fits : fails) = middle;
+        (LoaderFits(FirstImages(plan, middle), layout) ? fits : fails) = middle;
     }
     return fits;
 }

@@ -1,4 +1,5 @@
-// Where javac's "code too large" begins for each form of the loader,
+// Where javac's "code too large" begins for each form of the fragment, and
+// "too many constants" for the class,
 // measured with the real javac 17, against the limit glimpak-pack warns at:
 // the warning may come no later than javac fails, and no more than 1 %
 // earlier.
@@ -68,7 +69,9 @@ protected:
                                                                     : TDeclarations::Fields));
         }
         const TJavacResult result = Javac(FWork.Path(), {name + ".java"});
-        if (!result.Compiled && result.Diagnostics.find("code too large") == std::string::npos)
+        FLast = result.Diagnostics;
+        const char* limit = layout == TLoaderLayout::Class ? "too many constants" : "code too large";
+        if (!result.Compiled && result.Diagnostics.find(limit) == std::string::npos)
             ADD_FAILURE() << "javac failed otherwise: " << result.Diagnostics.substr(0, 2000);
         return result.Compiled;
     }
@@ -84,14 +87,15 @@ protected:
         return compiles;
     }
 
-    void Measure(TLoaderLayout layout, const char* what)
+    void Measure(TLoaderLayout layout, const char* what, std::int64_t most = 20000)
     {
         for (const TShape& shape : Shapes) {
             SCOPED_TRACE(std::string(what) + ", " + shape.Name);
-            const std::int64_t warned = MaxLoaderImages(Plan(20000, shape), layout);
-            ASSERT_LT(warned, 20000);
+            const std::int64_t warned = MaxLoaderImages(Plan(most, shape), layout);
+            ASSERT_LT(warned, most);
             const std::int64_t margin = warned + warned / 100 + 1;
-            ASSERT_TRUE(Compiles(warned, shape, layout)) << "javac refuses what passes without a warning";
+            ASSERT_TRUE(Compiles(warned, shape, layout))
+                << "javac refuses what passes without a warning: " << warned << " " << FLast;
             ASSERT_FALSE(Compiles(margin, shape, layout)) << "the warning comes more than 1 % too early";
             const std::int64_t measured = Threshold(warned, margin, shape, layout);
             std::cout << what << ", " << shape.Name << ": javac 17 compiles up to " << measured
@@ -103,6 +107,7 @@ protected:
 
     TTempDir FWork;
     int FCompiles = 0;
+    std::string FLast;
 };
 
 TEST_F(LoaderCodeSize, FragmentInPlace)
@@ -117,7 +122,9 @@ TEST_F(LoaderCodeSize, FragmentAsFields)
 
 TEST_F(LoaderCodeSize, Class)
 {
-    Measure(TLoaderLayout::Class, "the class");
+    // Split over as many methods as it needs, the class runs out of
+    // constants first.
+    Measure(TLoaderLayout::Class, "the class", 30000);
 }
 
 } // namespace

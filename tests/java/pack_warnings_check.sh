@@ -56,7 +56,7 @@ run_pack --type png --size 2100000 --out "$out" "$src" || status=$?
 expect_warning "$src/a.png and $src/a"$'\xe2\x80\x8b'".png both declare 'imga': javac reads the names without their invisible characters"
 expect_warning "$src/xbig.png: length 2147483648 in MixImage_1.dat does not fit a Java int"
 expect_warning "$src/zone.png: MixImage_2.dat grows to 2147483648 bytes with this file, which does not fit a Java int"
-grep -q '^glimpak-pack: warning: MixImageText.txt: 4205 images are too many for one Java method: javac stops with "code too large" above [0-9]* images in 2 chunks (' \
+grep -q '^glimpak-pack: warning: MixImageText.txt: 4205 images are too many for one Java method: javac stops with "code too large" above [0-9]* images in 1 chunk (' \
     "$work/stderr" || fail "no code size warning in: $(cat "$work/stderr")"
 # The sparse files and the two one-letter ones are no PNGs.
 for name in a.png xbig.png yedge.png zone.png; do
