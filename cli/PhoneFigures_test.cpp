@@ -35,6 +35,9 @@ TEST_F(PhoneFiguresTest, BadValuesAreUsageErrors)
         {"--java-class=1st", "invalid class name '1st' for '--java-class': '1st' is not a Java identifier"},
         {"--java-class=com..A", "invalid class name 'com..A' for '--java-class': it has an empty part"},
         {"--java-class=a.new", "invalid class name 'a.new' for '--java-class': 'new' is a Java keyword"},
+        {"--java-class=com.game.Image",
+         "invalid class name 'com.game.Image' for '--java-class': 'Image' is the "
+         "name of javax.microedition.lcdui.Image, which the class uses"},
         {"--resource-path=res", "invalid resource path 'res' (a JAR folder from its root, such as /res/img, "
                                 "without quotes, backslashes or empty, . or .. parts)"},
         {"--jar-budget=0", "invalid JAR budget '0' (a number of kilobytes above 0)"},
@@ -71,6 +74,14 @@ TEST_F(PhoneFiguresTest, JavaClassTakesThePlaceOfTheFragment)
     const TProgramResult plan = RunPack(
         {"--plan", "--format=json", "--java-class=Sprites", "-o", "out", "-t", "png", "src"}, work.Path());
     EXPECT_EQ(json::parse(plan.Out)["loader_text"], "Sprites.java");
+
+    // As long as javac takes it: NAME.class is 255 bytes, the text's part
+    // file leaves out ".java".
+    const std::string longest(249, 'L');
+    const TProgramResult longRun = RunPack(
+        {"--java-class=com." + longest, "-y", "-o", "out", "-t", "png", "src"}, work.Path());
+    EXPECT_EQ(longRun.Status, 0) << longRun.Err;
+    EXPECT_TRUE(Exists(JoinPath(out, longest + ".java")));
 }
 
 // Sizes from the images' headers, the largest chunk, each chunk's deflated

@@ -97,7 +97,7 @@ std::string ClassNameTrouble(const std::string& name)
         return "'" + simple + "' may not name a class";
     if (const char* used = UsedTypeNamed(simple))
         return "'" + simple + "' is the name of " + used + ", which the class uses";
-    if (name.starts_with("java.") || name == "java")
+    if (name.starts_with("java."))
         return "the package java and those within it are the platform's own: no application may add to them";
     // javac writes SIMPLE.class; a package part becomes a folder.
     if (simple.size() + std::string_view(".class").size() > FileNameLimit)
