@@ -304,7 +304,7 @@ void CheckImages(TJob& job, const TChunkPlan& plan)
             continue;
         }
         job.Images.push_back(ImageHeaderOf(head.Bytes));
-        ReportFindings(job, path, ImageFindings(name, head.Size, head.Bytes));
+        ReportFindings(job, path, ImageFindings(name, head.Size, head.Bytes, job.Options.HeapBudgetKb));
         if (oversize)
             if (const std::optional<TFinding> over = OversizeFinding(plan.Files[i].Length, limit))
                 job.Warnings.Add(path + ": " + over->Text);
@@ -502,7 +502,7 @@ int Run(TJob& job)
             // and it shows them.
             if (!job.Warnings.Shown())
                 return;
-            const std::vector<TFinding> findings = ImageFindings(name, size, head);
+            const std::vector<TFinding> findings = ImageFindings(name, size, head, job.Options.HeapBudgetKb);
             // A warning gets a line of its own; the bar goes on below it.
             if (!findings.empty())
                 host.EndProgress();
@@ -638,7 +638,7 @@ int Pack(const TPackOptions& options, const char*& step)
              0,
              {},
              TWarnings(options.Quiet, options.Strict),
-             {options.JavaClass, options.ResourceFolder},
+             {options.JavaClass, options.ResourceFolder, options.HeapBudgetKb},
              {},
              {},
              {},

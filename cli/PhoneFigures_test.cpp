@@ -42,6 +42,9 @@ TEST_F(PhoneFiguresTest, BadValuesAreUsageErrors)
                                 "without quotes, backslashes or empty, . or .. parts)"},
         {"--jar-budget=0", "invalid JAR budget '0' (a number of kilobytes above 0)"},
         {"--jar-budget=12k", "invalid JAR budget '12k' (a number of kilobytes above 0)"},
+        {"--heap-budget=0", "invalid heap budget '0' (a number of kilobytes above 0)"},
+        {"--heap-budget=-5", "invalid heap budget '-5' (a number of kilobytes above 0)"},
+        {"--heap-budget=$", "invalid heap budget '$' (a number of kilobytes above 0)"},
     };
     for (const auto& [option, message] : cases) {
         const TProgramResult run = RunPack({option, "-o", "out", "src"}, work.Path());
@@ -140,7 +143,8 @@ TEST_F(PhoneFiguresTest, JarBudget)
     for (char& c : noise)
         c = static_cast<char>(random());
     WriteFile(JoinPath(src, "a.lbm"), noise);
-    const TProgramResult within = RunPack({"--jar-budget=100", "-o", "out", "src"}, work.Path());
+    // The number forms of --size: 100 as hexadecimal.
+    const TProgramResult within = RunPack({"--jar-budget=0x64", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(within.Status, 0);
     EXPECT_EQ(within.Err, "");
 
@@ -157,6 +161,34 @@ TEST_F(PhoneFiguresTest, JarBudget)
     EXPECT_TRUE(std::filesystem::is_empty(FsPath(out))) << "--strict holds the budget before writing";
 }
 
+// An image that decodes to more than the heap budget is warned of, before
+// the run and as it packs; the budget takes the number forms of --size.
+TEST_F(PhoneFiguresTest, HeapBudget)
+{
+    WriteFile(JoinPath(src, "big.png"), PngHead(10000, 10000) + "rest");
+    WriteFile(JoinPath(src, "small.png"), PngHead(512, 513) + "rest");
+    const std::string warning =
+        "glimpak-pack: warning: " + JoinPath(src, "big.png") +
+        ": is 10000x10000 pixels, 400000000 bytes decoded at 4 bytes a pixel, more than "
+        "the heap budget of 2048 KB: a phone with that heap runs out of memory cutting "
+        "it, and the loader stops there with an IOException that names it\n";
+    for (const char* yes : {"-y", "--strict"}) {
+        const TProgramResult run = RunPack({yes, "-t", "png", "-o", "out", "src"}, work.Path());
+        EXPECT_EQ(run.Err.substr(0, warning.size()), warning) << yes;
+    }
+    const TProgramResult lower = RunPack({"-y", "--heap-budget=$400", "-t", "png", "-o", "out", "src"},
+                                         work.Path());
+    EXPECT_EQ(lower.Status, 0);
+    EXPECT_NE(lower.Err.find(JoinPath(src, "small.png") +
+                             ": is 512x513 pixels, 1050624 bytes decoded at 4 "
+                             "bytes a pixel, more than the heap budget of 1024 KB"),
+              std::string::npos)
+        << lower.Err;
+    const TProgramResult higher = RunPack({"-y", "--heap-budget=400000", "-t", "png", "-o", "out", "src"},
+                                          work.Path());
+    EXPECT_EQ(higher.Err, "");
+}
+
 // A note is about what only some phones refuse: shown, but no warning.
 TEST_F(PhoneFiguresTest, NotesDoNotFailStrict)
 {
@@ -168,10 +200,10 @@ TEST_F(PhoneFiguresTest, NotesDoNotFailStrict)
     EXPECT_EQ(run.Status, 0);
     const std::string image = JoinPath(src, "a.png");
     EXPECT_EQ(run.Err, "glimpak-pack: note: " + image +
-                           ": is an interlaced PNG, which many MIDP phones cannot "
+                           ": is an interlaced PNG, which some older phones cannot "
                            "decode\nglimpak-pack: note: " +
                            image +
-                           ": has 16-bit samples, which many MIDP phones "
+                           ": has 16-bit samples, which some older phones "
                            "cannot decode\n");
     EXPECT_TRUE(Exists(JoinPath(out, "MixImage_1.dat")));
 }

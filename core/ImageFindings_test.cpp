@@ -81,6 +81,26 @@ const std::vector<TCase> Cases = {
      PngHead(4, 4, 16, 1),
      {{TLevel::Note, "is an interlaced PNG"}, {TLevel::Note, "has 16-bit samples"}}},
     {"an LBM is not looked into", "a.lbm", 12, "not an ILBM!", {}},
+    {"a GIF may decode on many phones after all",
+     "a.png",
+     400,
+     "GIF89a\x10\0\x10\0",
+     {{TLevel::Warning,
+       "is a GIF file, not a PNG: MIDP phones only promise to decode PNG; where Image.createImage "
+       "throws on it"}}},
+    {"a PNG just within the heap budget", "a.png", 90, PngHead(1024, 512, 8, 0), {}},
+    {"a PNG past the heap budget",
+     "a.png",
+     90,
+     PngHead(1024, 513, 8, 0),
+     {{TLevel::Warning,
+       "is 1024x513 pixels, 2101248 bytes decoded at 4 bytes a pixel, more than the heap budget "
+       "of 2048 KB: a phone with that heap runs out of memory cutting it"}}},
+    {"an ILBM past the heap budget",
+     "a.lbm",
+     90,
+     std::string("FORM\0\0\x10\0ILBMBMHD\0\0\0\x14\x04\x00\x02\x01", 24),
+     {{TLevel::Warning, "is 1024x513 pixels"}}},
     {"a PNG named .lbm is left alone", "a.lbm", 90, PngHead(4, 4, 16, 1), {}},
 };
 
@@ -94,6 +114,18 @@ TEST(ImageFindings, FromTheFirstBytes)
             EXPECT_EQ(found[i].Text.rfind(c.Expected[i].second, 0), 0u) << c.Why << ": " << found[i].Text;
         }
     }
+}
+
+TEST(ImageFindings, HeapBudgetAsGiven)
+{
+    EXPECT_TRUE(ImageFindings("a.png", 90, PngHead(16, 16, 8, 0), 1).empty());
+    const std::vector<TFinding> found = ImageFindings("a.png", 90, PngHead(16, 17, 8, 0), 1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(
+        found[0].Text.rfind("is 16x17 pixels, 1088 bytes decoded at 4 bytes a pixel, more than the heap "
+                            "budget of 1 KB",
+                            0),
+        0u);
 }
 
 TEST(ImageFindings, OversizeOnlyPastTheLimit)

@@ -197,6 +197,34 @@ std::string AsciiJavaSource(std::string_view utf8)
     return ascii;
 }
 
+std::string JavaStringLiteralBody(std::string_view utf8)
+{
+    std::string body;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char c = utf8[at];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const std::size_t start = at;
+            at += std::max<std::size_t>(Utf8SequenceLength(utf8, at), 1);
+            body += AsciiJavaSource(utf8.substr(start, at - start));
+            continue;
+        }
+        ++at;
+        // javac reads a \uXXXX before the literal, so that quotes, backslashes
+        // and line ends need escapes of their own.
+        if (c == '"' || c == '\\') {
+            body += '\\';
+            body += c;
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            char octal[6];
+            std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(c));
+            body += octal;
+        } else {
+            body += c;
+        }
+    }
+    return body;
+}
+
 std::vector<TDeclarationTrouble> DeclarationTroubles(const std::vector<std::string_view>& fileNames)
 {
     std::vector<TDeclarationTrouble> troubles(fileNames.size());

@@ -66,6 +66,11 @@ private:
 // -encoding. Bytes that are not UTF-8 become \ufffd.
 std::string AsciiJavaSource(std::string_view utf8);
 
+// The text as the body of a Java string literal in plain ASCII: as
+// AsciiJavaSource, with \", \\ and octal escapes for quotes, backslashes and
+// control characters, which a \uXXXX would not hide from javac.
+std::string JavaStringLiteralBody(std::string_view utf8);
+
 // Why a file's declaration will not compile.
 struct TDeclarationTrouble {
     bool NotIdentifier = false; // "img" + base name is no Java identifier

@@ -12,33 +12,6 @@
 
 namespace {
 
-// The text as the body of a Java string literal in plain ASCII: every other
-// character, and every quote, backslash or control character, as \uXXXX.
-std::string StringLiteralBody(const std::string& utf8)
-{
-    std::string body;
-    const auto escape = [&body](unsigned unit) {
-        char text[8];
-        std::snprintf(text, sizeof text, "\\u%04x", unit & 0xFFFFu);
-        body += text;
-    };
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::optional<char32_t> c = NextCodePoint(utf8, at);
-        if (!c) {
-            escape(0xFFFD);
-            ++at;
-        } else if (*c >= 0x10000) {
-            escape(0xD800 + ((*c - 0x10000) >> 10));
-            escape(0xDC00 + ((*c - 0x10000) & 0x3FF));
-        } else if (*c < 0x20 || *c >= 0x7F || *c == '"' || *c == '\\') {
-            escape(*c);
-        } else {
-            body += static_cast<char>(*c);
-        }
-    }
-    return body;
-}
-
 // The length of the text in a class file's constant pool, whose modified
 // UTF-8 writes a character beyond U+FFFF as two of 3 bytes each.
 std::int64_t ModifiedUtf8Length(const std::string& utf8)
@@ -126,7 +99,7 @@ void TLoaderClass::AppendRead(std::int32_t chunkNo)
     // aload_0, ldc_w, a push of 3 bytes at most, invokestatic.
     TPart& part = PartFor(10, 0);
     FReadPart = FParts.size() - 1;
-    part.Lines.Append("\t\tread(owner, \"" + StringLiteralBody(ChunkResource(FResourceFolder, chunkNo)) +
+    part.Lines.Append("\t\tread(owner, \"" + JavaStringLiteralBody(ChunkResource(FResourceFolder, chunkNo)) +
                       "\", ");
     part.Lines.AppendSlot(chunkNo);
     part.Lines.Append(");\n");

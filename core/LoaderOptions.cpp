@@ -133,6 +133,6 @@ std::string ResourceFolderOf(const std::string& path)
 std::unique_ptr<TLoaderTemplate> MakeLoaderTemplate(const TLoaderOptions& options)
 {
     if (options.JavaClass.empty())
-        return std::make_unique<TLoaderText>(options.ResourceFolder);
+        return std::make_unique<TLoaderText>(options.ResourceFolder, options.HeapBudgetKb);
     return std::make_unique<TLoaderClass>(options.JavaClass, options.ResourceFolder);
 }
