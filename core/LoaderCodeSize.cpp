@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -24,10 +25,49 @@ std::int64_t PushInt(std::int64_t value)
     return 3;
 }
 
-constexpr std::int64_t PooledConstant = 3; // ldc_w
-constexpr std::int64_t Invoke = 3;         // invokevirtual, invokestatic, invokespecial
-constexpr std::int64_t FieldOp = 3;        // putfield, putstatic, getstatic
-constexpr std::int64_t Jump = 3;           // goto, ifnull
+bool IsShort(std::int64_t value)
+{
+    return value >= -32768 && value <= 32767;
+}
+
+constexpr std::int64_t Invoke = 3;  // invokevirtual, invokestatic, invokespecial
+constexpr std::int64_t FieldOp = 3; // putfield, putstatic, getstatic
+constexpr std::int64_t Jump = 3;    // goto, ifnull
+
+// The constant pool of the fragment's class as javac 17 fills it: each entry
+// as the code first uses it, in the order of the code, after the 6 of the
+// constructor the class gets. A constant at an index up to 255 is loaded
+// with the 2-byte ldc, a later one with the 3-byte ldc_w. The count assumes
+// a class holding nothing but the fragment: each entry the rest of a class
+// puts first can make an ldc an ldc_w, a byte more.
+class TFragmentPool {
+public:
+    // Entries the code uses for the first time that it loads with no ldc.
+    void Add(std::int64_t entries) { FNext += entries; }
+    // The push of an int: iconst, bipush, sipush or an ldc of an Integer.
+    std::int64_t PushInt(std::int64_t value)
+    {
+        if (IsShort(value))
+            return ::PushInt(value);
+        const auto [at, added] = FInts.try_emplace(value, FNext);
+        if (added)
+            ++FNext;
+        return Ldc(at->second);
+    }
+    // The ldc of a string used once: its String and its Utf8 entry.
+    std::int64_t PushNewString()
+    {
+        const std::int64_t index = FNext;
+        FNext += 2;
+        return Ldc(index);
+    }
+
+private:
+    static std::int64_t Ldc(std::int64_t index) { return index <= 255 ? 2 : 3; }
+
+    std::int64_t FNext = 7;
+    std::unordered_map<std::int64_t, std::int64_t> FInts;
+};
 
 // The fragment's method: "InputStream is = null;", a try block holding every
 // chunk's loading lines, image lines and null line, a catch that prints and
@@ -44,25 +84,36 @@ std::int64_t FragmentLength(const TChunkPlan& plan, std::int64_t images, bool fi
     const std::int64_t thrown = stream + 1 + chunks;
     const std::int64_t is = SlotOp(stream);
 
+    TFragmentPool pool;
     std::int64_t length = 1 + is; // aconst_null, astore
+    std::int64_t image = 0;
     for (std::int64_t k = 1; k <= chunks; ++k) {
         const std::int64_t array = SlotOp(stream + k);
         // aload_0, getClass, ldc name, getResourceAsStream, astore is; push
         // length, newarray, astore; new, dup, aload is, <init>, aload array,
         // readFully; aload is, close; and at the chunk's end aconst_null, astore.
-        length += 1 + Invoke + PooledConstant + Invoke + is;
-        length += PushInt(plan.ChunkLengths[static_cast<std::size_t>(k - 1)]) + 2 + array;
+        // The first chunk brings the entries of getClass (4), of
+        // getResourceAsStream (6), and after its length those of
+        // DataInputStream, its constructor, readFully and close (14).
+        pool.Add(k == 1 ? 4 : 0);
+        length += 1 + Invoke + pool.PushNewString() + Invoke + is;
+        pool.Add(k == 1 ? 6 : 0);
+        length += pool.PushInt(plan.ChunkLengths[static_cast<std::size_t>(k - 1)]) + 2 + array;
+        pool.Add(k == 1 ? 14 : 0);
         length += 3 + 1 + is + Invoke + array + Invoke;
         length += is + Invoke;
         length += 1 + array;
-    }
-    for (std::int64_t i = 0; i < images; ++i) {
-        const TPlacement& placed = plan.Files[static_cast<std::size_t>(i)];
-        // aload array, push offset, push length, createImage, and the store:
-        // astore, or aload_0 before and putfield after.
-        const std::int64_t store = fields ? 1 + FieldOp : SlotOp(i + 1);
-        length += SlotOp(stream + placed.Chunk) + PushInt(placed.Offset) + PushInt(placed.Length) + Invoke +
-                  store;
+        for (; image < images && plan.Files[static_cast<std::size_t>(image)].Chunk == k; ++image) {
+            const TPlacement& placed = plan.Files[static_cast<std::size_t>(image)];
+            // aload array, push offset, push length, createImage (its 6
+            // entries the first time), and the store: astore, or aload_0
+            // before and putfield after, whose field brings 3 entries (6
+            // the first time, with the class's own and the type's).
+            const std::int64_t store = fields ? 1 + FieldOp : SlotOp(image + 1);
+            length += SlotOp(stream + k) + pool.PushInt(placed.Offset);
+            length += pool.PushInt(placed.Length) + Invoke + store;
+            pool.Add((image == 0 ? 6 : 0) + (fields ? (image == 0 ? 6 : 3) : 0));
+        }
     }
     // The finally block: aload is, ifnull, aload is, close, goto past its
     // catch; its catch: astore. Then a goto to the end, but in the handler
@@ -80,7 +131,7 @@ std::int64_t FragmentLength(const TChunkPlan& plan, std::int64_t images, bool fi
 
 bool IsPooledInt(std::int64_t value)
 {
-    return PushInt(value) == 3 && (value < -32768 || value > 32767);
+    return !IsShort(value);
 }
 
 // The class's highest constant pool index as javac 17 numbers it: a fixed

@@ -14,7 +14,8 @@ enum class TLoaderLayout {
 // javac compiles the fragment into one method, whose bytecode may not pass
 // 65535 bytes: beyond that it stops with "code too large". This is the length
 // of that method's code as javac 17 makes it for the plan, instruction by
-// instruction. The class splits its loading over as many methods as it
+// instruction, with each constant's ldc or ldc_w as its place in the pool of
+// a class holding nothing else gives it. The class splits its loading over as many methods as it
 // needs: 0 for it.
 std::int64_t LoaderCodeLength(const TChunkPlan& plan, TLoaderLayout layout);
 

@@ -35,6 +35,9 @@ const std::vector<TShape> Shapes = {
     {"a chunk per image", 0, [](std::int64_t i) { return 40000 + i; }},
     // Sprites of about 90 bytes at the default 50 KB.
     {"small sprites at -s 50", 51200, [](std::int64_t i) { return 80 + i % 21; }},
+    // Sprites all of 90 bytes: the same offsets in every chunk, few
+    // constants, and each taken with the 2-byte ldc.
+    {"same-size sprites at -s 50", 51200, [](std::int64_t) { return 90; }},
 };
 
 TChunkPlan Plan(std::int64_t images, const TShape& shape)

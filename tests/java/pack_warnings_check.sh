@@ -89,7 +89,7 @@ for i in $(seq 1 4205); do
 done
 LOCPATH=$locales LC_ALL=ko_KR.UTF-8 "$pack" --yes --type png --out "$out" "$src" < /dev/null > "$work/both" 2>&1 \
     || fail "glimpak-pack --yes: $(cat "$work/both")"
-[ "$(sed -n 1p "$work/both")" = 'glimpak-pack: warning: MixImageText.txt: 4205 images are too many for one Java method: javac stops with "code too large" above 4112 images in 3 chunks (all of them fit with the declarations moved out to fields)' ] \
+[ "$(sed -n 1p "$work/both")" = 'glimpak-pack: warning: MixImageText.txt: 4205 images are too many for one Java method: javac stops with "code too large" above 4143 images in 3 chunks (all of them fit with the declarations moved out to fields)' ] \
     || fail "expected the code size warning first, got: $(cat "$work/both")"
 [ "$(sed -n 2p "$work/both")" = "packed 4205 files into 3 chunks, 138765 bytes, in $out" ] \
     || fail "expected the summary after the warning, got: $(cat "$work/both")"
