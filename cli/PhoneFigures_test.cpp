@@ -78,6 +78,7 @@ TEST_F(PhoneFiguresTest, JavaClassTakesThePlaceOfTheFragment)
         {"--plan", "--format=json", "--java-class=Sprites", "-o", "out", "-t", "png", "src"}, work.Path());
     EXPECT_EQ(json::parse(plan.Out)["loader_text"], "Sprites.java");
 
+#ifndef _WIN32 // where MAX_PATH holds 260 characters for the whole path
     // As long as javac takes it: NAME.class is 255 bytes, the text's part
     // file leaves out ".java".
     const std::string longest(249, 'L');
@@ -85,6 +86,7 @@ TEST_F(PhoneFiguresTest, JavaClassTakesThePlaceOfTheFragment)
         {"--java-class=com." + longest, "-y", "-o", "out", "-t", "png", "src"}, work.Path());
     EXPECT_EQ(longRun.Status, 0) << longRun.Err;
     EXPECT_TRUE(Exists(JoinPath(out, longest + ".java")));
+#endif
 }
 
 // Sizes from the images' headers, the largest chunk, each chunk's deflated
@@ -187,6 +189,37 @@ TEST_F(PhoneFiguresTest, HeapBudget)
     const TProgramResult higher = RunPack({"-y", "--heap-budget=400000", "-t", "png", "-o", "out", "src"},
                                           work.Path());
     EXPECT_EQ(higher.Err, "");
+}
+
+// The fragment keeps names and the resource path as they are, and says how to
+// compile them; the class writes them as \uXXXX, and --strict has nothing to
+// warn of.
+TEST_F(PhoneFiguresTest, EncodingNoticeForTheFragmentOnly)
+{
+    WriteFile(JoinPath(src, "a.png"), PngHead(2, 2) + "rest");
+    const TProgramResult fragment = RunPack(
+        {"-y", "--resource-path=/r\xc3\xa9s", "-t", "png", "-o", "out", "src"}, work.Path());
+    EXPECT_EQ(fragment.Status, 0);
+    EXPECT_EQ(fragment.Err,
+              "glimpak-pack: warning: MixImageText.txt reads the chunks from a resource path that is "
+              "not ASCII (/r\xc3\xa9s): compile it with 'javac -encoding UTF-8'\n");
+    EXPECT_NE(ReadFile(JoinPath(out, "MixImageText.txt")).find("\"/r\xc3\xa9s/MixImage_1.dat\""),
+              std::string::npos);
+
+    WriteFile(JoinPath(src, "\xed\x95\x9c x-y.png"), PngHead(2, 2) + "rest");
+    const TProgramResult strictFragment = RunPack({"-y", "--strict", "-t", "png", "-o", "out", "src"},
+                                                  work.Path());
+    EXPECT_EQ(strictFragment.Status, 4) << "the fragment's names do not compile";
+    const TProgramResult strictClass = RunPack({"-y", "--strict", "--java-class=game.S\xc3\xa9",
+                                                "--resource-path=/r\xc3\xa9s", "-t", "png", "-o", "out",
+                                                "src"},
+                                               work.Path());
+    EXPECT_EQ(strictClass.Status, 0) << strictClass.Err;
+    EXPECT_EQ(strictClass.Err, "");
+    const std::string text = ReadFile(JoinPath(out, "S\xc3\xa9.java"));
+    EXPECT_NE(text.find("public final class S\\u00e9\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\tpublic static Image img\\ud55c_x_y;\r\n"), std::string::npos);
+    EXPECT_NE(text.find("read(owner, \"/r\\u00e9s/MixImage_1.dat\", "), std::string::npos);
 }
 
 // A note is about what only some phones refuse: shown, but no warning.
