@@ -2,11 +2,8 @@
 
 #include "core/JavaNames.h"
 #include "core/LoaderOptions.h"
-#include "core/LoaderText.h"
-#include "core/OutputNames.h"
 #include "core/Utf8.h"
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
