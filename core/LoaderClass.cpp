@@ -79,11 +79,12 @@ void TLoaderClass::Begin()
 
 TLoaderClass::TPart& TLoaderClass::PartFor(std::int64_t code, std::int64_t namesLength)
 {
-    // A part starts with its names and ends with a return: 7 bytes.
+    // A part sets names and image (ldc_w, putstatic, iconst_0, putstatic)
+    // and ends with a return: 11 bytes.
     if (FParts.empty() || FParts.back().Code + code > ClassPartCodeLimit ||
         FParts.back().NamesLength + namesLength > ClassStringLimit) {
         FParts.emplace_back();
-        FParts.back().Code = 7;
+        FParts.back().Code = ClassPartOverhead;
     }
     TPart& part = FParts.back();
     part.Code += code;

@@ -71,7 +71,9 @@ private:
     std::int32_t FChunks = 0;
 };
 
-// The most bytecode of one part, within javac's 65535.
+// The most bytecode of one part, within javac's 65535, and what each part
+// takes besides its reads and images.
 inline constexpr std::int64_t ClassPartCodeLimit = 65000;
+inline constexpr std::int64_t ClassPartOverhead = 11;
 // The longest string constant a class file holds, in modified UTF-8 bytes.
 inline constexpr std::int64_t ClassStringLimit = 65535;

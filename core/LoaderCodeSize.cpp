@@ -145,13 +145,13 @@ std::int64_t ClassPoolIndex(const TChunkPlan& plan, std::int64_t images)
     for (const std::int64_t length : plan.ChunkLengths)
         if (IsPooledInt(length))
             pooled.insert(length);
-    // The parts as the class cuts them: 7 bytes each, 10 a read, 9 an image.
+    // The parts as the class cuts them: 10 bytes a read, 9 an image.
     std::int64_t parts = 1;
-    std::int64_t code = 7;
+    std::int64_t code = ClassPartOverhead;
     const auto add = [&](std::int64_t bytes) {
         if (code + bytes > ClassPartCodeLimit) {
             ++parts;
-            code = 7;
+            code = ClassPartOverhead;
         }
         code += bytes;
     };
