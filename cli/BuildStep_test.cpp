@@ -321,8 +321,8 @@ TEST_F(BuildStepTest, StrictFailsOnAnyWarningBeforeAnythingIsWritten)
          [&] { WriteFile(JoinPath(src, "a.png"), "GIF89a\x01\0\x01\0"); },
          {"-t", "png", "src"},
          JoinPath(src, "a.png") +
-             ": is a GIF file, not a PNG: MIDP phones only promise to decode PNG; Image.createImage "
-             "throws on it, and the loader stops there, leaving every later image null"},
+             ": is a GIF file, not a PNG: MIDP phones only promise to decode PNG; where Image.createImage "
+             "throws on it, the loader stops there, leaving every later image null"},
         {"a file larger than the chunk size",
          [&] { WriteFile(JoinPath(src, "a.lbm"), std::string(1025, 'x')); },
          {"-s", "1", "src"},

@@ -88,9 +88,11 @@ std::vector<std::string> PlacementWarnings(const std::string& path, const TPlace
     return warnings;
 }
 
-std::vector<std::string> NameWarnings(const TRunRows& rows)
+std::vector<std::string> NameWarnings(const TRunRows& rows, TLoaderLayout layout)
 {
     std::vector<std::string> warnings;
+    if (layout == TLoaderLayout::Class)
+        return warnings;
     const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(FileNames(rows));
     for (std::size_t i = 0; i < rows.Count(); ++i)
         WarnDeclaration(rows, i, troubles[i], warnings);
@@ -101,14 +103,17 @@ std::optional<std::string> ImageCountWarning(const TChunkPlan& plan, const std::
                                              TLoaderLayout layout)
 {
     const auto images = static_cast<std::int64_t>(plan.Files.size());
-    const auto chunks = static_cast<std::int64_t>(plan.ChunkLengths.size());
     const std::int64_t most = MaxLoaderImages(plan, layout);
     if (images <= most)
         return std::nullopt;
-    std::string warning =
-        loaderName + ": " + std::to_string(images) +
-        " images are too many for one Java method: javac stops with \"code too large\" above " +
-        std::to_string(most) + " images in " + std::to_string(chunks) + (chunks == 1 ? " chunk" : " chunks");
+    // The chunks those images take, not the whole pack's.
+    const std::int32_t chunks = most == 0 ? 1 : plan.Files[static_cast<std::size_t>(most - 1)].Chunk;
+    const bool isClass = layout == TLoaderLayout::Class;
+    std::string warning = loaderName + ": " + std::to_string(images) + " images are too many for one Java " +
+                          (isClass ? "class: javac stops with \"too many constants\" above "
+                                   : "method: javac stops with \"code too large\" above ") +
+                          std::to_string(most) + " images in " + std::to_string(chunks) +
+                          (chunks == 1 ? " chunk" : " chunks");
     if (layout == TLoaderLayout::Fragment) {
         const std::int64_t asFields = MaxLoaderImages(plan, TLoaderLayout::FragmentFields);
         warning += asFields >= images ? " (all of them fit with the declarations moved out to fields)"
@@ -122,7 +127,9 @@ std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& pl
                                       const std::string& loaderName, TLoaderLayout layout)
 {
     std::vector<std::string> warnings;
-    const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(FileNames(rows));
+    const bool names = layout != TLoaderLayout::Class;
+    const std::vector<TDeclarationTrouble> troubles = names ? DeclarationTroubles(FileNames(rows))
+                                                            : std::vector<TDeclarationTrouble>(rows.Count());
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         WarnDeclaration(rows, i, troubles[i], warnings);
         WarnNumbers(rows, i, plan.Files[i], warnings);
@@ -132,13 +139,19 @@ std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& pl
     return warnings;
 }
 
-std::string EncodingNotice(const TRunRows& rows, std::size_t packed, const std::string& loaderName)
+std::string EncodingNotice(const TRunRows& rows, std::size_t packed, const std::string& loaderName,
+                           TLoaderLayout layout, const std::string& resourceFolder)
 {
+    if (layout == TLoaderLayout::Class)
+        return {};
     for (std::size_t i = 0; i < packed; ++i) {
         const std::string_view base = BaseNameView(rows.Name(i));
         // A name that is no identifier at all has had its warning.
         if (!IsAscii(base) && DeclaresIdentifier(base))
             return loaderName + " declares names that are not ASCII: compile it with 'javac -encoding UTF-8'";
     }
+    if (!IsAscii(resourceFolder))
+        return loaderName + " reads the chunks from a resource path that is not ASCII (" + resourceFolder +
+               "): compile it with 'javac -encoding UTF-8'";
     return {};
 }

@@ -11,9 +11,10 @@
 
 // Notes for the Java developer about a run's loader text that will not
 // compile as it stands; the output is written as it is anyway. One message
-// per finding: for each file in packing order, a base name that makes
-// "img" + base name no Java identifier, a variable javac reads as one an
-// earlier file declared already, and an offset, a length or a chunk length
+// per finding: for each file in packing order, in the fragment, a base name
+// that makes "img" + base name no Java identifier and a variable javac reads
+// as one an earlier file declared already (the class spells its own), and
+// an offset, a length or a chunk length
 // too large for a Java int; then too many images for one Java method, which
 // depends on the loader's form. The plan is the run's, made from the rows'
 // sizes.
@@ -24,13 +25,16 @@ std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& pl
 // The same warnings in parts, for a run that learns the sizes as it packs:
 // the names' before it, each file's numbers as the run places the file, and
 // the images' count from the plan of the files packed.
-std::vector<std::string> NameWarnings(const TRunRows& rows);
+std::vector<std::string> NameWarnings(const TRunRows& rows, TLoaderLayout layout = TLoaderLayout::Fragment);
 std::vector<std::string> PlacementWarnings(const std::string& path, const TPlacement& placed);
 std::optional<std::string> ImageCountWarning(const TChunkPlan& plan, const std::string& loaderName,
                                              TLoaderLayout layout);
 
-// For after a run: that the loader text must be compiled with
+// For after a run: that the fragment must be compiled with
 // "javac -encoding UTF-8", when the first rows, those packed, gave it
-// identifiers that are not ASCII; empty otherwise.
+// identifiers that are not ASCII, or its resource folder is not; empty
+// otherwise, and always for the class, which is ASCII.
 std::string EncodingNotice(const TRunRows& rows, std::size_t packed,
-                           const std::string& loaderName = TextFileName);
+                           const std::string& loaderName = TextFileName,
+                           TLoaderLayout layout = TLoaderLayout::Fragment,
+                           const std::string& resourceFolder = "/");

@@ -277,6 +277,7 @@ TPacking Packing(const TJob& job, TChunkPlan chunks)
     packing.GivenSource = [&job](std::size_t position) { return job.Sources.GivenPath(position); };
     packing.LoaderName = job.LoaderName;
     packing.Outputs = Outputs(job, packing.Chunks);
+    packing.LoaderIsClass = job.Layout == TLoaderLayout::Class;
     return packing;
 }
 
@@ -325,7 +326,7 @@ void CheckImages(TJob& job, const TChunkPlan& plan)
             continue;
         }
         job.Images.push_back(ImageHeaderOf(head.Bytes));
-        ReportFindings(job, path, ImageFindings(name, head.Size, head.Bytes), true);
+        ReportFindings(job, path, ImageFindings(name, head.Size, head.Bytes, job.Options.HeapBudgetKb), true);
         if (oversize)
             if (const std::optional<TFinding> over = OversizeFinding(plan.Files[i].Length, limit))
                 job.Warnings.Add(path + ": " + over->Text);
@@ -525,7 +526,7 @@ int Run(TJob& job)
             // and it shows them.
             if (!job.Warnings.Shown())
                 return;
-            const std::vector<TFinding> findings = ImageFindings(name, size, head);
+            const std::vector<TFinding> findings = ImageFindings(name, size, head, job.Options.HeapBudgetKb);
             // A warning gets a line of its own; the bar goes on below it.
             if (!findings.empty())
                 host.EndProgress();
@@ -570,7 +571,7 @@ int Run(TJob& job)
     const std::string notice = job.Options.Strict
                                    ? std::string()
                                    : EncodingNotice(rows, static_cast<std::size_t>(summary.Files),
-                                                    job.LoaderName);
+                                                    job.LoaderName, job.Layout, job.Loader.ResourceFolder);
     if (!notice.empty())
         job.Warnings.Add(notice);
     if (finished.Stopped) {
@@ -617,14 +618,16 @@ std::optional<int> CheckBeforeWriting(TJob& job, const std::string& currentFolde
     const TSourceList& rows = job.Sources.Rows;
     std::optional<TChunkPlan> plan;
     if (RunTellsSizes(job.Options)) {
-        AddWarnings(job, NameWarnings(rows));
+        AddWarnings(job, NameWarnings(rows, job.Layout));
     } else {
         plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
         AddWarnings(job, JavaWarnings(rows, *plan, job.LoaderName, job.Layout));
     }
     // --strict fails before writing anything on what a run would warn of.
     if (job.Options.Strict)
-        if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName); !notice.empty())
+        if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName, job.Layout,
+                                                      job.Loader.ResourceFolder);
+            !notice.empty())
             job.Warnings.Add(notice);
     if (ChecksImagesFirst(job.Options)) {
         step = "reading the images' headers";
@@ -662,7 +665,7 @@ int Pack(const TPackOptions& options, const char*& step)
              0,
              {},
              TWarnings(options.Quiet, options.Strict),
-             {options.JavaClass, options.ResourceFolder},
+             {options.JavaClass, options.ResourceFolder, options.HeapBudgetKb},
              {},
              {},
              {},

@@ -37,6 +37,8 @@ void AddFile(TSourceFolders& folders, const std::string& folder, const std::stri
 
 std::string Bytes(std::int64_t count)
 {
+    if (count == SizeCeiling)
+        return "at least " + std::to_string(count) + " bytes";
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
@@ -56,8 +58,8 @@ TPackCost PackCost(const TChunkPlan& plan, std::vector<std::optional<TImageHeade
             ++cost.UnknownImages;
             continue;
         }
-        cost.Decoded16 += TPackCost::DecodedSize(*image, 16);
-        cost.Decoded32 += TPackCost::DecodedSize(*image, 32);
+        cost.Decoded16 = CappedSum(cost.Decoded16, TPackCost::DecodedSize(*image, 16));
+        cost.Decoded32 = CappedSum(cost.Decoded32, TPackCost::DecodedSize(*image, 32));
     }
     cost.Images = std::move(images);
     for (const std::int64_t size : deflated)

@@ -18,7 +18,7 @@ struct TPackCost {
     std::int64_t PeakHeap = 0;
     std::int32_t PeakChunk = 1;                      // the chunk of that array
     std::vector<std::optional<TImageHeader>> Images; // per image: the size its head tells
-    std::int64_t Decoded16 = 0;                      // the images whose head tells their size
+    std::int64_t Decoded16 = 0; // the images whose head tells their size, at most SizeCeiling
     std::int64_t Decoded32 = 0;
     std::int64_t UnknownImages = 0;
     std::vector<std::int64_t> Deflated; // per chunk; empty when not measured
@@ -26,7 +26,7 @@ struct TPackCost {
 
     static std::int64_t DecodedSize(const TImageHeader& header, int bitsPerPixel)
     {
-        return static_cast<std::int64_t>(header.Width) * header.Height * bitsPerPixel / 8;
+        return header.DecodedBytes(bitsPerPixel);
     }
 };
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <getopt.h>
 
@@ -31,7 +30,8 @@ enum TOptionId : int {
     oiStrict,
     oiJavaClass,
     oiResourcePath,
-    oiJarBudget
+    oiJarBudget,
+    oiHeapBudget
 };
 
 constexpr const char* ShortOptions = "-t:s:o:yq0hV";
@@ -58,6 +58,7 @@ constexpr option LongOptions[] = {
     {"java-class", required_argument, nullptr, oiJavaClass},
     {"resource-path", required_argument, nullptr, oiResourcePath},
     {"jar-budget", required_argument, nullptr, oiJarBudget},
+    {"heap-budget", required_argument, nullptr, oiHeapBudget},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -130,16 +131,15 @@ std::string ParseResourcePath(const std::string& text)
     return folder;
 }
 
-std::int64_t ParseJarBudget(const std::string& text)
+// A number of kilobytes above 0, read as --size reads its number.
+std::int64_t ParseBudget(const std::string& text, const char* what)
 {
-    char* end = nullptr;
-    errno = 0;
-    const long long value = text.empty() || text[0] < '0' || text[0] > '9'
-                                ? 0
-                                : std::strtoll(text.c_str(), &end, 10);
-    if (value <= 0 || errno != 0 || end == nullptr || *end != '\0' || value > (INT64_MAX >> 10))
-        throw TUsageError("invalid JAR budget '" + text + "' (a number of kilobytes above 0)");
-    return value;
+    try {
+        if (const std::int32_t value = StrToInt(text); value >= 1)
+            return value;
+    } catch (const TGlimpakError&) {
+    }
+    throw TUsageError("invalid " + std::string(what) + " '" + text + "' (a number of kilobytes above 0)");
 }
 
 // Puts the option getopt_long stopped at in our own words, so that every
@@ -292,7 +292,10 @@ TPackOptions ParseArguments(int argc, char* const argv[])
             options.ResourceFolder = ParseResourcePath(optarg);
             break;
         case oiJarBudget:
-            options.JarBudgetKb = ParseJarBudget(optarg);
+            options.JarBudgetKb = ParseBudget(optarg, "JAR budget");
+            break;
+        case oiHeapBudget:
+            options.HeapBudgetKb = ParseBudget(optarg, "heap budget");
             break;
         default:
             BadOption(optopt, argv[scanned]);
@@ -344,6 +347,7 @@ std::string HelpText()
            "                       may have a package before it (com.example.Sprites)\n"
            "      --resource-path=/FOLDER  the chunks' folder in the JAR (default /)\n"
            "      --jar-budget=KB  warn when the chunks deflate to more than KB in the JAR\n"
+           "      --heap-budget=KB warn of an image that decodes to more than KB (default 2048)\n"
            "  -h, --help           display this help and exit\n"
            "  -V, --version        output version information and exit\n"
            "\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ImageFindings.h"
 #include "core/ImageType.h"
 
 #include <cstdint>
@@ -29,9 +30,10 @@ struct TPackOptions {
     bool NullSeparated = false;         // the FilesFrom lists are separated by NUL bytes
     bool Prune = false;
     bool Strict = false;
-    std::string JavaClass;            // empty: the fragment MixImageText.txt
-    std::string ResourceFolder = "/"; // the chunks' folder in the JAR
-    std::int64_t JarBudgetKb = 0;     // 0: no JAR budget
+    std::string JavaClass;                           // empty: the fragment MixImageText.txt
+    std::string ResourceFolder = "/";                // the chunks' folder in the JAR
+    std::int64_t JarBudgetKb = 0;                    // 0: no JAR budget
+    std::int64_t HeapBudgetKb = DefaultHeapBudgetKb; // for one image decoded
     std::vector<std::string> Sources;
 };
 

@@ -27,5 +27,6 @@ struct TPacking {
     std::string LoaderName = TextFileName; // the loader source beside the chunks
     // Every file the run writes, as --list-outputs prints them.
     std::vector<std::string> Outputs = {};
+    bool LoaderIsClass = false;      // which spells its identifiers (TClassIdentifiers)
     const TPackCost* Cost = nullptr; // what it costs on the phone, when measured
 };

@@ -1,6 +1,7 @@
 #include "cli/PackingJson.h"
 
 #include "cli/Base64.h"
+#include "core/JavaNames.h"
 #include "core/LoaderText.h"
 #include "core/OutputNames.h"
 #include "core/Path.h"
@@ -39,12 +40,14 @@ void PutText(ordered_json& object, const std::string& key, const std::string& by
     object[key + "_base64"] = Base64(bytes);
 }
 
-ordered_json Image(const TPacking& packing, std::size_t i, const TPlacement& placed)
+ordered_json Image(const TPacking& packing, std::size_t i, const TPlacement& placed,
+                   TClassIdentifiers& identifiers)
 {
     ordered_json image;
     const std::string name(packing.Rows.Name(i));
     PutText(image, "name", name);
-    PutText(image, "java_identifier", "img" + BaseName(name));
+    PutText(image, "java_identifier",
+            packing.LoaderIsClass ? identifiers.Next(name) : "img" + BaseName(name));
     PutText(image, "source", packing.GivenSource(i));
     PutText(image, "source_absolute", JoinPath(packing.Rows.Folder(i), name));
     image["chunk"] = placed.Chunk;
@@ -133,8 +136,10 @@ std::string PackingJson(const std::string& kind, const TPacking& packing)
     for (const auto& [key, value] : head.items())
         text += "  " + ordered_json(key).dump() + ": " + value.dump() + ",\n";
     const TChunkPlan& plan = packing.Chunks;
+    // The images go in order, as the class spells them.
+    TClassIdentifiers identifiers;
     AppendList(text, "images", plan.Files.size(), [&](std::size_t i) {
-        ordered_json image = Image(packing, i, plan.Files[i]);
+        ordered_json image = Image(packing, i, plan.Files[i], identifiers);
         if (packing.Cost != nullptr)
             image["cost"] = ImageCost(packing.Cost->Images[i]);
         return image;

@@ -35,10 +35,16 @@ TEST_F(PhoneFiguresTest, BadValuesAreUsageErrors)
         {"--java-class=1st", "invalid class name '1st' for '--java-class': '1st' is not a Java identifier"},
         {"--java-class=com..A", "invalid class name 'com..A' for '--java-class': it has an empty part"},
         {"--java-class=a.new", "invalid class name 'a.new' for '--java-class': 'new' is a Java keyword"},
+        {"--java-class=com.game.Image",
+         "invalid class name 'com.game.Image' for '--java-class': 'Image' is the "
+         "name of javax.microedition.lcdui.Image, which the class uses"},
         {"--resource-path=res", "invalid resource path 'res' (a JAR folder from its root, such as /res/img, "
                                 "without quotes, backslashes or empty, . or .. parts)"},
         {"--jar-budget=0", "invalid JAR budget '0' (a number of kilobytes above 0)"},
         {"--jar-budget=12k", "invalid JAR budget '12k' (a number of kilobytes above 0)"},
+        {"--heap-budget=0", "invalid heap budget '0' (a number of kilobytes above 0)"},
+        {"--heap-budget=-5", "invalid heap budget '-5' (a number of kilobytes above 0)"},
+        {"--heap-budget=$", "invalid heap budget '$' (a number of kilobytes above 0)"},
     };
     for (const auto& [option, message] : cases) {
         const TProgramResult run = RunPack({option, "-o", "out", "src"}, work.Path());
@@ -71,6 +77,16 @@ TEST_F(PhoneFiguresTest, JavaClassTakesThePlaceOfTheFragment)
     const TProgramResult plan = RunPack(
         {"--plan", "--format=json", "--java-class=Sprites", "-o", "out", "-t", "png", "src"}, work.Path());
     EXPECT_EQ(json::parse(plan.Out)["loader_text"], "Sprites.java");
+
+#ifndef _WIN32 // where MAX_PATH holds 260 characters for the whole path
+    // As long as javac takes it: NAME.class is 255 bytes, the text's part
+    // file leaves out ".java".
+    const std::string longest(249, 'L');
+    const TProgramResult longRun = RunPack(
+        {"--java-class=com." + longest, "-y", "-o", "out", "-t", "png", "src"}, work.Path());
+    EXPECT_EQ(longRun.Status, 0) << longRun.Err;
+    EXPECT_TRUE(Exists(JoinPath(out, longest + ".java")));
+#endif
 }
 
 // Sizes from the images' headers, the largest chunk, each chunk's deflated
@@ -129,7 +145,8 @@ TEST_F(PhoneFiguresTest, JarBudget)
     for (char& c : noise)
         c = static_cast<char>(random());
     WriteFile(JoinPath(src, "a.lbm"), noise);
-    const TProgramResult within = RunPack({"--jar-budget=100", "-o", "out", "src"}, work.Path());
+    // The number forms of --size: 100 as hexadecimal.
+    const TProgramResult within = RunPack({"--jar-budget=0x64", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(within.Status, 0);
     EXPECT_EQ(within.Err, "");
 
@@ -146,6 +163,65 @@ TEST_F(PhoneFiguresTest, JarBudget)
     EXPECT_TRUE(std::filesystem::is_empty(FsPath(out))) << "--strict holds the budget before writing";
 }
 
+// An image that decodes to more than the heap budget is warned of, before
+// the run and as it packs; the budget takes the number forms of --size.
+TEST_F(PhoneFiguresTest, HeapBudget)
+{
+    WriteFile(JoinPath(src, "big.png"), PngHead(10000, 10000) + "rest");
+    WriteFile(JoinPath(src, "small.png"), PngHead(512, 513) + "rest");
+    const std::string warning =
+        "glimpak-pack: warning: " + JoinPath(src, "big.png") +
+        ": is 10000x10000 pixels, 400000000 bytes decoded at 4 bytes a pixel, more than "
+        "the heap budget of 2048 KB: a phone with that heap runs out of memory cutting "
+        "it, and the loader stops there with an IOException that names it\n";
+    for (const char* yes : {"-y", "--strict"}) {
+        const TProgramResult run = RunPack({yes, "-t", "png", "-o", "out", "src"}, work.Path());
+        EXPECT_EQ(run.Err.substr(0, warning.size()), warning) << yes;
+    }
+    const TProgramResult lower = RunPack({"-y", "--heap-budget=$400", "-t", "png", "-o", "out", "src"},
+                                         work.Path());
+    EXPECT_EQ(lower.Status, 0);
+    EXPECT_NE(lower.Err.find(JoinPath(src, "small.png") +
+                             ": is 512x513 pixels, 1050624 bytes decoded at 4 "
+                             "bytes a pixel, more than the heap budget of 1024 KB"),
+              std::string::npos)
+        << lower.Err;
+    const TProgramResult higher = RunPack({"-y", "--heap-budget=400000", "-t", "png", "-o", "out", "src"},
+                                          work.Path());
+    EXPECT_EQ(higher.Err, "");
+}
+
+// The fragment keeps names and the resource path as they are, and says how to
+// compile them; the class writes them as \uXXXX, and --strict has nothing to
+// warn of.
+TEST_F(PhoneFiguresTest, EncodingNoticeForTheFragmentOnly)
+{
+    WriteFile(JoinPath(src, "a.png"), PngHead(2, 2) + "rest");
+    const TProgramResult fragment = RunPack(
+        {"-y", "--resource-path=/r\xc3\xa9s", "-t", "png", "-o", "out", "src"}, work.Path());
+    EXPECT_EQ(fragment.Status, 0);
+    EXPECT_EQ(fragment.Err,
+              "glimpak-pack: warning: MixImageText.txt reads the chunks from a resource path that is "
+              "not ASCII (/r\xc3\xa9s): compile it with 'javac -encoding UTF-8'\n");
+    EXPECT_NE(ReadFile(JoinPath(out, "MixImageText.txt")).find("\"/r\xc3\xa9s/MixImage_1.dat\""),
+              std::string::npos);
+
+    WriteFile(JoinPath(src, "\xed\x95\x9c x-y.png"), PngHead(2, 2) + "rest");
+    const TProgramResult strictFragment = RunPack({"-y", "--strict", "-t", "png", "-o", "out", "src"},
+                                                  work.Path());
+    EXPECT_EQ(strictFragment.Status, 4) << "the fragment's names do not compile";
+    const TProgramResult strictClass = RunPack({"-y", "--strict", "--java-class=game.S\xc3\xa9",
+                                                "--resource-path=/r\xc3\xa9s", "-t", "png", "-o", "out",
+                                                "src"},
+                                               work.Path());
+    EXPECT_EQ(strictClass.Status, 0) << strictClass.Err;
+    EXPECT_EQ(strictClass.Err, "");
+    const std::string text = ReadFile(JoinPath(out, "S\xc3\xa9.java"));
+    EXPECT_NE(text.find("public final class S\\u00e9\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\tpublic static Image img\\ud55c_x_y;\r\n"), std::string::npos);
+    EXPECT_NE(text.find("read(owner, \"/r\\u00e9s/MixImage_1.dat\", "), std::string::npos);
+}
+
 // A note is about what only some phones refuse: shown, but no warning.
 TEST_F(PhoneFiguresTest, NotesDoNotFailStrict)
 {
@@ -157,10 +233,10 @@ TEST_F(PhoneFiguresTest, NotesDoNotFailStrict)
     EXPECT_EQ(run.Status, 0);
     const std::string image = JoinPath(src, "a.png");
     EXPECT_EQ(run.Err, "glimpak-pack: note: " + image +
-                           ": is an interlaced PNG, which many MIDP phones cannot "
+                           ": is an interlaced PNG, which some older phones cannot "
                            "decode\nglimpak-pack: note: " +
                            image +
-                           ": has 16-bit samples, which many MIDP phones "
+                           ": has 16-bit samples, which some older phones "
                            "cannot decode\n");
     EXPECT_TRUE(Exists(JoinPath(out, "MixImage_1.dat")));
 }

@@ -39,7 +39,7 @@ TEST(FileFindings, ImagesNamesAndSizes)
     const std::vector<std::vector<TFinding>> found = FileFindings(rows, 1024);
     ASSERT_EQ(found.size(), rows.size());
     EXPECT_EQ(Texts(found[0]), "warning: declares 'imgfine', as fine.lbm does too|");
-    EXPECT_EQ(Texts(found[1]), "note: is an interlaced PNG, which many MIDP ph|");
+    EXPECT_EQ(Texts(found[1]), "note: is an interlaced PNG, which some older p|");
     EXPECT_EQ(Texts(found[2]), "warning: is empty (0 bytes): Image.createImage th|");
     EXPECT_EQ(Texts(found[3]), "warning: is a JPEG file, not a PNG: MIDP phones o|");
     EXPECT_EQ(Texts(found[4]), "warning: is 2000 bytes, more than the chunk size |");

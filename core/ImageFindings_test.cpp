@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -79,6 +81,26 @@ const std::vector<TCase> Cases = {
      PngHead(4, 4, 16, 1),
      {{TLevel::Note, "is an interlaced PNG"}, {TLevel::Note, "has 16-bit samples"}}},
     {"an LBM is not looked into", "a.lbm", 12, "not an ILBM!", {}},
+    {"a GIF may decode on many phones after all",
+     "a.png",
+     400,
+     "GIF89a\x10\0\x10\0",
+     {{TLevel::Warning,
+       "is a GIF file, not a PNG: MIDP phones only promise to decode PNG; where Image.createImage "
+       "throws on it"}}},
+    {"a PNG just within the heap budget", "a.png", 90, PngHead(1024, 512, 8, 0), {}},
+    {"a PNG past the heap budget",
+     "a.png",
+     90,
+     PngHead(1024, 513, 8, 0),
+     {{TLevel::Warning,
+       "is 1024x513 pixels, 2101248 bytes decoded at 4 bytes a pixel, more than the heap budget "
+       "of 2048 KB: a phone with that heap runs out of memory cutting it"}}},
+    {"an ILBM past the heap budget",
+     "a.lbm",
+     90,
+     std::string("FORM\0\0\x10\0ILBMBMHD\0\0\0\x14\x04\x00\x02\x01", 24),
+     {{TLevel::Warning, "is 1024x513 pixels"}}},
     {"a PNG named .lbm is left alone", "a.lbm", 90, PngHead(4, 4, 16, 1), {}},
 };
 
@@ -92,6 +114,18 @@ TEST(ImageFindings, FromTheFirstBytes)
             EXPECT_EQ(found[i].Text.rfind(c.Expected[i].second, 0), 0u) << c.Why << ": " << found[i].Text;
         }
     }
+}
+
+TEST(ImageFindings, HeapBudgetAsGiven)
+{
+    EXPECT_TRUE(ImageFindings("a.png", 90, PngHead(16, 16, 8, 0), 1).empty());
+    const std::vector<TFinding> found = ImageFindings("a.png", 90, PngHead(16, 17, 8, 0), 1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(
+        found[0].Text.rfind("is 16x17 pixels, 1088 bytes decoded at 4 bytes a pixel, more than the heap "
+                            "budget of 1 KB",
+                            0),
+        0u);
 }
 
 TEST(ImageFindings, OversizeOnlyPastTheLimit)
@@ -118,6 +152,37 @@ TEST(ImageHead, SizesFromIhdrAndBmhd)
     EXPECT_EQ(lbm->Height, 200u);
     EXPECT_FALSE(ImageHeaderOf(ilbm.substr(0, 23)));
     EXPECT_FALSE(ImageHeaderOf(""));
+    // A bitmap header of no width or no height tells no size.
+    EXPECT_FALSE(ImageHeaderOf(std::string(ilbm).replace(20, 2, std::string(2, '\0'))));
+    EXPECT_FALSE(ImageHeaderOf(std::string(ilbm).replace(22, 2, std::string(2, '\0'))));
+}
+
+TEST(ImageHead, DecodedSizesNeverOverflow)
+{
+    constexpr std::int64_t Ceiling = INT64_MAX;
+    const struct {
+        std::uint32_t Width, Height;
+        std::int64_t At16, At32;
+    } cases[] = {
+        {1, 1, 2, 4},
+        {10000, 10000, 200000000, 400000000},
+        {65535, 65535, 8589672450, 17179344900},
+        // 2^31 - 1 each way, PNG's largest: 2^62 - 2^32 + 1 pixels.
+        {2147483647, 2147483647, 9223372028264841218, Ceiling},
+        {4294967295, 4294967295, Ceiling, Ceiling},
+        {4294967295, 1, 8589934590, 17179869180},
+    };
+    for (const auto& c : cases) {
+        TImageHeader header;
+        header.Width = c.Width;
+        header.Height = c.Height;
+        EXPECT_EQ(header.DecodedBytes(16), c.At16) << c.Width << "x" << c.Height;
+        EXPECT_EQ(header.DecodedBytes(32), c.At32) << c.Width << "x" << c.Height;
+    }
+    EXPECT_EQ(CappedSum(Ceiling - 1, 1), Ceiling);
+    EXPECT_EQ(CappedSum(Ceiling - 1, 2), Ceiling);
+    EXPECT_EQ(CappedSum(Ceiling, Ceiling), Ceiling);
+    EXPECT_EQ(CappedSum(40, 2), 42);
 }
 
 } // namespace

@@ -19,6 +19,21 @@ constexpr std::string_view PngSignature("\x89PNG\r\n\x1a\n", 8);
 
 } // namespace
 
+std::int64_t TImageHeader::DecodedBytes(int bitsPerPixel) const
+{
+    // At most (2^32 - 1)^2, which 64 unsigned bits hold.
+    const std::uint64_t pixels = static_cast<std::uint64_t>(Width) * Height;
+    const auto bytesPerPixel = static_cast<std::uint64_t>(bitsPerPixel / 8);
+    if (pixels > static_cast<std::uint64_t>(SizeCeiling) / bytesPerPixel)
+        return SizeCeiling;
+    return static_cast<std::int64_t>(pixels * bytesPerPixel);
+}
+
+std::int64_t CappedSum(std::int64_t a, std::int64_t b)
+{
+    return a > SizeCeiling - b ? SizeCeiling : a + b;
+}
+
 std::optional<TImageHeader> PngHeader(std::string_view head)
 {
     if (head.size() < ImageHeadLength || !StartsWith(head, PngSignature) || BigEndian(head, 8, 4) != 13 ||
@@ -43,6 +58,9 @@ std::optional<TImageHeader> IlbmHeader(std::string_view head)
     header.Format = TImageHeader::TFormat::Ilbm;
     header.Width = BigEndian(head, 20, 2);
     header.Height = BigEndian(head, 22, 2);
+    // A picture of no pixels tells no size a phone could use.
+    if (header.Width == 0 || header.Height == 0)
+        return std::nullopt;
     return header;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,11 +21,22 @@ struct TImageHeader {
     // PNG only.
     std::uint8_t BitDepth = 0;
     bool Interlaced = false;
+
+    // What the picture takes decoded at that many bits per pixel. A header
+    // may claim up to 2^32 - 1 pixels each way, more than 64 bits hold at 4
+    // bytes a pixel: such a size is given as the largest 64-bit number.
+    std::int64_t DecodedBytes(int bitsPerPixel) const;
 };
 
-// The PNG signature followed by an IHDR chunk of 13 bytes; nothing otherwise.
+inline constexpr std::int64_t SizeCeiling = INT64_MAX;
+// a + b, or SizeCeiling where that passes it; neither may be negative.
+std::int64_t CappedSum(std::int64_t a, std::int64_t b);
+
+// The PNG signature followed by an IHDR chunk of 13 bytes with a width and
+// a height above 0; nothing otherwise.
 std::optional<TImageHeader> PngHeader(std::string_view head);
-// "FORM", a size, "ILBM" or "PBM ", then a "BMHD" chunk; nothing otherwise.
+// "FORM", a size, "ILBM" or "PBM ", then a "BMHD" chunk with a width and a
+// height above 0; nothing otherwise.
 std::optional<TImageHeader> IlbmHeader(std::string_view head);
 // Either of them.
 std::optional<TImageHeader> ImageHeaderOf(std::string_view head);

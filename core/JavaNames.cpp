@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -20,6 +21,10 @@ struct TCodeRange {
 
 constexpr TCodeRange IdentifierParts[] = {
 #include "core/JavaIdentifierRanges.inc"
+};
+
+constexpr TCodeRange IdentifierStarts[] = {
+#include "core/JavaIdentifierStartRanges.inc"
 };
 
 constexpr TCodeRange Ignorables[] = {
@@ -78,6 +83,25 @@ bool IsJavaIdentifierTail(std::string_view utf8)
     return true;
 }
 
+bool IsJavaIdentifier(std::string_view utf8)
+{
+    std::size_t at = 0;
+    const std::optional<char32_t> first = NextCodePoint(utf8, at);
+    return first && InRanges(IdentifierStarts, *first) && IsJavaIdentifierTail(utf8.substr(at));
+}
+
+std::optional<char32_t> FirstIgnorable(std::string_view utf8)
+{
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::optional<char32_t> c = NextCodePoint(utf8, at);
+        if (!c)
+            ++at;
+        else if (InRanges(Ignorables, *c))
+            return c;
+    }
+    return std::nullopt;
+}
+
 bool DeclaresIdentifier(std::string_view base)
 {
     const TUnicodeEscapes read(base);
@@ -121,6 +145,84 @@ bool HasUnicodeEscape(std::string_view base)
 bool IsAscii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string TClassIdentifiers::Next(std::string_view fileName)
+{
+    std::string spelling = "img";
+    const std::string_view base = BaseNameView(fileName);
+    for (std::size_t at = 0; at < base.size();) {
+        const std::size_t start = at;
+        const std::optional<char32_t> c = NextCodePoint(base, at);
+        if (!c)
+            ++at;
+        const bool kept = c && InRanges(IdentifierParts, *c) && !InRanges(Ignorables, *c);
+        if (kept)
+            spelling.append(base, start, at - start);
+        else
+            spelling += '_';
+    }
+    std::string chosen = spelling;
+    for (int n = 2; FTaken.contains(chosen); ++n)
+        chosen = spelling + "_" + std::to_string(n);
+    FTaken.insert(chosen);
+    return chosen;
+}
+
+std::string AsciiJavaSource(std::string_view utf8)
+{
+    std::string ascii;
+    ascii.reserve(utf8.size());
+    const auto escape = [&ascii](unsigned unit) {
+        char text[8];
+        std::snprintf(text, sizeof text, "\\u%04x", unit & 0xFFFFu);
+        ascii += text;
+    };
+    for (std::size_t at = 0; at < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[at]) < 0x80) {
+            ascii += utf8[at++];
+            continue;
+        }
+        const std::optional<char32_t> c = NextCodePoint(utf8, at);
+        if (!c) {
+            escape(0xFFFD);
+            ++at;
+        } else if (*c >= 0x10000) {
+            escape(0xD800 + ((*c - 0x10000) >> 10));
+            escape(0xDC00 + ((*c - 0x10000) & 0x3FF));
+        } else {
+            escape(*c);
+        }
+    }
+    return ascii;
+}
+
+std::string JavaStringLiteralBody(std::string_view utf8)
+{
+    std::string body;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char c = utf8[at];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const std::size_t start = at;
+            at += std::max<std::size_t>(Utf8SequenceLength(utf8, at), 1);
+            body += AsciiJavaSource(utf8.substr(start, at - start));
+            continue;
+        }
+        ++at;
+        // javac reads a \uXXXX before the literal, so that quotes, backslashes
+        // and line ends need escapes of their own.
+        if (c == '"' || c == '\\') {
+            body += '\\';
+            body += c;
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            char octal[6];
+            std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(c));
+            body += octal;
+        } else {
+            body += c;
+        }
+    }
+    return body;
 }
 
 std::vector<TDeclarationTrouble> DeclarationTroubles(const std::vector<std::string_view>& fileNames)

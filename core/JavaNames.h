@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // How javac reads the names the loader text declares, one "Image img<base>;"
@@ -15,6 +16,15 @@
 // which every character is one that Java accepts inside an identifier
 // (Character.isJavaIdentifierPart). An empty text may. No escapes are read.
 bool IsJavaIdentifierTail(std::string_view utf8);
+
+// Whether the bytes are one Java identifier: valid UTF-8, a first character
+// Java takes at the start of one (Character.isJavaIdentifierStart) and the
+// rest inside. No escapes are read; keywords are not looked at.
+bool IsJavaIdentifier(std::string_view utf8);
+
+// The first character javac leaves out of an identifier in the text, or
+// nothing when there is none.
+std::optional<char32_t> FirstIgnorable(std::string_view utf8);
 
 // Whether "img" + base name, as javac reads it, is one identifier: escapes
 // translated, then identifier characters, then nothing but blanks and line
@@ -34,6 +44,32 @@ std::string JavacReading(std::string_view base);
 bool HasUnicodeEscape(std::string_view base);
 
 bool IsAscii(std::string_view text);
+
+// The class of --java-class spells its own identifiers, so that it compiles
+// for any file names: "img" and the base name, with each character Java does
+// not take inside an identifier, or that javac leaves out of one, and each
+// byte that is not UTF-8, written "_" ("x-y.png" gives "imgx_y"). Files
+// whose spellings meet keep them in list order: the first as it is, each
+// later one with "_2", "_3", ... added, the first number that gives a
+// spelling not taken yet.
+class TClassIdentifiers {
+public:
+    // The next file's identifier, in list order.
+    std::string Next(std::string_view fileName);
+
+private:
+    std::unordered_set<std::string> FTaken;
+};
+
+// The text in ASCII for a Java source: every other character as \uXXXX
+// (two for one beyond U+FFFF), which javac reads back the same under any
+// -encoding. Bytes that are not UTF-8 become \ufffd.
+std::string AsciiJavaSource(std::string_view utf8);
+
+// The text as the body of a Java string literal in plain ASCII: as
+// AsciiJavaSource, with \", \\ and octal escapes for quotes, backslashes and
+// control characters, which a \uXXXX would not hide from javac.
+std::string JavaStringLiteralBody(std::string_view utf8);
 
 // Why a file's declaration will not compile.
 struct TDeclarationTrouble {

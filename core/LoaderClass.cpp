@@ -2,41 +2,28 @@
 
 #include "core/JavaNames.h"
 #include "core/LoaderOptions.h"
-#include "core/LoaderText.h"
-#include "core/OutputNames.h"
 #include "core/Utf8.h"
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
 namespace {
 
-// The text as the body of a Java string literal in plain ASCII: every other
-// character, and every quote, backslash or control character, as \uXXXX.
-std::string StringLiteralBody(const std::string& utf8)
+// The length of the text in a class file's constant pool, whose modified
+// UTF-8 writes a character beyond U+FFFF as two of 3 bytes each.
+std::int64_t ModifiedUtf8Length(const std::string& utf8)
 {
-    std::string body;
-    const auto escape = [&body](unsigned unit) {
-        char text[8];
-        std::snprintf(text, sizeof text, "\\u%04x", unit & 0xFFFFu);
-        body += text;
-    };
+    std::int64_t length = 0;
     for (std::size_t at = 0; at < utf8.size();) {
         const std::optional<char32_t> c = NextCodePoint(utf8, at);
         if (!c) {
-            escape(0xFFFD);
+            length += 3; // as U+FFFD
             ++at;
-        } else if (*c >= 0x10000) {
-            escape(0xD800 + ((*c - 0x10000) >> 10));
-            escape(0xDC00 + ((*c - 0x10000) & 0x3FF));
-        } else if (*c < 0x20 || *c >= 0x7F || *c == '"' || *c == '\\') {
-            escape(*c);
         } else {
-            body += static_cast<char>(*c);
+            length += *c == 0 ? 2 : *c < 0x80 ? 1 : *c < 0x800 ? 2 : *c < 0x10000 ? 3 : 6;
         }
     }
-    return body;
+    return length;
 }
 
 std::string PackageOf(const std::string& className)
@@ -46,6 +33,23 @@ std::string PackageOf(const std::string& className)
 }
 
 } // namespace
+
+const char* UsedTypeNamed(std::string_view simpleName)
+{
+    constexpr const char* Used[] = {
+        "java.io.DataInputStream",    "java.io.EOFException",
+        "java.io.IOException",        "java.io.InputStream",
+        "java.lang.Object",           "java.lang.OutOfMemoryError",
+        "java.lang.RuntimeException", "java.lang.String",
+        "java.lang.StringBuffer",     "javax.microedition.lcdui.Image",
+    };
+    for (const char* qualified : Used) {
+        const std::string_view name(qualified);
+        if (name.substr(name.rfind('.') + 1) == simpleName)
+            return qualified;
+    }
+    return nullptr;
+}
 
 TLoaderClass::TLoaderClass(std::string className, std::string resourceFolder)
     : FClassName(std::move(className)), FResourceFolder(std::move(resourceFolder))
@@ -65,25 +69,43 @@ std::string TLoaderClass::FileName() const
 
 void TLoaderClass::Begin()
 {
+    FIdentifiers = TClassIdentifiers();
     FFields.clear();
-    FLoad.Clear();
+    FParts.clear();
     FImages = 0;
     FChunks = 1;
     AppendRead(1);
 }
 
+TLoaderClass::TPart& TLoaderClass::PartFor(std::int64_t code, std::int64_t namesLength)
+{
+    // A part sets names and image (ldc_w, putstatic, iconst_0, putstatic)
+    // and ends with a return: 11 bytes.
+    if (FParts.empty() || FParts.back().Code + code > ClassPartCodeLimit ||
+        FParts.back().NamesLength + namesLength > ClassStringLimit) {
+        FParts.emplace_back();
+        FParts.back().Code = ClassPartOverhead;
+    }
+    TPart& part = FParts.back();
+    part.Code += code;
+    part.NamesLength += namesLength;
+    return part;
+}
+
 void TLoaderClass::AppendRead(std::int32_t chunkNo)
 {
-    FLoad.Append(chunkNo == 1 ? "\t\tbyte[] chunk = read(owner, \""
-                              : "\t\tchunk = null;\n\t\tchunk = read(owner, \"");
-    FLoad.Append(ChunkResource(FResourceFolder, chunkNo) + "\", ");
-    FLoad.AppendSlot(chunkNo);
-    FLoad.Append(");\n");
+    // aload_0, ldc_w, a push of 3 bytes at most, invokestatic.
+    TPart& part = PartFor(10, 0);
+    FReadPart = FParts.size() - 1;
+    part.Lines.Append("\t\tread(owner, \"" + JavaStringLiteralBody(ChunkResource(FResourceFolder, chunkNo)) +
+                      "\", ");
+    part.Lines.AppendSlot(chunkNo);
+    part.Lines.Append(");\n");
 }
 
 void TLoaderClass::AppendChunkEnd(std::int32_t chunkNo, std::int64_t length)
 {
-    FLoad.Fill(chunkNo, length);
+    FParts[FReadPart].Lines.Fill(chunkNo, length);
 }
 
 void TLoaderClass::AppendChunkStart(std::int32_t chunkNo)
@@ -92,27 +114,29 @@ void TLoaderClass::AppendChunkStart(std::int32_t chunkNo)
     AppendRead(chunkNo);
 }
 
-void TLoaderClass::AppendImage(const std::string& fileName, std::int32_t chunkNo, std::int64_t offset,
+void TLoaderClass::AppendImage(const std::string& fileName, std::int32_t /*chunkNo*/, std::int64_t /*offset*/,
                                std::int64_t length)
 {
-    const std::string base = BaseName(fileName);
-    FFields += "\tpublic static Image img" + base + " = null;\n";
-    const std::string label = StringLiteralBody("img" + JavacSpelling(base) + " in " + ChunkName(chunkNo));
-    FLoad.Append("\t\timg" + base + " = cut(chunk, " + std::to_string(offset) + ", " +
-                 std::to_string(length) + ", \"" + label + "\");\n");
+    const std::string spelled = FIdentifiers.Next(fileName);
+    const std::string identifier = AsciiJavaSource(spelled);
+    FFields += "\tpublic static Image " + identifier + ";\n";
+    // A push of 3 bytes at most, invokestatic, putstatic; the name and a blank.
+    TPart& part = PartFor(9, ModifiedUtf8Length(spelled) + 1);
+    part.Names += part.Names.empty() ? identifier : " " + identifier;
+    part.Lines.Append("\t\t" + identifier + " = cut(" + std::to_string(length) + ");\n");
     ++FImages;
 }
 
 void TLoaderClass::Finish(std::int32_t lastChunkNo, std::int64_t lastLength)
 {
-    FLoad.Fill(lastChunkNo, lastLength);
+    FParts[FReadPart].Lines.Fill(lastChunkNo, lastLength);
 }
 
 void TLoaderClass::WriteTo(const TSink& sink) const
 {
     const auto put = [&sink](const std::string& text) { sink(text.data(), text.size()); };
-    const std::string name = SimpleName();
-    const std::string package = PackageOf(FClassName);
+    const std::string name = AsciiJavaSource(SimpleName());
+    const std::string package = AsciiJavaSource(PackageOf(FClassName));
     put("// Written by glimpak-pack with the chunk files beside it: " + std::to_string(FImages) +
         (FImages == 1 ? " image in " : " images in ") + std::to_string(FChunks) +
         (FChunks == 1 ? " chunk" : " chunks") +
@@ -133,6 +157,14 @@ void TLoaderClass::WriteTo(const TSink& sink) const
         "{\n");
     put(FFields);
     put("\n"
+        "\t// The chunk being cut, where its next image starts and its name; the\n"
+        "\t// names of the images the running part loads, and how many it has cut.\n"
+        "\tprivate static byte[] chunk;\n"
+        "\tprivate static int at;\n"
+        "\tprivate static String chunkName;\n"
+        "\tprivate static String names;\n"
+        "\tprivate static int image;\n"
+        "\n"
         "\tprivate " +
         name +
         "()\n"
@@ -142,48 +174,110 @@ void TLoaderClass::WriteTo(const TSink& sink) const
         "\t// Loads every image. The chunk files are resources of owner's class,\n"
         "\t// any object of the application.\n"
         "\tpublic static void load(Object owner) throws IOException\n"
-        "\t{\n");
-    FLoad.WriteTo(sink);
-    put("\t}\n"
-        "\n"
-        "\t// The whole resource in an array of its exact length.\n"
-        "\tprivate static byte[] read(Object owner, String name, int length) throws IOException\n"
         "\t{\n"
-        "\t\tInputStream in = owner.getClass().getResourceAsStream(name);\n"
-        "\t\tif (in == null)\n"
-        "\t\t\tthrow new IOException(new StringBuffer(name).append(\" is missing\").toString());\n"
         "\t\ttry\n"
-        "\t\t{\n"
-        "\t\t\tbyte[] bytes = new byte[length];\n"
-        "\t\t\tnew DataInputStream(in).readFully(bytes);\n"
-        "\t\t\tif (in.read() != -1)\n"
-        "\t\t\t\tthrow new IOException(new StringBuffer(name).append(\" is longer than \").append(length)\n"
-        "\t\t\t\t\t.append(\" bytes: it is not the chunk this class was written for\").toString());\n"
-        "\t\t\treturn bytes;\n"
-        "\t\t}\n"
-        "\t\tcatch (EOFException e)\n"
-        "\t\t{\n"
-        "\t\t\tthrow new IOException(new StringBuffer(name).append(\" is shorter than \").append(length)\n"
-        "\t\t\t\t.append(\" bytes\").toString());\n"
-        "\t\t}\n"
+        "\t\t{\n");
+    for (std::size_t k = 1; k <= FParts.size(); ++k)
+        put("\t\t\tload" + std::to_string(k) + "(owner);\n");
+    put("\t\t}\n"
         "\t\tfinally\n"
         "\t\t{\n"
-        "\t\t\tin.close();\n"
+        "\t\t\tchunk = null;\n"
         "\t\t}\n"
-        "\t}\n"
-        "\n"
-        "\tprivate static Image cut(byte[] chunk, int offset, int length, String image) throws IOException\n"
-        "\t{\n"
-        "\t\ttry\n"
-        "\t\t{\n"
-        "\t\t\treturn Image.createImage(chunk, offset, length);\n"
-        "\t\t}\n"
-        "\t\tcatch (RuntimeException e)\n"
-        "\t\t{\n"
-        "\t\t\tthrow new IOException(new StringBuffer(image).append(\" does not decode: "
-        "\").append(e.toString())\n"
-        "\t\t\t\t.toString());\n"
-        "\t\t}\n"
-        "\t}\n"
-        "}\n");
+        "\t}\n");
+    for (std::size_t k = 0; k < FParts.size(); ++k) {
+        put("\n"
+            "\tprivate static void load" +
+            std::to_string(k + 1) +
+            "(Object owner) throws IOException\n"
+            "\t{\n"
+            "\t\tnames = \"" +
+            FParts[k].Names +
+            "\";\n"
+            "\t\timage = 0;\n");
+        FParts[k].Lines.WriteTo(sink);
+        put("\t}\n");
+    }
+    put(R"java(
+	// Reads the whole resource, in an array of its exact length, as the chunk
+	// to cut; the one before is let go first.
+	private static void read(Object owner, String name, int length) throws IOException
+	{
+		chunk = null;
+		InputStream in = owner.getClass().getResourceAsStream(name);
+		if (in == null)
+			throw new IOException(new StringBuffer(name).append(" is missing").toString());
+		try
+		{
+			byte[] bytes = new byte[length];
+			new DataInputStream(in).readFully(bytes);
+			if (in.read() != -1)
+				throw new IOException(new StringBuffer(name).append(" is longer than ").append(length)
+					.append(" bytes: it is not the chunk this class was written for").toString());
+			chunk = bytes;
+			at = 0;
+			chunkName = name;
+		}
+		catch (EOFException e)
+		{
+			throw new IOException(new StringBuffer(name).append(" is shorter than ").append(length)
+				.append(" bytes").toString());
+		}
+		finally
+		{
+			in.close();
+		}
+	}
+
+	// The chunk's next image.
+	private static Image cut(int length) throws IOException
+	{
+		int offset = at;
+		at = offset + length;
+		++image;
+		try
+		{
+			return Image.createImage(chunk, offset, length);
+		}
+		catch (RuntimeException e)
+		{
+			throw new IOException(message(" does not decode: ").append(e.toString()).toString());
+		}
+		catch (OutOfMemoryError e)
+		{
+			throw new IOException(decoded(message(" does not fit in the heap"), offset, length).toString());
+		}
+	}
+
+	// The image's name and its chunk's, then what went wrong.
+	private static StringBuffer message(String what)
+	{
+		int start = 0;
+		for (int i = 1; i < image; ++i)
+			start = names.indexOf(' ', start) + 1;
+		int end = names.indexOf(' ', start);
+		if (end < 0)
+			end = names.length();
+		return new StringBuffer(names.substring(start, end)).append(" in ").append(chunkName).append(what);
+	}
+
+	// The size a PNG's header gives, decoded at 4 bytes a pixel as phones do.
+	private static StringBuffer decoded(StringBuffer text, int offset, int length)
+	{
+		if (length < 24 || chunk[offset + 12] != 'I' || chunk[offset + 13] != 'H' || chunk[offset + 14] != 'D'
+			|| chunk[offset + 15] != 'R')
+			return text;
+		long width = word(offset + 16);
+		long height = word(offset + 20);
+		return text.append(": ").append(width).append('x').append(height).append(" pixels take ")
+			.append(width * height * 4).append(" bytes decoded");
+	}
+
+	private static long word(int offset)
+	{
+		return (chunk[offset] & 0xFFL) << 24 | (chunk[offset + 1] & 0xFF) << 16 | (chunk[offset + 2] & 0xFF) << 8
+			| chunk[offset + 3] & 0xFF;
+	}
+}
+)java");
 }

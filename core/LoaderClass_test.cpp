@@ -35,25 +35,40 @@ TEST(LoaderClass, WorkedExample)
         0u);
     EXPECT_NE(text.find("\npackage com.example;\n"), std::string::npos);
     EXPECT_NE(text.find("\npublic final class Sprites\n{\n"
-                        "\tpublic static Image imga = null;\n"
-                        "\tpublic static Image imgb = null;\n"
-                        "\tpublic static Image imgc = null;\n"),
+                        "\tpublic static Image imga;\n"
+                        "\tpublic static Image imgb;\n"
+                        "\tpublic static Image imgc;\n"),
               std::string::npos);
     EXPECT_NE(text.find("\tpublic static void load(Object owner) throws IOException\n"
                         "\t{\n"
-                        "\t\tbyte[] chunk = read(owner, \"/res/MixImage_1.dat\", 600);\n"
-                        "\t\timga = cut(chunk, 0, 600, \"imga in MixImage_1.dat\");\n"
-                        "\t\tchunk = null;\n"
-                        "\t\tchunk = read(owner, \"/res/MixImage_2.dat\", 800);\n"
-                        "\t\timgb = cut(chunk, 0, 500, \"imgb in MixImage_2.dat\");\n"
-                        "\t\timgc = cut(chunk, 500, 300, \"imgc in MixImage_2.dat\");\n"
+                        "\t\ttry\n"
+                        "\t\t{\n"
+                        "\t\t\tload1(owner);\n"
+                        "\t\t}\n"
+                        "\t\tfinally\n"
+                        "\t\t{\n"
+                        "\t\t\tchunk = null;\n"
+                        "\t\t}\n"
+                        "\t}\n"
+                        "\n"
+                        "\tprivate static void load1(Object owner) throws IOException\n"
+                        "\t{\n"
+                        "\t\tnames = \"imga imgb imgc\";\n"
+                        "\t\timage = 0;\n"
+                        "\t\tread(owner, \"/res/MixImage_1.dat\", 600);\n"
+                        "\t\timga = cut(600);\n"
+                        "\t\tread(owner, \"/res/MixImage_2.dat\", 800);\n"
+                        "\t\timgb = cut(500);\n"
+                        "\t\timgc = cut(300);\n"
                         "\t}\n"),
               std::string::npos)
         << text;
     // CLDC has no class literals worth the name and no StringBuilder.
     EXPECT_EQ(text.find(".class"), std::string::npos);
     EXPECT_EQ(text.find("StringBuilder"), std::string::npos);
-    EXPECT_EQ(text.find(" + "), std::string::npos) << "string concatenation";
+    EXPECT_EQ(text.find("\" + "), std::string::npos) << "string concatenation";
+    EXPECT_EQ(text.find(" + \""), std::string::npos) << "string concatenation";
+    EXPECT_NE(text.find("catch (OutOfMemoryError e)"), std::string::npos);
 }
 
 TEST(LoaderClass, NoPackageAndNoImages)
@@ -64,25 +79,83 @@ TEST(LoaderClass, NoPackageAndNoImages)
     const std::string text = Text(loader);
     EXPECT_EQ(text.find("package"), std::string::npos);
     EXPECT_NE(text.find("0 images in 1 chunk.\n"), std::string::npos);
-    EXPECT_NE(text.find("\t\tbyte[] chunk = read(owner, \"/MixImage_1.dat\", 0);\n\t}\n"), std::string::npos);
+    EXPECT_NE(text.find("\t\tnames = \"\";\n\t\timage = 0;\n\t\tread(owner, \"/MixImage_1.dat\", 0);\n\t}\n"),
+              std::string::npos)
+        << text;
 }
 
-// The label in a string literal names the variable as javac reads it, in
-// plain ASCII, whatever the file name holds.
-TEST(LoaderClass, LabelsAreSafeStringLiterals)
+// Every file name gives a field that compiles, in plain ASCII; names that
+// meet are told apart in list order.
+TEST(LoaderClass, IdentifiersForAnyFileName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"x-y.png", "imgx_y"},
+        {"x y.png", "imgx_y_2"},
+        {"x_y_2.png", "imgx_y_2_2"},
+        {"x_y.png", "imgx_y_3"},
+        {"1st.png", "img1st"},
+        {"class.png", "imgclass"},
+        {"nodot", "img"},
+        {".png", "img_2"},
+        {"\xed\x95\x9c.png", "img\\ud55c"},            // 한
+        {"\xf0\x9d\x91\xa5.png", "img\\ud835\\udc65"}, // outside the BMP
+        {"a\xe2\x80\x8b.png", "imga_"},                // a zero width space javac would leave out
+        {"q\\u000a.png", "imgq_u000a"},                // no escape for javac to read
+        {"x\"y.png", "imgx_y_4"},
+        {"\xff.png", "img_"}, // not UTF-8
+        {"caf\xc3\xa9.lbm", "imgcaf\\u00e9"},
+    };
+    TLoaderClass loader("Loader", "/\xc3\xa9");
+    loader.Begin();
+    std::int64_t offset = 0;
+    for (const auto& [name, identifier] : cases)
+        loader.AppendImage(name, 1, offset++, 1);
+    loader.Finish(1, offset);
+    const std::string text = Text(loader);
+    std::string names;
+    for (const auto& [name, identifier] : cases) {
+        EXPECT_NE(text.find(std::string("\tpublic static Image ") + identifier + ";\n"), std::string::npos)
+            << name << " as " << identifier;
+        names += (names.empty() ? "" : " ") + std::string(identifier);
+    }
+    EXPECT_NE(text.find("\t\tnames = \"" + names + "\";\n"), std::string::npos);
+    EXPECT_NE(text.find("read(owner, \"/\\u00e9/MixImage_1.dat\", 15);"), std::string::npos);
+    for (const char c : text)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
+
+    TClassIdentifiers again;
+    for (const auto& [name, identifier] : cases)
+        EXPECT_EQ(AsciiJavaSource(again.Next(name)), identifier) << name;
+}
+
+// Any number of images: load calls as many parts as their code needs, in
+// list order, each within the method limit.
+TEST(LoaderClass, SplitsIntoPartsInListOrder)
 {
     TLoaderClass loader("Loader", "/");
     loader.Begin();
-    loader.AppendImage("\xed\x95\x9c.png", 1, 0, 1);     // 한
-    loader.AppendImage("q\\u000a.png", 1, 1, 1);         // javac reads imgq and a line end
-    loader.AppendImage("x\"y.png", 1, 2, 1);             // no identifier, warned of; still no broken literal
-    loader.AppendImage("\xf0\x9d\x91\xa5.png", 1, 3, 1); // outside the BMP
-    loader.Finish(1, 4);
+    constexpr int Images = 20000;
+    for (int i = 0; i < Images; ++i)
+        loader.AppendImage("s" + std::to_string(i) + ".png", 1, i * 40000LL, 40000);
+    loader.Finish(1, Images * 40000LL);
     const std::string text = Text(loader);
-    EXPECT_NE(text.find("\"img\\ud55c in MixImage_1.dat\""), std::string::npos);
-    EXPECT_NE(text.find("\"imgq in MixImage_1.dat\""), std::string::npos);
-    EXPECT_NE(text.find("\"imgx\\u0022y in MixImage_1.dat\""), std::string::npos);
-    EXPECT_NE(text.find("\"img\\ud835\\udc65 in MixImage_1.dat\""), std::string::npos);
+    std::size_t at = 0;
+    int parts = 0;
+    for (int k = 1;
+         text.find("\tprivate static void load" + std::to_string(k) + "(", at) != std::string::npos; ++k) {
+        at = text.find("\tprivate static void load" + std::to_string(k) + "(", at);
+        EXPECT_NE(text.find("\t\t\tload" + std::to_string(k) + "(owner);\n"), std::string::npos);
+        ++parts;
+    }
+    // 9 bytes at most an image: 7,222 of them in one part.
+    EXPECT_EQ(parts, 3);
+    std::size_t last = 0;
+    for (int i = 0; i < Images; i += 997) {
+        const std::size_t cut = text.find("\t\timgs" + std::to_string(i) + " = cut(40000);\n");
+        ASSERT_NE(cut, std::string::npos) << i;
+        EXPECT_GT(cut, last) << i;
+        last = cut;
+    }
 }
 
 TEST(LoaderOptions, ClassNamesAndResourceFolders)
@@ -96,6 +169,20 @@ TEST(LoaderOptions, ClassNamesAndResourceFolders)
     EXPECT_EQ(ClassNameTrouble("my-game.Sprites"), "'my-game' is not a Java identifier");
     EXPECT_EQ(ClassNameTrouble("a\\u0062"), "'a\\u0062' is not a Java identifier");
     EXPECT_EQ(ClassNameTrouble("com.class.Sprites"), "'class' is a Java keyword");
+    EXPECT_EQ(ClassNameTrouble("com.game.Image"),
+              "'Image' is the name of javax.microedition.lcdui.Image, which the class uses");
+    EXPECT_EQ(ClassNameTrouble("java.lang.Sprites").rfind("the package java and those within it", 0), 0u);
+    EXPECT_EQ(ClassNameTrouble("\xcc\x81x"),
+              "'\xcc\x81x' is not a Java identifier"); // a combining accent first
+    EXPECT_EQ(ClassNameTrouble("a\xe2\x80\x8b"
+                               "b")
+                  .rfind("'a\xe2\x80\x8b"
+                         "b' holds U+200B, which javac leaves out",
+                         0),
+              0u);
+    EXPECT_EQ(ClassNameTrouble(std::string(249, 'A')), "");
+    EXPECT_NE(ClassNameTrouble(std::string(250, 'A')).find("is longer than the 255 bytes"),
+              std::string::npos);
 
     EXPECT_EQ(ResourceFolderOf("/"), "/");
     EXPECT_EQ(ResourceFolderOf("//"), "/");

@@ -1,7 +1,11 @@
 #include "core/LoaderCodeSize.h"
 
+#include "core/LoaderClass.h"
+
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -21,10 +25,49 @@ std::int64_t PushInt(std::int64_t value)
     return 3;
 }
 
-constexpr std::int64_t PooledConstant = 3; // ldc_w
-constexpr std::int64_t Invoke = 3;         // invokevirtual, invokestatic, invokespecial
-constexpr std::int64_t FieldOp = 3;        // putfield, putstatic, getstatic
-constexpr std::int64_t Jump = 3;           // goto, ifnull
+bool IsShort(std::int64_t value)
+{
+    return value >= -32768 && value <= 32767;
+}
+
+constexpr std::int64_t Invoke = 3;  // invokevirtual, invokestatic, invokespecial
+constexpr std::int64_t FieldOp = 3; // putfield, putstatic, getstatic
+constexpr std::int64_t Jump = 3;    // goto, ifnull
+
+// The constant pool of the fragment's class as javac 17 fills it: each entry
+// as the code first uses it, in the order of the code, after the 6 of the
+// constructor the class gets. A constant at an index up to 255 is loaded
+// with the 2-byte ldc, a later one with the 3-byte ldc_w. The count assumes
+// a class holding nothing but the fragment: each entry the rest of a class
+// puts first can make an ldc an ldc_w, a byte more.
+class TFragmentPool {
+public:
+    // Entries the code uses for the first time that it loads with no ldc.
+    void Add(std::int64_t entries) { FNext += entries; }
+    // The push of an int: iconst, bipush, sipush or an ldc of an Integer.
+    std::int64_t PushInt(std::int64_t value)
+    {
+        if (IsShort(value))
+            return ::PushInt(value);
+        const auto [at, added] = FInts.try_emplace(value, FNext);
+        if (added)
+            ++FNext;
+        return Ldc(at->second);
+    }
+    // The ldc of a string used once: its String and its Utf8 entry.
+    std::int64_t PushNewString()
+    {
+        const std::int64_t index = FNext;
+        FNext += 2;
+        return Ldc(index);
+    }
+
+private:
+    static std::int64_t Ldc(std::int64_t index) { return index <= 255 ? 2 : 3; }
+
+    std::int64_t FNext = 7;
+    std::unordered_map<std::int64_t, std::int64_t> FInts;
+};
 
 // The fragment's method: "InputStream is = null;", a try block holding every
 // chunk's loading lines, image lines and null line, a catch that prints and
@@ -41,25 +84,36 @@ std::int64_t FragmentLength(const TChunkPlan& plan, std::int64_t images, bool fi
     const std::int64_t thrown = stream + 1 + chunks;
     const std::int64_t is = SlotOp(stream);
 
+    TFragmentPool pool;
     std::int64_t length = 1 + is; // aconst_null, astore
+    std::int64_t image = 0;
     for (std::int64_t k = 1; k <= chunks; ++k) {
         const std::int64_t array = SlotOp(stream + k);
         // aload_0, getClass, ldc name, getResourceAsStream, astore is; push
         // length, newarray, astore; new, dup, aload is, <init>, aload array,
         // readFully; aload is, close; and at the chunk's end aconst_null, astore.
-        length += 1 + Invoke + PooledConstant + Invoke + is;
-        length += PushInt(plan.ChunkLengths[static_cast<std::size_t>(k - 1)]) + 2 + array;
+        // The first chunk brings the entries of getClass (4), of
+        // getResourceAsStream (6), and after its length those of
+        // DataInputStream, its constructor, readFully and close (14).
+        pool.Add(k == 1 ? 4 : 0);
+        length += 1 + Invoke + pool.PushNewString() + Invoke + is;
+        pool.Add(k == 1 ? 6 : 0);
+        length += pool.PushInt(plan.ChunkLengths[static_cast<std::size_t>(k - 1)]) + 2 + array;
+        pool.Add(k == 1 ? 14 : 0);
         length += 3 + 1 + is + Invoke + array + Invoke;
         length += is + Invoke;
         length += 1 + array;
-    }
-    for (std::int64_t i = 0; i < images; ++i) {
-        const TPlacement& placed = plan.Files[static_cast<std::size_t>(i)];
-        // aload array, push offset, push length, createImage, and the store:
-        // astore, or aload_0 before and putfield after.
-        const std::int64_t store = fields ? 1 + FieldOp : SlotOp(i + 1);
-        length += SlotOp(stream + placed.Chunk) + PushInt(placed.Offset) + PushInt(placed.Length) + Invoke +
-                  store;
+        for (; image < images && plan.Files[static_cast<std::size_t>(image)].Chunk == k; ++image) {
+            const TPlacement& placed = plan.Files[static_cast<std::size_t>(image)];
+            // aload array, push offset, push length, createImage (its 6
+            // entries the first time), and the store: astore, or aload_0
+            // before and putfield after, whose field brings 3 entries (6
+            // the first time, with the class's own and the type's).
+            const std::int64_t store = fields ? 1 + FieldOp : SlotOp(image + 1);
+            length += SlotOp(stream + k) + pool.PushInt(placed.Offset);
+            length += pool.PushInt(placed.Length) + Invoke + store;
+            pool.Add((image == 0 ? 6 : 0) + (fields ? (image == 0 ? 6 : 3) : 0));
+        }
     }
     // The finally block: aload is, ifnull, aload is, close, goto past its
     // catch; its catch: astore. Then a goto to the end, but in the handler
@@ -75,28 +129,43 @@ std::int64_t FragmentLength(const TChunkPlan& plan, std::int64_t images, bool fi
     return length + 1; // return
 }
 
-// load(Object owner): "byte[] chunk = read(owner, name, length);" for the
-// first chunk, "chunk = null;" and the same for each further one, and
-// "img<base> = cut(chunk, offset, length, label);" for each image.
-std::int64_t ClassLength(const TChunkPlan& plan, std::int64_t images)
+bool IsPooledInt(std::int64_t value)
+{
+    return !IsShort(value);
+}
+
+// The class's highest constant pool index as javac 17 numbers it: a fixed
+// part for the class's own code, then 3 entries for each image's field, 2
+// for each chunk's resource name, 5 for each part (its method and its names)
+// and one for each different int beyond sipush.
+std::int64_t ClassPoolIndex(const TChunkPlan& plan, std::int64_t images)
 {
     const auto chunks = static_cast<std::int64_t>(plan.ChunkLengths.size());
-    std::int64_t length = 0;
-    for (std::int64_t k = 1; k <= chunks; ++k) {
-        // aload_0, ldc_w name, push length, invokestatic, astore_1.
-        length += 1 + PooledConstant + PushInt(plan.ChunkLengths[static_cast<std::size_t>(k - 1)]) + Invoke +
-                  1;
-        if (k > 1)
-            length += 2; // aconst_null, astore_1
-    }
+    std::unordered_set<std::int64_t> pooled;
+    for (const std::int64_t length : plan.ChunkLengths)
+        if (IsPooledInt(length))
+            pooled.insert(length);
+    // The parts as the class cuts them: 10 bytes a read, 9 an image.
+    std::int64_t parts = 1;
+    std::int64_t code = ClassPartOverhead;
+    const auto add = [&](std::int64_t bytes) {
+        if (code + bytes > ClassPartCodeLimit) {
+            ++parts;
+            code = ClassPartOverhead;
+        }
+        code += bytes;
+    };
+    std::int32_t chunk = 0;
     for (std::int64_t i = 0; i < images; ++i) {
         const TPlacement& placed = plan.Files[static_cast<std::size_t>(i)];
-        // aload_1, push offset, push length, ldc_w label, invokestatic, putstatic.
-        length += 1 + PushInt(placed.Offset) + PushInt(placed.Length) + PooledConstant + Invoke + FieldOp;
+        for (; chunk < placed.Chunk; ++chunk)
+            add(10);
+        add(9);
+        if (IsPooledInt(placed.Length))
+            pooled.insert(placed.Length);
     }
-    length += 1; // return
-    // The static initialiser: aconst_null, putstatic for each field; return.
-    return std::max(length, images * (1 + FieldOp) + 1);
+    constexpr std::int64_t Fixed = 161;
+    return Fixed + 3 * images + 2 * chunks + 5 * parts + static_cast<std::int64_t>(pooled.size());
 }
 
 // The plan of the first images only, as a run of those alone would make it.
@@ -125,22 +194,29 @@ std::int64_t LoaderCodeLength(const TChunkPlan& plan, TLoaderLayout layout)
     case TLoaderLayout::FragmentFields:
         return FragmentLength(plan, images, true);
     case TLoaderLayout::Class:
-        return ClassLength(plan, images);
+        return 0; // split over as many methods as it needs
     }
     return 0;
+}
+
+bool LoaderFits(const TChunkPlan& plan, TLoaderLayout layout)
+{
+    if (layout == TLoaderLayout::Class)
+        return ClassPoolIndex(plan, static_cast<std::int64_t>(plan.Files.size())) <= JavaPoolLimit;
+    return LoaderCodeLength(plan, layout) <= JavaMethodLimit;
 }
 
 std::int64_t MaxLoaderImages(const TChunkPlan& plan, TLoaderLayout layout)
 {
     const auto images = static_cast<std::int64_t>(plan.Files.size());
-    if (LoaderCodeLength(plan, layout) <= JavaMethodLimit)
+    if (LoaderFits(plan, layout))
         return images;
     // The code grows with every image: the most that fit lie between.
     std::int64_t fits = 0;
     std::int64_t fails = images;
     while (fails - fits > 1) {
         const std::int64_t middle = fits + (fails - fits) / 2;
-        (LoaderCodeLength(FirstImages(plan, middle), layout) <= JavaMethodLimit ? fits : fails) = middle;
+        (LoaderFits(FirstImages(plan, middle), layout) ? fits : fails) = middle;
     }
     return fits;
 }

@@ -5,6 +5,7 @@
 #include "core/LoaderText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -22,6 +23,43 @@ constexpr const char* Keywords[] = {
 bool IsKeyword(const std::string& word)
 {
     return std::find(std::begin(Keywords), std::end(Keywords), word) != std::end(Keywords);
+}
+
+// Identifiers that javac 17 takes for a package or a variable, but not for a
+// class: they begin declarations of their own.
+bool IsRestrictedTypeName(const std::string& word)
+{
+    return word == "var" || word == "yield" || word == "record" || word == "sealed" || word == "permits";
+}
+
+// The longest file name, in bytes, the file systems a build runs on take.
+constexpr std::size_t FileNameLimit = 255;
+
+std::string CodePointText(char32_t c)
+{
+    char text[12];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+// Why one part of a class name, package part or the class's own, will not
+// compile; empty when it will.
+std::string PartTrouble(const std::string& part)
+{
+    if (part.empty())
+        return "it has an empty part";
+    // A backslash would start a \uXXXX that javac reads before the name.
+    if (part.find('\\') != std::string::npos || !IsJavaIdentifier(part))
+        return "'" + part + "' is not a Java identifier";
+    if (IsKeyword(part))
+        return "'" + part + "' is a Java keyword";
+    if (const std::optional<char32_t> ignored = FirstIgnorable(part))
+        return "'" + part + "' holds " + CodePointText(*ignored) +
+               ", which javac leaves out of a name, so that the class would not match its file";
+    if (part.size() > FileNameLimit)
+        return "'" + part + "' is longer than the " + std::to_string(FileNameLimit) +
+               " bytes a folder name may have";
+    return {};
 }
 
 // Splits at every '.', keeping empty parts.
@@ -48,17 +86,24 @@ std::string ClassNameTrouble(const std::string& name)
 {
     std::string trouble;
     ForEachPart(name, [&trouble](const std::string& part) {
-        if (!trouble.empty())
-            return;
-        if (part.empty())
-            trouble = "it has an empty part";
-        else if (part.find('\\') != std::string::npos || !IsJavaIdentifierTail(part) ||
-                 (part[0] >= '0' && part[0] <= '9'))
-            trouble = "'" + part + "' is not a Java identifier";
-        else if (IsKeyword(part))
-            trouble = "'" + part + "' is a Java keyword";
+        if (trouble.empty())
+            trouble = PartTrouble(part);
     });
-    return trouble;
+    if (!trouble.empty())
+        return trouble;
+    const std::size_t dot = name.rfind('.');
+    const std::string simple = dot == std::string::npos ? name : name.substr(dot + 1);
+    if (IsRestrictedTypeName(simple))
+        return "'" + simple + "' may not name a class";
+    if (const char* used = UsedTypeNamed(simple))
+        return "'" + simple + "' is the name of " + used + ", which the class uses";
+    if (name.starts_with("java."))
+        return "the package java and those within it are the platform's own: no application may add to them";
+    // javac writes SIMPLE.class; a package part becomes a folder.
+    if (simple.size() + std::string_view(".class").size() > FileNameLimit)
+        return "'" + simple + ".class', which javac writes, is longer than the " +
+               std::to_string(FileNameLimit) + " bytes a file name may have";
+    return {};
 }
 
 std::string ResourceFolderOf(const std::string& path)
@@ -88,6 +133,6 @@ std::string ResourceFolderOf(const std::string& path)
 std::unique_ptr<TLoaderTemplate> MakeLoaderTemplate(const TLoaderOptions& options)
 {
     if (options.JavaClass.empty())
-        return std::make_unique<TLoaderText>(options.ResourceFolder);
+        return std::make_unique<TLoaderText>(options.ResourceFolder, options.HeapBudgetKb);
     return std::make_unique<TLoaderClass>(options.JavaClass, options.ResourceFolder);
 }

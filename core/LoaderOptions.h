@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ImageFindings.h"
 #include "core/LoaderTemplate.h"
 
 #include <cstdint>
@@ -13,6 +14,8 @@ struct TLoaderOptions {
     std::string JavaClass;
     // The JAR folder of the chunk files: "/" (the JAR's root) or "/FOLDER".
     std::string ResourceFolder = "/";
+    // The fragment guards the cutting of each image that decodes to more.
+    std::int64_t HeapBudgetKb = DefaultHeapBudgetKb;
 };
 
 // The class-path resource of chunk n: "/MixImage_1.dat", "/img/MixImage_1.dat".

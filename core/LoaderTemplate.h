@@ -1,15 +1,17 @@
 #pragma once
 
+#include "core/ImageHead.h"
 #include "core/LoaderCodeSize.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // One form of the loader source a run writes beside its chunk files: the
 // fragment to paste (LoaderText.h) or a class of its own (LoaderClass.h).
-// The run calls Begin; for every file AppendImage, preceded by
+// The run calls Begin; for every file NoteHeader and AppendImage, preceded by
 // AppendChunkEnd and AppendChunkStart whenever that file opens a new chunk;
 // then Finish; then WriteTo. Lines end in "\n"; the run writes them as
 // "\r\n". Another form (another language, another platform) is one more
@@ -31,6 +33,9 @@ public:
     virtual void AppendChunkStart(std::int32_t chunkNo) = 0;
     virtual void AppendImage(const std::string& fileName, std::int32_t chunkNo, std::int64_t offset,
                              std::int64_t length) = 0;
+    // What the next image's head tells, before its AppendImage; nothing
+    // when it tells no size or is not known.
+    virtual void NoteHeader(const std::optional<TImageHeader>& /*header*/) {}
     virtual void Finish(std::int32_t lastChunkNo, std::int64_t lastLength) = 0;
 
     // The whole text, handed to the sink piece by piece in order.

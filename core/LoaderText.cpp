@@ -1,5 +1,6 @@
 #include "core/LoaderText.h"
 
+#include "core/JavaNames.h"
 #include "core/LoaderOptions.h"
 
 #include <charconv>
@@ -32,7 +33,10 @@ std::string_view BaseNameView(std::string_view fileName)
     return dot == std::string_view::npos ? std::string_view() : fileName.substr(0, dot);
 }
 
-TLoaderText::TLoaderText(std::string resourceFolder) : FResourceFolder(std::move(resourceFolder)) {}
+TLoaderText::TLoaderText(std::string resourceFolder, std::int64_t heapBudgetKb)
+    : FResourceFolder(std::move(resourceFolder)), FHeapBudgetKb(heapBudgetKb)
+{
+}
 
 void TLoaderText::Begin()
 {
@@ -82,6 +86,11 @@ void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo,
     FDeclarations.Append("Image img");
     FDeclarations.Append(base);
     FDeclarations.Append(";\n");
+    const std::optional<TImageHeader> header = std::exchange(FNextHeader, std::nullopt);
+    if (header && header->DecodedBytes(32) > FHeapBudgetKb * 1024) {
+        AppendGuardedImage(base, chunkNo, offset, length, *header);
+        return;
+    }
     FCode.Append("\timg");
     FCode.Append(base);
     FCode.Append(" = Image.createImage(ByteImage_");
@@ -91,6 +100,21 @@ void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo,
     FCode.Append(", ");
     AppendNumber(FCode, length);
     FCode.Append(");\n");
+}
+
+void TLoaderText::AppendGuardedImage(std::string_view base, std::int32_t chunkNo, std::int64_t offset,
+                                     std::int64_t length, const TImageHeader& header)
+{
+    const std::string image = "img" + std::string(base);
+    FCode.Append("\ttry { " + image + " = Image.createImage(" + ArrayName(chunkNo) + ", " +
+                 std::to_string(offset) + ", " + std::to_string(length) +
+                 "); }\n"
+                 "\tcatch(OutOfMemoryError e) { throw new java.io.IOException(\"" +
+                 JavaStringLiteralBody(image + " in " + ChunkName(chunkNo) +
+                                       " does not fit in the heap: " + std::to_string(header.Width) + "x" +
+                                       std::to_string(header.Height) + " pixels take " +
+                                       std::to_string(header.DecodedBytes(32)) + " bytes decoded") +
+                 "\"); }\n");
 }
 
 void TLoaderText::Finish(std::int32_t lastChunkNo, std::int64_t lastLength)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ImageFindings.h"
 #include "core/LoaderTemplate.h"
 #include "core/OutputNames.h"
 #include "core/PiecedText.h"
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +30,11 @@ std::string_view BaseNameView(std::string_view fileName);
 // is shorter than its array then fails loudly instead of leaving zeros.
 class TLoaderText : public TLoaderTemplate {
 public:
-    // The JAR folder of the chunks, "/" or "/FOLDER".
-    explicit TLoaderText(std::string resourceFolder = "/");
+    // The JAR folder of the chunks, "/" or "/FOLDER". An image whose header
+    // gives a decoded size above the heap budget gets a line of its own: a
+    // try that turns the OutOfMemoryError of cutting it into an IOException
+    // naming it and that size, which the fragment's catch prints.
+    explicit TLoaderText(std::string resourceFolder = "/", std::int64_t heapBudgetKb = DefaultHeapBudgetKb);
 
     std::string FileName() const override { return TextFileName; }
     TLoaderLayout Layout() const override { return TLoaderLayout::Fragment; }
@@ -39,6 +44,7 @@ public:
     void AppendChunkStart(std::int32_t chunkNo) override;
     void AppendImage(const std::string& fileName, std::int32_t chunkNo, std::int64_t offset,
                      std::int64_t length) override;
+    void NoteHeader(const std::optional<TImageHeader>& header) override { FNextHeader = header; }
     void Finish(std::int32_t lastChunkNo, std::int64_t lastLength) override;
 
     void WriteTo(const TSink& sink) const override;
@@ -46,8 +52,12 @@ public:
 
 private:
     void AppendLoading(std::int32_t chunkNo);
+    void AppendGuardedImage(std::string_view base, std::int32_t chunkNo, std::int64_t offset,
+                            std::int64_t length, const TImageHeader& header);
 
     std::string FResourceFolder;
+    std::int64_t FHeapBudgetKb;
+    std::optional<TImageHeader> FNextHeader;
     TPiecedText FDeclarations;
     // A chunk's loading lines are written before its length is known.
     TSlottedText FCode;

@@ -182,3 +182,38 @@ TEST(LoaderText, ResourceFolderNamesTheChunksInIt)
 }
 
 } // namespace
+
+namespace {
+
+TImageHeader Picture(std::uint32_t width, std::uint32_t height)
+{
+    TImageHeader header;
+    header.Width = width;
+    header.Height = height;
+    return header;
+}
+
+// Only an image past the heap budget gets the guarded line; every other one,
+// with a header or without, is the line it always was.
+TEST(LoaderText, ImagePastTheHeapBudgetIsGuarded)
+{
+    TLoaderText loader("/", 1);
+    loader.Begin();
+    loader.NoteHeader(Picture(16, 16)); // 1024 bytes decoded: within 1 KB
+    loader.AppendImage("a.png", 1, 0, 10);
+    loader.NoteHeader(Picture(10000, 10000));
+    loader.AppendImage("b\"ig.png", 1, 10, 20);
+    loader.AppendImage("c.png", 1, 30, 5); // no header noted
+    loader.Finish(1, 35);
+    EXPECT_EQ(
+        loader.Compose(),
+        "Image imga;\nImage imgb\"ig;\nImage imgc;\n\n" + Header(35) +
+            "\timga = Image.createImage(ByteImage_1, 0, 10);\n"
+            "\ttry { imgb\"ig = Image.createImage(ByteImage_1, 10, 20); }\n"
+            "\tcatch(OutOfMemoryError e) { throw new java.io.IOException(\"imgb\\\"ig in MixImage_1.dat does "
+            "not fit in the heap: 10000x10000 pixels take 400000000 bytes decoded\"); }\n"
+            "\timgc = Image.createImage(ByteImage_1, 30, 5);\n" +
+            Footer("ByteImage_1") + "\n");
+}
+
+} // namespace

@@ -9,7 +9,13 @@ std::string ChunkName(std::int32_t chunkNo)
 
 std::string PartName(const std::string& textName)
 {
-    return "." + textName + ".part";
+    // A file name holds 255 bytes at most: the part of a class with a name
+    // that long leaves out ".java", so that any name javac takes gets one.
+    const std::string part = "." + textName + ".part";
+    const std::size_t dot = textName.rfind('.');
+    if (part.size() <= 255 || dot == std::string::npos)
+        return part;
+    return "." + textName.substr(0, dot) + ".part";
 }
 
 std::int32_t ChunkNumber(std::string_view name)

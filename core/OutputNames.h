@@ -15,7 +15,8 @@ std::int32_t ChunkNumber(std::string_view name);
 inline constexpr const char* TextFileName = "MixImageText.txt";
 // The loader text is first written under this name beside its own
 // (".MixImageText.txt.part") and renamed when complete, so that a failed or
-// stopped run never leaves a partial text under the final name.
+// stopped run never leaves a partial text under the final name. A name too
+// long for that loses its extension: ".NAME.part" for NAME.java.
 std::string PartName(const std::string& textName);
 
 // Old files a run replaces are first renamed to this prefix and a number,

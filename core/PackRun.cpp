@@ -5,6 +5,7 @@
 #include "core/EngineTexts.h"
 #include "core/FileCopy.h"
 #include "core/ImageFindings.h"
+#include "core/ImageHead.h"
 #include "core/IntegerText.h"
 #include "core/LoaderOptions.h"
 #include "core/OutputFolder.h"
@@ -169,6 +170,7 @@ private:
         FHost.FileRead(sourcePath, name, entry.Size, head);
         if (const std::optional<TFinding> oversize = OversizeFinding(entry.Size, FLimit))
             FHost.FileNoticed(sourcePath, *oversize);
+        FLoader->NoteHeader(ImageHeaderOf(head));
         FLoader->AppendImage(name, placed.Chunk, placed.Offset, placed.Length);
         FHost.FilePacked(entry.Size);
         FSummary.Bytes += entry.Size;

@@ -1,6 +1,6 @@
-// Names as javac reads them, the class's labels and the image checks, fed
+// Names as javac reads them, the class's identifiers and the image checks, fed
 // any bytes: javac's escape translation, the identifier checks built on it,
-// the string literals the loader class writes, and the PNG header reader.
+// the fields and names the loader class writes, and the PNG header reader.
 #include "core/ImageFindings.h"
 #include "core/ImageHead.h"
 #include "core/JavaNames.h"
@@ -41,25 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char c : JavacSpelling(text))
             Check(static_cast<unsigned char>(c) >= 0x80 || IsAsciiIdentifierByte(c));
 
-    // The class's label for any name is one plain ASCII string literal.
+    // The class's field for any name is one identifier in plain ASCII, and
+    // its name in the names literal the same.
     TLoaderClass loader("Loader", "/");
     loader.Begin();
     loader.AppendImage(text + ".png", 1, 0, 1);
     loader.Finish(1, 1);
     std::string out;
     loader.WriteTo([&out](const char* bytes, std::size_t length) { out.append(bytes, length); });
-    // The name itself may hold anything, the label no quote: the last quote
-    // before the label's end opens it.
-    const std::size_t end = out.rfind(" in MixImage_1.dat\");\n");
+    const std::string field = "\tpublic static Image ";
+    const std::size_t start = out.find(field) + field.size();
+    Check(start >= field.size() && out.compare(start, 3, "img") == 0);
+    const std::size_t end = out.find(";\n", start);
     Check(end != std::string::npos);
-    const std::size_t open = out.rfind('"', end);
-    Check(open != std::string::npos && out.compare(open - 17, 17, "cut(chunk, 0, 1, ") == 0);
-    Check(out.compare(open + 1, 3, "img") == 0);
-    for (std::size_t i = open + 1; i < end; ++i) {
-        const char c = out[i];
-        Check(c >= 0x20 && c < 0x7F && c != '"');
-        Check(c != '\\' || out.compare(i, 2, "\\u") == 0);
-    }
+    const std::string identifier = out.substr(start, end - start);
+    for (std::size_t i = 0; i < identifier.size(); ++i)
+        Check(IsAsciiIdentifierByte(identifier[i]) || identifier.compare(i, 2, "\\u") == 0 ||
+              (i > 0 && identifier[i - 1] == '\\'));
+    Check(out.find("\t\tnames = \"" + identifier + "\";\n") != std::string::npos);
 
     // The image checks read any head without reading past it.
     const std::optional<TImageHeader> png = PngHeader(text);

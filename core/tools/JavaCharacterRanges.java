@@ -1,23 +1,38 @@
 // Prints, as a C++ initialiser list of inclusive code point ranges, the
-// characters that Java accepts inside an identifier (part) or that javac
-// drops from an identifier when it reads it (ignorable):
+// characters that Java accepts inside an identifier (part), at its start
+// (start), or that javac drops from an identifier when it reads it
+// (ignorable):
 //   javac JavaCharacterRanges.java
 //   java JavaCharacterRanges part > ../JavaIdentifierRanges.inc
+//   java JavaCharacterRanges start > ../JavaIdentifierStartRanges.inc
 //   java JavaCharacterRanges ignorable > ../JavaIgnorableRanges.inc
 import java.util.function.IntPredicate;
 
 public class JavaCharacterRanges {
     public static void main(String[] args) {
-        final boolean part = args.length == 1 && args[0].equals("part");
-        if (!part && !(args.length == 1 && args[0].equals("ignorable"))) {
-            System.err.println("usage: java JavaCharacterRanges part|ignorable");
+        final String table = args.length == 1 ? args[0] : "";
+        final IntPredicate test;
+        final String what;
+        switch (table) {
+        case "part":
+            test = Character::isJavaIdentifierPart;
+            what = "may stand inside a Java identifier (Character.isJavaIdentifierPart)";
+            break;
+        case "start":
+            test = Character::isJavaIdentifierStart;
+            what = "may begin a Java identifier (Character.isJavaIdentifierStart)";
+            break;
+        case "ignorable":
+            test = Character::isIdentifierIgnorable;
+            what = "javac leaves out of an identifier (Character.isIdentifierIgnorable)";
+            break;
+        default:
+            System.err.println("usage: java JavaCharacterRanges part|start|ignorable");
             System.exit(2);
+            return;
         }
-        final IntPredicate test = part ? Character::isJavaIdentifierPart : Character::isIdentifierIgnorable;
         StringBuilder out = new StringBuilder();
-        out.append(part
-            ? "// Code points that may stand inside a Java identifier (Character.isJavaIdentifierPart),\n"
-            : "// Code points that javac leaves out of an identifier (Character.isIdentifierIgnorable),\n");
+        out.append("// Code points that ").append(what).append(",\n");
         out.append("// as inclusive ranges; written by tools/JavaCharacterRanges.java under Java ")
            .append(System.getProperty("java.specification.version")).append(".\n");
         int perLine = 0;

@@ -1,4 +1,5 @@
-// Where javac's "code too large" begins for each form of the loader,
+// Where javac's "code too large" begins for each form of the fragment, and
+// "too many constants" for the class,
 // measured with the real javac 17, against the limit glimpak-pack warns at:
 // the warning may come no later than javac fails, and no more than 1 %
 // earlier.
@@ -34,6 +35,9 @@ const std::vector<TShape> Shapes = {
     {"a chunk per image", 0, [](std::int64_t i) { return 40000 + i; }},
     // Sprites of about 90 bytes at the default 50 KB.
     {"small sprites at -s 50", 51200, [](std::int64_t i) { return 80 + i % 21; }},
+    // Sprites all of 90 bytes: the same offsets in every chunk, few
+    // constants, and each taken with the 2-byte ldc.
+    {"same-size sprites at -s 50", 51200, [](std::int64_t) { return 90; }},
 };
 
 TChunkPlan Plan(std::int64_t images, const TShape& shape)
@@ -68,7 +72,9 @@ protected:
                                                                     : TDeclarations::Fields));
         }
         const TJavacResult result = Javac(FWork.Path(), {name + ".java"});
-        if (!result.Compiled && result.Diagnostics.find("code too large") == std::string::npos)
+        FLast = result.Diagnostics;
+        const char* limit = layout == TLoaderLayout::Class ? "too many constants" : "code too large";
+        if (!result.Compiled && result.Diagnostics.find(limit) == std::string::npos)
             ADD_FAILURE() << "javac failed otherwise: " << result.Diagnostics.substr(0, 2000);
         return result.Compiled;
     }
@@ -84,14 +90,15 @@ protected:
         return compiles;
     }
 
-    void Measure(TLoaderLayout layout, const char* what)
+    void Measure(TLoaderLayout layout, const char* what, std::int64_t most = 20000)
     {
         for (const TShape& shape : Shapes) {
             SCOPED_TRACE(std::string(what) + ", " + shape.Name);
-            const std::int64_t warned = MaxLoaderImages(Plan(20000, shape), layout);
-            ASSERT_LT(warned, 20000);
+            const std::int64_t warned = MaxLoaderImages(Plan(most, shape), layout);
+            ASSERT_LT(warned, most);
             const std::int64_t margin = warned + warned / 100 + 1;
-            ASSERT_TRUE(Compiles(warned, shape, layout)) << "javac refuses what passes without a warning";
+            ASSERT_TRUE(Compiles(warned, shape, layout))
+                << "javac refuses what passes without a warning: " << warned << " " << FLast;
             ASSERT_FALSE(Compiles(margin, shape, layout)) << "the warning comes more than 1 % too early";
             const std::int64_t measured = Threshold(warned, margin, shape, layout);
             std::cout << what << ", " << shape.Name << ": javac 17 compiles up to " << measured
@@ -103,6 +110,7 @@ protected:
 
     TTempDir FWork;
     int FCompiles = 0;
+    std::string FLast;
 };
 
 TEST_F(LoaderCodeSize, FragmentInPlace)
@@ -117,7 +125,9 @@ TEST_F(LoaderCodeSize, FragmentAsFields)
 
 TEST_F(LoaderCodeSize, Class)
 {
-    Measure(TLoaderLayout::Class, "the class");
+    // Split over as many methods as it needs, the class runs out of
+    // constants first.
+    Measure(TLoaderLayout::Class, "the class", 30000);
 }
 
 } // namespace

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 
 javac -d "$work" "$core/tools/JavaCharacterRanges.java"
 status=0
-for table in part:JavaIdentifierRanges ignorable:JavaIgnorableRanges; do
+for table in part:JavaIdentifierRanges start:JavaIdentifierStartRanges ignorable:JavaIgnorableRanges; do
     java -cp "$work" JavaCharacterRanges "${table%%:*}" > "$work/${table#*:}.inc"
     if ! diff -u "$core/${table#*:}.inc" "$work/${table#*:}.inc"; then
         echo "FAIL: ${table#*:}.inc differs from what Java $(java -XshowSettings:properties -version 2>&1 |

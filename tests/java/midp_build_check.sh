@@ -8,7 +8,9 @@
 # image must come back byte for byte, the loader's largest array must be the
 # peak heap glimpak-pack gives, and each chunk's deflated size the size of its
 # entry in the JAR. Then the class's failures: a missing chunk, a short one,
-# an image that does not decode, each named.
+# an image that does not decode, each named; a folder of hostile file names,
+# whose class compiles as ASCII; an image too large for a small heap, named
+# by both forms; and 20,000 images in one class.
 #   midp_build_check.sh GLIMPAK_PACK LOCALE_DIR
 set -euo pipefail
 pack=$1
@@ -44,13 +46,13 @@ json_number() {
     grep -o "\"$2\": *[0-9]*" "$1" | head -1 | grep -o '[0-9]*$'
 }
 
-# Compiles the sources against the CLDC classes alone, preverifies them into
-# APP_JAR and checks the class files.
+# Compiles the sources against the CLDC classes alone (as ENCODING, UTF-8
+# unless set), preverifies them into APP_JAR and checks the class files.
 build() {
     local app_jar=$1 classes=$2
     shift 2
     mkdir -p "$classes"
-    javac -source 8 -target 8 -Xlint:-options -encoding UTF-8 -bootclasspath "$work/cldc.jar" \
+    javac -source 8 -target 8 -Xlint:-options -encoding "${ENCODING:-UTF-8}" -bootclasspath "$work/cldc.jar" \
         -d "$classes" "$@" 2> "$work/javac.err" || fail "javac against CLDC 1.1 / MIDP 2.0: $(cat "$work/javac.err")"
     (cd "$classes" && jar cf "$classes.jar" .)
     proguard -injars "$classes.jar" -outjars "$app_jar" -libraryjars "$work/cldc.jar" \
@@ -58,7 +60,7 @@ build() {
         || fail "proguard: $(cat "$work/proguard.out")"
     local checked="$classes-checked"
     mkdir -p "$checked"
-    (cd "$checked" && unzip -oq "$app_jar")
+    python3 -m zipfile -e "$app_jar" "$checked"
     local class count=0
     while IFS= read -r class; do
         count=$((count + 1))
@@ -80,11 +82,12 @@ build() {
 }
 
 # Runs MIDLET from APP_JAR with the resources of RESOURCE_JAR; its cuts and
-# figures go to CUTS. Prints what the loader printed.
+# figures go to CUTS. Prints what the loader printed. HEAP, when set, is the
+# phone's heap (-Xmx).
 run_midlet() {
     local app_jar=$1 resource_jar=$2 midlet=$3 cuts=$4
     mkdir -p "$cuts"
-    java -cp "$work/runtime" Runner "$app_jar" "$resource_jar" "$midlet" "$cuts" 2>&1 || fail "java: exit status $?"
+    java ${HEAP:+-Xmx$HEAP} -cp "$work/runtime" Runner "$app_jar" "$resource_jar" "$midlet" "$cuts" 2>&1 || fail "java: exit status $?"
 }
 
 # The cuts equal the sources in packing order (the manifest's).
@@ -118,6 +121,53 @@ expect_figures() {
         total=$((total + deflated))
     done < <(grep '"deflated"' "$manifest" | grep '"number"')
     [ "$total" -eq "$(json_number "$manifest" deflated_bytes)" ] || fail "the deflated total is not the chunks' sum"
+}
+
+# Valid PNGs of random pixels, each of its own bytes, as many as there are
+# names on standard input, one a line: RGB, 1 to 5 pixels wide, 1 to 3 high.
+make_pngs() {
+    python3 -c '
+import random, struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+folder = sys.argv[1]
+for n, name in enumerate(sys.stdin.buffer.read().split(b"\n")[:-1]):
+    rng = random.Random(n)
+    w, h = 1 + n % 5, 1 + n % 3
+    rows = b"".join(b"\0" + bytes(rng.randrange(256) for _ in range(3 * w)) for _ in range(h))
+    with open(folder.encode() + b"/" + name, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+' "$1"
+}
+
+# The cuts equal the sources in the manifest's order, read with Python's JSON
+# for names of any bytes; each field of the class is the manifest's
+# java_identifier, in the same order.
+expect_exact() {
+    local cuts=$1 manifest=$2 class=$3
+    python3 -c '
+import base64, json, os, re, sys
+cuts, manifest, source = sys.argv[1:4]
+with open(manifest, "rb") as f:
+    images = json.load(f)["images"]
+for n, image in enumerate(images, 1):
+    path = base64.b64decode(image["source_absolute_base64"]) if "source_absolute_base64" in image \
+        else image["source_absolute"].encode()
+    with open(path, "rb") as f, open("%s/cut_%d.bin" % (cuts, n), "rb") as g:
+        if f.read() != g.read():
+            sys.exit("cut %d differs from %s" % (n, path))
+if os.path.exists("%s/cut_%d.bin" % (cuts, len(images) + 1)):
+    sys.exit("more cuts than images")
+with open(source, encoding="ascii") as f:
+    text = f.read()
+fields = re.findall(r"\tpublic static Image ([^;]*);", text)
+fields = [re.sub(r"\\u([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), field) for field in fields]
+fields = [field.encode("utf-16", "surrogatepass").decode("utf-16") for field in fields]
+expected = [image["java_identifier"] for image in images]
+if fields != expected:
+    sys.exit("fields %s, manifest %s" % (fields[:20], expected[:20]))
+' "$cuts" "$manifest" "$class" || fail "$cuts: not byte-exact"
 }
 
 # One pack, both forms, through the whole build.
@@ -208,8 +258,90 @@ build "$gif/class.jar" "$gif/classes" "$here/midp/ClassMidlet.java" "$gif/out/Sp
 cp "$gif"/out/MixImage_*.dat "$gif/res/res/img/"
 (cd "$gif/res" && jar cf "$gif/res.jar" res)
 printed=$(run_midlet "$gif/class.jar" "$gif/res.jar" ClassMidlet "$gif/cuts")
-[ "$printed" = "imgb in MixImage_1.dat does not decode: java.lang.IllegalArgumentException: not a PNG image" ] \
+[ "$printed" = "imgb in /res/img/MixImage_1.dat does not decode: java.lang.IllegalArgumentException: not a PNG image" ] \
     || fail "the GIF: the class said '$printed'"
 cmp -s "$gif/cuts/cut_1.bin" "$gif/src/a.png" || fail "the image before the GIF did not come out"
+
+# File names that are no Java identifiers, keywords, digits first, blanks,
+# names that meet: the class compiles as ASCII and loads every image, and
+# glimpak-pack warns of nothing.
+hostile=$work/hostile
+mkdir -p "$hostile/src" "$hostile/out" "$hostile/res/res/img"
+printf '%s\n' 'x-y.png' 'x y.png' 'x_y.png' 'x_y_2.png' '1st.png' 'class.png' 'new.png' 'sp ace.png' \
+    $'tab\t.png' 'q\u000a.png' $'a\xe2\x80\x8b.png' 'a.png' $'\xed\x95\x9c\xea\xb8\x80.png' \
+    $'caf\xc3\xa9.png' $'smile\xf0\x9f\x98\x80.png' 'quo"te.png' 'semi;colon.png' 'x.y.png' 'x.png' \
+    $'\xff.png' 'ab(c).png' 'plus+minus-.png' '$.png' '_.png' | make_pngs "$hostile/src"
+"$pack" --type png --order=bytes --out "$hostile/out" --manifest "$hostile/m.json" --strict \
+    --java-class=game.Spr$'\xc3\xb6'ites --resource-path=/res/img "$hostile/src" \
+    < /dev/null > /dev/null 2> "$hostile/pack.err" || fail "hostile names: glimpak-pack: $(cat "$hostile/pack.err")"
+[ ! -s "$hostile/pack.err" ] || fail "hostile names: glimpak-pack warned: $(cat "$hostile/pack.err")"
+sed 's/com\.example\.Sprites/game.Spr\\u00f6ites/' "$here/midp/ClassMidlet.java" > "$hostile/ClassMidlet.java"
+LC_ALL=C.UTF-8 ENCODING=US-ASCII build "$hostile/class.jar" "$hostile/classes" "$hostile/ClassMidlet.java" \
+    "$hostile/out/Spr"$'\xc3\xb6'"ites.java"
+cp "$hostile"/out/MixImage_*.dat "$hostile/res/res/img/"
+(cd "$hostile/res" && jar cf "$hostile/res.jar" res)
+printed=$(run_midlet "$hostile/class.jar" "$hostile/res.jar" ClassMidlet "$hostile/cuts")
+[ -z "$printed" ] || fail "hostile names: the class printed: $printed"
+expect_exact "$hostile/cuts" "$hostile/m.json" "$hostile/out/Spr"$'\xc3\xb6'"ites.java"
+echo "hostile names: 24 files, the class compiles as ASCII and loads them all"
+
+# An image too large for the phone's heap: glimpak-pack warns, and on a JVM
+# of 16 MB, where the stub Image takes the heap the pixels need, both forms
+# name the image and its decoded size instead of dying of OutOfMemoryError.
+heap=$work/heap
+mkdir -p "$heap/src" "$heap/fragment" "$heap/class" "$heap/res/res/img"
+printf '%s\n' a.png | make_pngs "$heap/src"
+python3 -c '
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+deflate = zlib.compressobj(9)
+idat = b"".join(deflate.compress(b"\0" * 10001) for _ in range(10000)) + deflate.flush()
+with open(sys.argv[1], "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 10000, 10000, 8, 0, 0, 0, 0))
+            + chunk(b"IDAT", idat) + chunk(b"IEND", b""))
+' "$heap/src/big.png"
+for form in fragment class; do
+    extra=()
+    [ "$form" = class ] && extra=(--java-class=com.example.Sprites --resource-path=/res/img)
+    "$pack" --type png --out "$heap/$form" "${extra[@]}" "$heap/src" < /dev/null > /dev/null 2> "$heap/pack.err" \
+        || fail "the large image: glimpak-pack: $(cat "$heap/pack.err")"
+    grep -qF "big.png: is 10000x10000 pixels, 400000000 bytes decoded at 4 bytes a pixel, more than the heap budget of 2048 KB" \
+        "$heap/pack.err" || fail "no heap warning: $(cat "$heap/pack.err")"
+done
+awk -v text="$heap/fragment/MixImageText.txt" '
+    $0 == "@LOADER_TEXT@" { while ((getline line < text) > 0) print line; next }
+    { print }' "$here/midp/FragmentMidlet.java.in" > "$heap/FragmentMidlet.java"
+build "$heap/fragment.jar" "$heap/fragment-classes" "$heap/FragmentMidlet.java"
+build "$heap/class.jar" "$heap/class-classes" "$here/midp/ClassMidlet.java" "$heap/class/Sprites.java"
+(cd "$heap/fragment" && jar cf "$heap/fragment-res.jar" MixImage_*.dat)
+cp "$heap"/class/MixImage_*.dat "$heap/res/res/img/"
+(cd "$heap/res" && jar cf "$heap/class-res.jar" res)
+size="10000x10000 pixels take 400000000 bytes decoded"
+printed=$(HEAP=16m run_midlet "$heap/class.jar" "$heap/class-res.jar" ClassMidlet "$heap/cuts-class")
+[ "$printed" = "imgbig in /res/img/MixImage_2.dat does not fit in the heap: $size" ] \
+    || fail "the class on a small heap said '$printed'"
+cmp -s "$heap/cuts-class/cut_1.bin" "$heap/src/a.png" || fail "the class on a small heap lost the image before"
+printed=$(HEAP=16m run_midlet "$heap/fragment.jar" "$heap/fragment-res.jar" FragmentMidlet "$heap/cuts-fragment")
+[ "$printed" = "java.io.IOException: imgbig in MixImage_2.dat does not fit in the heap: $size" ] \
+    || fail "the fragment on a small heap said '$printed'"
+echo "a 10000x10000 image on a 16 MB heap: both forms throw an IOException that names it and its decoded size"
+
+# 20,000 images in one class, over as many methods as javac needs.
+many=$work/many
+mkdir -p "$many/src" "$many/out" "$many/res/res/img"
+seq -f 'p%05g.png' 1 20000 | make_pngs "$many/src"
+"$pack" --type png --size 64 --out "$many/out" --manifest "$many/m.json" --java-class=com.example.Sprites \
+    --resource-path=/res/img "$many/src" < /dev/null > /dev/null 2> "$many/pack.err" \
+    || fail "20,000 images: glimpak-pack: $(cat "$many/pack.err")"
+[ ! -s "$many/pack.err" ] || fail "20,000 images: glimpak-pack warned: $(cat "$many/pack.err")"
+build "$many/class.jar" "$many/classes" "$here/midp/ClassMidlet.java" "$many/out/Sprites.java"
+cp "$many"/out/MixImage_*.dat "$many/res/res/img/"
+(cd "$many/res" && jar cf "$many/res.jar" res)
+printed=$(run_midlet "$many/class.jar" "$many/res.jar" ClassMidlet "$many/cuts")
+[ -z "$printed" ] || fail "20,000 images: the class printed: $printed"
+expect_exact "$many/cuts" "$many/m.json" "$many/out/Sprites.java"
+expect_figures "$many/cuts" "$many/m.json" "$many/res.jar" "res/img/"
+echo "20,000 images: one class of $(grep -c '^	private static void load[0-9]*(' "$many/out/Sprites.java") load methods, byte-exact"
 
 echo "both loader forms pass a CLDC 1.1 / MIDP 2.0 build with ProGuard's preverifier; figures agree with the JAR"

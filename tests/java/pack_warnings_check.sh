@@ -56,7 +56,7 @@ run_pack --type png --size 2100000 --out "$out" "$src" || status=$?
 expect_warning "$src/a.png and $src/a"$'\xe2\x80\x8b'".png both declare 'imga': javac reads the names without their invisible characters"
 expect_warning "$src/xbig.png: length 2147483648 in MixImage_1.dat does not fit a Java int"
 expect_warning "$src/zone.png: MixImage_2.dat grows to 2147483648 bytes with this file, which does not fit a Java int"
-grep -q '^glimpak-pack: warning: MixImageText.txt: 4205 images are too many for one Java method: javac stops with "code too large" above [0-9]* images in 2 chunks (' \
+grep -q '^glimpak-pack: warning: MixImageText.txt: 4205 images are too many for one Java method: javac stops with "code too large" above [0-9]* images in 1 chunk (' \
     "$work/stderr" || fail "no code size warning in: $(cat "$work/stderr")"
 # The sparse files and the two one-letter ones are no PNGs.
 for name in a.png xbig.png yedge.png zone.png; do
@@ -89,7 +89,7 @@ for i in $(seq 1 4205); do
 done
 LOCPATH=$locales LC_ALL=ko_KR.UTF-8 "$pack" --yes --type png --out "$out" "$src" < /dev/null > "$work/both" 2>&1 \
     || fail "glimpak-pack --yes: $(cat "$work/both")"
-[ "$(sed -n 1p "$work/both")" = 'glimpak-pack: warning: MixImageText.txt: 4205 images are too many for one Java method: javac stops with "code too large" above 4112 images in 3 chunks (all of them fit with the declarations moved out to fields)' ] \
+[ "$(sed -n 1p "$work/both")" = 'glimpak-pack: warning: MixImageText.txt: 4205 images are too many for one Java method: javac stops with "code too large" above 4143 images in 3 chunks (all of them fit with the declarations moved out to fields)' ] \
     || fail "expected the code size warning first, got: $(cat "$work/both")"
 [ "$(sed -n 2p "$work/both")" = "packed 4205 files into 3 chunks, 138765 bytes, in $out" ] \
     || fail "expected the summary after the warning, got: $(cat "$work/both")"

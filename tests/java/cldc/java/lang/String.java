@@ -24,6 +24,8 @@ public final class String {
 
     public native int indexOf(int ch);
 
+    public native int indexOf(int ch, int fromIndex);
+
     public native String substring(int beginIndex);
 
     public native String substring(int beginIndex, int endIndex);
