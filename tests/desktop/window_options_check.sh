@@ -62,7 +62,9 @@ status=$?
 (cd "$work" && exec env QT_QPA_PLATFORM=offscreen "$glimpak" <&- >&- 2>&-) &
 pid=$!
 for _ in $(seq 200); do
-    [ -e /proc/$pid/fd/0 ] && [ -e /proc/$pid/fd/1 ] && [ -e /proc/$pid/fd/2 ] && break
+    # The subshell keeps its own streams until env and then glimpak replace it.
+    [ "$(readlink /proc/$pid/exe)" = "$(readlink -f "$glimpak")" ] &&
+        [ -e /proc/$pid/fd/0 ] && [ -e /proc/$pid/fd/1 ] && [ -e /proc/$pid/fd/2 ] && break
     sleep 0.05
 done
 for fd in 0 1 2; do
