@@ -113,6 +113,7 @@ struct TJob {
     TWarnings Warnings;
     TLoaderOptions Loader;
     std::string LoaderName;                          // the loader source's file name
+    std::string LoaderFolder;                        // absolute: the output or the class's package folder
     TLoaderLayout Layout = TLoaderLayout::Fragment;  // where the loader's code goes
     std::vector<std::optional<TImageHeader>> Images; // what each row's head tells
     // Opened before the run.
@@ -124,6 +125,13 @@ struct TJob {
     {
         return Options.OutputFolder.empty() ? name : JoinPath(Options.OutputFolder, name);
     }
+    // The loader source's path, as the build script named its folder.
+    std::string GivenLoaderPath() const
+    {
+        if (Options.JavaOut.empty())
+            return GivenOutputPath(LoaderName);
+        return JoinPath(::LoaderFolder({Options.JavaClass, "/", Options.JavaOut}, {}), LoaderName);
+    }
 };
 
 // One target, as the build declares it: ninja, and CMake under it, fail on a
@@ -132,7 +140,7 @@ struct TJob {
 std::string DepfileTarget(const TJob& job)
 {
     const std::string& given = job.Options.DepfileTarget;
-    return given.empty() ? job.GivenOutputPath(job.LoaderName) : given;
+    return given.empty() ? job.GivenLoaderPath() : given;
 }
 
 // The folders first: a file added to one, or removed, changes its time.
@@ -173,12 +181,26 @@ void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
                              "makes the next build pack again; keep the depfile elsewhere");
 }
 
+// Does what is asked with the loader source's folder while the run holds
+// it: the output folder, or the package folder the class went into.
+template <typename TAct> void AtLoaderFolder(const TJob& job, const TOutputFolder& output, const TAct& act)
+{
+    if (job.Options.JavaOut.empty()) {
+        act(output.Handle());
+        return;
+    }
+    Disk::THandle folder;
+    if (Disk::OpenFolderForLookup(job.LoaderFolder, folder).Ok())
+        act(folder);
+}
+
 // The loader text, and the manifest, become the newest of the run's files,
 // newer than the source folders the run may have written into as well, so
 // that make and ninja see the step as done.
 void StampOutputs(const TJob& job, const TOutputFolder& output)
 {
-    output.Touch(job.LoaderName);
+    AtLoaderFolder(job, output,
+                   [&job](const Disk::THandle& folder) { Disk::TouchAt(folder, job.LoaderName); });
     if (job.Manifest)
         job.Manifest->Touch();
 }
@@ -196,6 +218,19 @@ bool IsOutputName(const TJob& job, const std::string& name)
                         ": it is the same file as the " + other);
 }
 
+void RefuseClassAsCompanion(const TJob& job, const TCompanionFile& file, const char* role)
+{
+    Disk::TEntry folder;
+    Disk::TEntry entry;
+    const bool inClassFolder = file.FolderId() && Disk::Stat(job.LoaderFolder, true, folder).Ok() &&
+                               folder.Id == *file.FolderId() &&
+                               (file.Name() == job.LoaderName || file.Name() == PartName(job.LoaderName));
+    if (inClassFolder ||
+        (file.Id() && Disk::Stat(JoinPath(job.LoaderFolder, job.LoaderName), true, entry).Ok() &&
+         entry.Id == *file.Id()))
+        CompanionClash(file, role, "class " + job.GivenLoaderPath());
+}
+
 // A companion may be neither an output of the run nor a source: either would
 // be destroyed.
 void RefuseOutputAsCompanion(const TJob& job, const TCompanionFile& file, const char* role)
@@ -207,6 +242,8 @@ void RefuseOutputAsCompanion(const TJob& job, const TCompanionFile& file, const 
     if (file.FolderId() && Disk::StatOpen(folder, entry).Ok() && entry.Id == *file.FolderId() &&
         IsOutputName(job, file.Name()))
         CompanionClash(file, role, "output " + JoinPath(job.OutputFolder, file.Name()));
+    if (!job.Options.JavaOut.empty())
+        RefuseClassAsCompanion(job, file, role);
     if (!file.Id())
         return;
     std::vector<std::string> outputs{job.LoaderName, PartName(job.LoaderName)};
@@ -256,6 +293,7 @@ TPacking Packing(const TJob& job, TChunkPlan chunks)
     packing.GivenOutputPath = [&job](const std::string& name) { return job.GivenOutputPath(name); };
     packing.GivenSource = [&job](std::size_t position) { return job.Sources.GivenPath(position); };
     packing.LoaderName = job.LoaderName;
+    packing.GivenLoaderPath = job.GivenLoaderPath();
     return packing;
 }
 
@@ -460,7 +498,8 @@ int ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished&
 void LeaveOutOfDate(const TJob& job, const TOutputFolder& output, const TTerminalHost& host)
 {
     if (!job.Options.DepfilePath.empty() && !host.PackedLengths().empty())
-        Disk::RemoveAt(output.Handle(), job.LoaderName);
+        AtLoaderFolder(job, output,
+                       [&job](const Disk::THandle& folder) { Disk::RemoveAt(folder, job.LoaderName); });
 }
 
 // The work after a whole run, while the folder is held; Stopped says whether
@@ -574,7 +613,7 @@ void ListOutputs(const TJob& job, const TChunkPlan& plan)
 {
     for (std::size_t n = 1; n <= plan.ChunkLengths.size(); ++n)
         std::cout << job.GivenOutputPath(ChunkName(static_cast<std::int32_t>(n))) << '\n';
-    std::cout << job.GivenOutputPath(job.LoaderName) << '\n';
+    std::cout << job.GivenLoaderPath() << '\n';
     for (const std::string* path : {&job.Options.ManifestPath, &job.Options.DepfilePath})
         if (!path->empty())
             std::cout << *path << '\n';
@@ -635,7 +674,9 @@ int Pack(const TPackOptions& options, const char*& step)
              0,
              {},
              TWarnings(options.Quiet, options.Strict),
-             {options.JavaClass, options.ResourceFolder},
+             {options.JavaClass, options.ResourceFolder,
+              options.JavaOut.empty() ? std::string() : AbsolutePath(options.JavaOut, currentFolder)},
+             {},
              {},
              {},
              {},
@@ -658,10 +699,12 @@ int Pack(const TPackOptions& options, const char*& step)
     job.ChunkSize = StrToInt(options.Size);
     job.OutputFolder = AbsolutePath(options.OutputFolder.empty() ? currentFolder : options.OutputFolder,
                                     currentFolder);
+    job.LoaderFolder = LoaderFolder(job.Loader, job.OutputFolder);
     if (const std::optional<int> status = CheckBeforeWriting(job, currentFolder, step))
         return *status;
     step = "packing";
     CreateOutputFolder(job.OutputFolder);
+    CreateOutputFolder(job.LoaderFolder);
     step = "opening the manifest and the depfile";
     OpenCompanions(job);
     step = "packing";

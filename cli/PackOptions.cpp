@@ -29,6 +29,7 @@ enum TOptionId : int {
     oiPrune,
     oiStrict,
     oiJavaClass,
+    oiJavaOut,
     oiResourcePath,
     oiJarBudget
 };
@@ -55,6 +56,7 @@ constexpr option LongOptions[] = {
     {"prune", no_argument, nullptr, oiPrune},
     {"strict", no_argument, nullptr, oiStrict},
     {"java-class", required_argument, nullptr, oiJavaClass},
+    {"java-out", required_argument, nullptr, oiJavaOut},
     {"resource-path", required_argument, nullptr, oiResourcePath},
     {"jar-budget", required_argument, nullptr, oiJarBudget},
     {nullptr, 0, nullptr, 0},
@@ -194,6 +196,8 @@ void CheckCombination(const TPackOptions& options, bool formatGiven)
         throw TUsageError("option '--format' only goes with '--plan'");
     if (options.Plan && !options.ManifestPath.empty())
         throw TUsageError("'--plan' writes nothing; it does not go with '--manifest'");
+    if (!options.JavaOut.empty() && options.JavaClass.empty())
+        throw TUsageError("option '--java-out' only goes with '--java-class'");
     if (options.Plan && !options.DepfilePath.empty())
         throw TUsageError("'--plan' writes nothing; it does not go with '--depfile'");
 }
@@ -278,6 +282,9 @@ TPackOptions ParseArguments(int argc, char* const argv[])
         case oiJavaClass:
             options.JavaClass = ParseJavaClass(optarg);
             break;
+        case oiJavaOut:
+            options.JavaOut = NonEmpty(optarg, "java-out");
+            break;
         case oiResourcePath:
             options.ResourceFolder = ParseResourcePath(optarg);
             break;
@@ -332,6 +339,8 @@ std::string HelpText()
            "      --java-class=NAME  write NAME.java, a complete class with a static\n"
            "                       load(Object owner), instead of MixImageText.txt; NAME\n"
            "                       may have a package before it (com.example.Sprites)\n"
+           "      --java-out=DIR   write the class into the Java source tree DIR, in its\n"
+           "                       package's folders (DIR/com/example/Sprites.java)\n"
            "      --resource-path=/FOLDER  the chunks' folder in the JAR (default /)\n"
            "      --jar-budget=KB  warn when the chunks deflate to more than KB in the JAR\n"
            "  -h, --help           display this help and exit\n"

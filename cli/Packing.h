@@ -24,6 +24,7 @@ struct TPacking {
     std::string GivenOutputFolder = ".";
     std::function<std::string(const std::string& name)> GivenOutputPath = {};
     std::function<std::string(std::size_t position)> GivenSource = {};
-    std::string LoaderName = TextFileName; // the loader source beside the chunks
+    std::string LoaderName = TextFileName; // the loader source's file name
+    std::string GivenLoaderPath = {};      // as the command line spelled its folder
     const TPackCost* Cost = nullptr;       // what it costs on the phone, when measured
 };

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-TOutputFolder::TOutputFolder(std::string path) : FPath(std::move(path)), FAside(FFolder)
+TOutputFolder::TOutputFolder(std::string path, TUse use, const std::string& firstFile)
+    : FPath(std::move(path)), FAside(FFolder)
 {
     Disk::WritesPastLimitFail();
     Disk::TStatus opened = Disk::OpenFolder(FPath, FFolder);
@@ -16,7 +17,10 @@ TOutputFolder::TOutputFolder(std::string path) : FPath(std::move(path)), FAside(
     if (opened.Denied())
         opened = Disk::OpenFolderForLookup(FPath, FFolder);
     if (!opened.Ok())
-        throw TGlimpakError("Cannot create file " + PathOf(ChunkName(1)), opened.Reason());
+        throw TGlimpakError("Cannot create file " + PathOf(firstFile.empty() ? ChunkName(1) : firstFile),
+                            opened.Reason());
+    if (use == TUse::Shared)
+        return;
     // A file system without locks leaves the folder unlocked rather than
     // unusable.
     if (Disk::LockFolder(FFolder).Busy())
