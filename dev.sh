@@ -42,7 +42,7 @@ TEST_PACKAGES=(
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
     xdotool openbox
-    unzip
+    unzip ant
     make ninja-build python3-jsonschema bash-completion
     strace
     x11-utils wmctrl procps dbus-daemon

@@ -20,8 +20,9 @@ endfunction()
 
 # CPack's strip leaves the compiler's name and version in the .comment
 # section, which Debian's own packages go without.
+# Further arguments go to install(TARGETS), such as EXPORT.
 function(glimpak_install_program target component)
-    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
+    install(TARGETS ${target} ${ARGN} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
     install(CODE "if(CMAKE_INSTALL_DO_STRIP)
             execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${target}\"
@@ -29,7 +30,7 @@ function(glimpak_install_program target component)
         endif()" COMPONENT ${component})
 endfunction()
 
-glimpak_install_program(glimpak-pack pack)
+glimpak_install_program(glimpak-pack pack EXPORT GLIMPAKTargets)
 install(FILES ${GLIMPAK_PACK_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT pack)
 # The form of --plan --format=json and --manifest, for tools that read them.
 install(FILES cli/glimpak-pack.schema.json DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/glimpak-pack
@@ -38,6 +39,17 @@ install(FILES cli/glimpak-pack.schema.json DESTINATION ${CMAKE_INSTALL_DATAROOTD
 install(FILES packaging/glimpak-pack.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
         RENAME glimpak-pack COMPONENT pack)
+# The game's build: <glimpak:pack> for Ant, find_package(GLIMPAK) for CMake.
+install(FILES packaging/ant/glimpak.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/glimpak-pack/ant
+        COMPONENT pack)
+include(CMakePackageConfigHelpers)
+set(GLIMPAK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/GLIMPAK)
+install(EXPORT GLIMPAKTargets NAMESPACE GLIMPAK:: DESTINATION ${GLIMPAK_CMAKE_DIR} COMPONENT pack)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/GLIMPAKConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES packaging/cmake/GLIMPAKConfig.cmake packaging/cmake/GLIMPAKImages.cmake
+              ${PROJECT_BINARY_DIR}/GLIMPAKConfigVersion.cmake
+        DESTINATION ${GLIMPAK_CMAKE_DIR} COMPONENT pack)
 glimpak_package_docs(pack glimpak-pack)
 set(GLIMPAK_COMPONENTS pack)
 
