@@ -79,9 +79,19 @@ function(glimpak_add_images)
     # The depfile beside the step's other files of the build, out of the
     # image folder (ninja removes it after reading, changing that folder).
     set(depfile "${CMAKE_CURRENT_BINARY_DIR}/${arg_TARGET}.glimpak.d")
+    # CMake's Makefiles (3.25) add each new depfile to the dependencies they
+    # kept from the last, so that a removed image would be missing, and the
+    # step run, on every build after; their record is dropped after each
+    # pack, to be made again from the new depfile alone.
+    set(forget)
+    if(CMAKE_GENERATOR MATCHES "Makefiles")
+        set(forget COMMAND "${CMAKE_COMMAND}" -E rm -f
+            "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${arg_TARGET}.dir/compiler_depend.internal")
+    endif()
     add_custom_command(
         OUTPUT "${loader}"
         COMMAND GLIMPAK::glimpak-pack ${options} --depfile=${depfile} --depfile-target=${loader} -- ${sources}
+        ${forget}
         DEPFILE "${depfile}"
         DEPENDS GLIMPAK::glimpak-pack
         COMMENT "Packing the images of ${arg_TARGET} into ${out}"
