@@ -7,10 +7,11 @@
 # first build, a build with nothing new, a touched, an added and a removed
 # image; after each the JAR's entries, and its images loaded back on the JVM
 # as a phone loads them.
-#   ant_check.sh BUILD_DIR JAVA_TESTS_DIR
+#   ant_check.sh BUILD_DIR JAVA_TESTS_DIR README
 set -euo pipefail
 
 java_tests=$(realpath "$2")
+readme=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C
@@ -31,7 +32,8 @@ antlib=$work/usr/share/glimpak-pack/ant/glimpak.xml
 mkdir -p "$work/cldc" "$work/runtime"
 javac -source 8 -target 8 -Xlint:-options -bootclasspath "$work/cldc" -d "$work/cldc" \
     $(find "$java_tests/cldc" -name '*.java') 2> "$work/javac.err" || fail "the CLDC classes: $(cat "$work/javac.err")"
-(cd "$work/cldc" && jar cf "$work/cldc.jar" java javax)
+mkdir -p "$work/wtk/lib"
+(cd "$work/cldc" && jar cf "$work/wtk/lib/cldcapi11.jar" java && jar cf "$work/wtk/lib/midpapi20.jar" javax)
 javac -d "$work/runtime" "$java_tests/midp/Runner.java" $(find "$java_tests/midp/runtime" -name '*.java') \
     2> "$work/javac.err" || fail "the runner: $(cat "$work/javac.err")"
 
@@ -60,66 +62,21 @@ public class Game extends MIDlet {
     }
 }
 JAVA
-cat > "$game/build.xml" <<'XML'
-<project name="game" default="jad" xmlns:glimpak="urn:glimpak">
-  <import file="${glimpak.antlib}"/>
-
-  <target name="resources">
-    <glimpak:pack out="res/gfx" resourcepath="/gfx" size="1" javaclass="game.Sprites" javaout="src"
-                  prune="true" stamp="build/sprites.sources">
-      <fileset dir="images" includes="*.png"/>
-    </glimpak:pack>
-  </target>
-
-  <target name="compile" depends="resources">
-    <mkdir dir="build/classes"/>
-    <javac srcdir="src" destdir="build/classes" bootclasspath="${cldc.jar}" source="8" target="8"
-           encoding="UTF-8" includeantruntime="false">
-      <compilerarg value="-Xlint:-options"/>
-    </javac>
-  </target>
-
-  <target name="jar" depends="compile">
-    <jar destfile="dist/game.jar">
-      <fileset dir="build/classes"/>
-      <fileset dir="res"/>
-      <manifest>
-        <attribute name="MIDlet-1" value="Game, , game.Game"/>
-        <attribute name="MIDlet-Name" value="Game"/>
-        <attribute name="MIDlet-Vendor" value="Example"/>
-        <attribute name="MIDlet-Version" value="1.0"/>
-        <attribute name="MicroEdition-Configuration" value="CLDC-1.1"/>
-        <attribute name="MicroEdition-Profile" value="MIDP-2.0"/>
-      </manifest>
-    </jar>
-    <uptodate property="jad.current" srcfile="dist/game.jar" targetfile="dist/game.jad"/>
-  </target>
-
-  <target name="jad" depends="jar" unless="jad.current">
-    <length file="dist/game.jar" property="jar.size"/>
-    <echo file="dist/game.jad">MIDlet-1: Game, , game.Game
-MIDlet-Jar-Size: ${jar.size}
-MIDlet-Jar-URL: game.jar
-MIDlet-Name: Game
-MIDlet-Vendor: Example
-MIDlet-Version: 1.0
-MicroEdition-Configuration: CLDC-1.1
-MicroEdition-Profile: MIDP-2.0
-</echo>
-  </target>
-</project>
-XML
+# The README's build.xml, as it stands but for where the antlib is installed.
+awk '$0 == "```xml" { inside = 1; next } inside && $0 == "```" { exit } inside' "$readme" \
+    | sed "s|/usr/share/glimpak-pack/ant/glimpak.xml|$antlib|" > "$game/build.xml"
+grep -q '<glimpak:pack' "$game/build.xml" || fail "the README has no build.xml with <glimpak:pack>"
 
 noise_png() {
     awk -v seed="$1" 'BEGIN {
-        srand(seed); print "P3"; print 13, 13; print 255
-        for (i = 0; i < 169; ++i) print int(rand() * 256), int(rand() * 256), int(rand() * 256)
+        srand(seed); print "P3"; print 60, 60; print 255
+        for (i = 0; i < 3600; ++i) print int(rand() * 256), int(rand() * 256), int(rand() * 256)
     }' | pnmtopng
 }
 
 said=$work/ant.out
 build() {
-    (cd "$game" && ant -Dglimpak.antlib="$antlib" -Dcldc.jar="$work/cldc.jar") \
+    (cd "$game" && ant -Dwtk.home="$work/wtk") \
         > "$said" 2>&1 || fail "ant after $1: $(cat "$said")"
 }
 
@@ -162,9 +119,10 @@ expect_jar() {
     [[ ! -e $work/cuts/cut_$((n + 1)).bin ]] || fail "$step: more images loaded than packed"
 }
 
-# Ant sees a file as changed only more than a second after its output.
+# Ant sees a file as changed only more than a second after its output, and
+# <jar> more than two: the times of zip entries are in steps of two seconds.
 later() {
-    sleep 1.2
+    sleep 2.1
 }
 
 noise_png 1 > "$game/images/a.png"

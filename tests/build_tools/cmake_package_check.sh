@@ -4,7 +4,7 @@
 # generator given: glimpak-pack installed into a scratch prefix, as from its
 # package; then the first build, a build with nothing new, a touched, an
 # added and a removed image.
-#   cmake_package_check.sh GENERATOR BUILD_DIR
+#   cmake_package_check.sh GENERATOR BUILD_DIR README
 set -euo pipefail
 
 generator=$1
@@ -21,23 +21,22 @@ cmake --install "$2" --component pack --prefix "$work/usr" > "$work/install.log"
     || fail "cmake --install: $(cat "$work/install.log")"
 
 game=$work/game
-mkdir -p "$game/images" "$game/tiles"
-cat > "$game/CMakeLists.txt" <<'CMAKE'
-cmake_minimum_required(VERSION 3.20)
-project(game NONE)
-find_package(GLIMPAK 1 REQUIRED)
-glimpak_add_images(TARGET sprites FOLDER "my images" TYPE png SIZE_KB 1
-                   OUTPUT_DIRECTORY res/gfx RESOURCE_PATH /gfx
-                   JAVA_CLASS game.Sprites JAVA_OUTPUT_DIRECTORY java)
-glimpak_add_images(TARGET tiles IMAGES tiles/t1.lbm tiles/t2.lbm OUTPUT_DIRECTORY res)
+mkdir -p "$game/images" "$game/my tiles"
+# The README's project as it stands, and a pack of listed files with a blank
+# in their names.
+awk '$0 == "```cmake" { inside = 1; text = ""; next }
+     inside && $0 == "```" { if (index(text, "find_package(GLIMPAK")) { printf "%s", text; exit } inside = 0; next }
+     inside { text = text $0 "\n" }' "$3" > "$game/CMakeLists.txt"
+grep -q glimpak_add_images "$game/CMakeLists.txt" || fail "the README has no CMake project with glimpak_add_images"
+cat >> "$game/CMakeLists.txt" <<'CMAKE'
+glimpak_add_images(TARGET tiles IMAGES "my tiles/t 1.lbm" "my tiles/t2.lbm" OUTPUT_DIRECTORY res)
 file(WRITE "${CMAKE_BINARY_DIR}/declared.txt" "${sprites_LOADER}\n${tiles_LOADER}\n")
 CMAKE
-images="$game/my images"
-mkdir -p "$images"
+images=$game/images
 printf 'one' > "$images/a.png"
 printf 'two' > "$images/b.png"
-printf 't1' > "$game/tiles/t1.lbm"
-printf 't2' > "$game/tiles/t2.lbm"
+printf 't1' > "$game/my tiles/t 1.lbm"
+printf 't2' > "$game/my tiles/t2.lbm"
 build=$work/build
 cmake -S "$game" -B "$build" -G "$generator" -DCMAKE_PREFIX_PATH="$work/usr" > "$work/configure.log" 2>&1 \
     || fail "cmake -G $generator: $(cat "$work/configure.log")"
@@ -78,12 +77,12 @@ sleep 0.01
 printf 'changed' > "$images/a.png"
 expect "touch" "sprites"
 grep -q changed "$build/res/gfx/MixImage_1.dat" || fail "the touched image is not packed"
-printf 't1 again' > "$game/tiles/t1.lbm"
+printf 't1 again' > "$game/my tiles/t 1.lbm"
 expect "touch of a listed image" "tiles"
 expect "no-op after the touches" "nothing"
 
 sleep 0.01
-head -c 1100 /dev/zero > "$images/c.png"
+head -c 17000 /dev/zero > "$images/c.png"
 expect "add" "sprites"
 expect_declared a b c
 [[ -f $build/res/gfx/MixImage_2.dat ]] || fail "the added image has no chunk of its own"
