@@ -16,6 +16,7 @@
 #include "core/IntegerText.h"
 #include "cli/Interrupt.h"
 #include "cli/JavaWarnings.h"
+#include "cli/OtherTypeHint.h"
 #include "core/LoaderOptions.h"
 #include "core/OutputFolder.h"
 #include "core/OutputNames.h"
@@ -691,7 +692,7 @@ int Pack(const TPackOptions& options, const char*& step)
                                 RunTellsSizes(options));
     if (job.Sources.Rows.Empty()) {
         PrintError(EmptyListWarning);
-        PrintError(EmptyListExplanation);
+        PrintError(EmptyListExplanation + OtherTypeHint(job.Sources.Folders, options.Type, currentFolder));
         return esRunFailed;
     }
     // The run would read the size only when the first file is about to go
