@@ -362,9 +362,5 @@ std::string HelpText()
 
 std::string VersionText()
 {
-    return "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n"
-           "Copyright (C) 2026 The GLIMPAK authors.\n"
-           "License MIT: <https://opensource.org/licenses/MIT>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
+    return "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n" GLIMPAK_LICENCE_TEXT;
 }

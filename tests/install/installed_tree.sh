@@ -63,7 +63,7 @@ check_installed_tree() {
     if [ "$window" = 1 ]; then
         [ -x "$prefix/bin/glimpak" ] || fail "glimpak is not executable"
         # Answers without a display, as a package manager's smoke test would run it.
-        [ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/glimpak" --version)" \
+        [ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/glimpak" --version | head -n 1)" \
             = "glimpak (GLIMPAK) $version" ] || fail "the installed glimpak does not answer --version"
         check_man_page "$prefix/share/man/man1/glimpak.1.gz" "$source/packaging/glimpak.1"
         local desktop=$prefix/share/applications/glimpak.desktop
