@@ -6,7 +6,6 @@
 include(GNUInstallDirs)
 
 set(GLIMPAK_MAINTAINER "GLIMPAK maintainers <maintainers@users.noreply.c-seed-31b1ab4b.example>")
-set(GLIMPAK_HOMEPAGE "https://c-seed-31b1ab4b.example/glimpak")
 set(GLIMPAK_APPSTREAM_ID example.c_seed_31b1ab4b.glimpak)
 
 glimpak_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
@@ -83,7 +82,8 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GLIMPAK_HOMEPAGE}")
+# No Homepage field, as the metainfo names none: GLIMPAK has no site of its
+# own to point at.
 # The libraries the programs link come from the binaries themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
