@@ -93,7 +93,8 @@ set(CPACK_COMPONENT_PACK_DESCRIPTION
 glimpak-pack concatenates PNG and ILBM image files into numbered resource
 chunks and writes the Java source fragment that loads them and cuts every
 image out with Image.createImage. It is made for build scripts: it writes
-exactly the bytes the GLIMPAK window writes, and needs no display.")
+exactly the bytes the GLIMPAK window writes, and needs no display. An Ant
+task and a CMake package (find_package(GLIMPAK)) come with it.")
 
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME glimpak)
 set(CPACK_COMPONENT_WINDOW_DESCRIPTION
