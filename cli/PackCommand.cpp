@@ -3,6 +3,7 @@
 #include "core/ChunkListing.h"
 #include "core/ChunkPlan.h"
 #include "core/Collation.h"
+#include "cli/ClassJarShare.h"
 #include "cli/CompanionFile.h"
 #include "cli/Depfile.h"
 #include "cli/Diagnostics.h"
@@ -298,15 +299,33 @@ TPacking Packing(const TJob& job, TChunkPlan chunks)
     return packing;
 }
 
-// A warning when the chunks deflate to more than the --jar-budget.
-void CheckJarBudget(TJob& job, const TPackCost& cost)
+// The class's own share of the JAR; none for the fragment, whose share
+// depends on the class it is pasted into.
+std::int64_t ClassShare(const TJob& job, const TChunkPlan& plan)
+{
+    return job.Layout == TLoaderLayout::Class ? ClassJarShare(job.Sources.Rows, plan) : 0;
+}
+
+// The line after the phone line, for the class.
+std::string ClassShareText(std::int64_t share)
+{
+    if (share == 0)
+        return {};
+    return "the class takes about " + std::to_string(share) +
+           " bytes of the JAR deflated (javac, ProGuard without obfuscation)\n";
+}
+
+// A warning when the chunks, and the class, deflate to more than the
+// --jar-budget.
+void CheckJarBudget(TJob& job, const TPackCost& cost, std::int64_t classShare)
 {
     const std::int64_t budget = job.Options.JarBudgetKb * 1024;
-    if (budget > 0 && cost.DeflatedTotal > budget)
-        job.Warnings.Add("the chunks deflate to " + std::to_string(cost.DeflatedTotal) +
-                         " bytes in the JAR, more than the --jar-budget of " +
-                         std::to_string(job.Options.JarBudgetKb) + " KB (" + std::to_string(budget) +
-                         " bytes)");
+    const std::int64_t total = cost.DeflatedTotal + classShare;
+    if (budget > 0 && total > budget)
+        job.Warnings.Add(
+            (classShare > 0 ? "the chunks and the class deflate to " : "the chunks deflate to ") +
+            std::to_string(total) + " bytes in the JAR, more than the --jar-budget of " +
+            std::to_string(job.Options.JarBudgetKb) + " KB (" + std::to_string(budget) + " bytes)");
 }
 
 // The engine's image checks on one file, told as its path's findings.
@@ -383,7 +402,8 @@ int ShowPlan(TJob& job, TChunkPlan plan)
                                     measure ? PlannedDeflatedSizes(job.Sources.Rows, packing.Chunks)
                                             : std::vector<std::int64_t>());
     packing.Cost = &cost;
-    CheckJarBudget(job, cost);
+    const std::int64_t classShare = ClassShare(job, packing.Chunks);
+    CheckJarBudget(job, cost, classShare);
     packing.StaleChunks = ListChunks(job.OutputFolder)
                               .StaleAbove(static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
     if (!packing.StaleChunks.empty() && !job.Options.Prune)
@@ -393,7 +413,7 @@ int ShowPlan(TJob& job, TChunkPlan plan)
     if (job.Options.Format == TPackOptions::TFormat::Json)
         std::cout << PackingJson("plan", packing);
     else
-        std::cout << PlanText(packing, job.Options.Prune) << CostText(cost);
+        std::cout << PlanText(packing, job.Options.Prune) << CostText(cost) << ClassShareText(classShare);
     return job.Options.Strict && job.Warnings.Count() > 0 ? esStrict : esDone;
 }
 
@@ -414,6 +434,7 @@ struct TFinished {
     std::vector<std::int32_t> Removed;
     std::vector<std::int32_t> Left;
     std::optional<TPackCost> Cost;
+    std::int64_t ClassShare = 0;
     int WarningsBefore = 0;
     bool Stopped = false;
 };
@@ -447,7 +468,8 @@ void MeasurePacked(TJob& job, const TOutputFolder& output, const TTerminalHost& 
     finished.Cost = PackCost(done.Chunks, std::move(job.Images),
                              PackedDeflatedSizes(job, output, done.Chunks));
     done.Cost = &*finished.Cost;
-    CheckJarBudget(job, *finished.Cost);
+    finished.ClassShare = ClassShare(job, done.Chunks);
+    CheckJarBudget(job, *finished.Cost, finished.ClassShare);
     if (job.Manifest && !Interrupted())
         job.Manifest->Write(PackingJson("manifest", done), Interrupted);
 }
@@ -483,7 +505,7 @@ int ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished&
         if (!finished.Removed.empty())
             report << "removed " << ChunkRangeText(finished.Removed) << ", left from an earlier run\n";
         if (finished.Cost)
-            report << CostText(*finished.Cost);
+            report << CostText(*finished.Cost) << ClassShareText(finished.ClassShare);
         report << std::flush;
     }
     // Only a file that changed during the run can bring a warning this late.

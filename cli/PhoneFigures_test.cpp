@@ -187,6 +187,18 @@ TEST_F(PhoneFiguresTest, JarBudget)
     const TProgramResult strict = RunPack({"--jar-budget=1", "--strict", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(strict.Status, 4);
     EXPECT_TRUE(std::filesystem::is_empty(FsPath(out))) << "--strict holds the budget before writing";
+
+    // The class counts too: the 5,000 bytes of noise fit 5 KB, not with the class's
+    // thousand bytes and more.
+    const TProgramResult fragment = RunPack({"--jar-budget=5", "--strict", "--plan", "src"}, work.Path());
+    EXPECT_EQ(fragment.Status, 0) << fragment.Err;
+    EXPECT_EQ(fragment.Out.find("the class takes"), std::string::npos);
+    const TProgramResult withClass = RunPack(
+        {"--jar-budget=5", "--strict", "--plan", "--java-class=Sprites", "src"}, work.Path());
+    EXPECT_EQ(withClass.Status, 4);
+    EXPECT_NE(withClass.Err.find("warning: the chunks and the class deflate to "), std::string::npos)
+        << withClass.Err;
+    EXPECT_NE(withClass.Out.find("\nthe class takes about "), std::string::npos) << withClass.Out;
 }
 
 // A note is about what only some phones refuse: shown, but no warning.
