@@ -3,6 +3,8 @@
 #   ./dev.sh run    install what is missing to build and run, build, start the window
 #   ./dev.sh test   install what is missing to build and test, build, run every test
 #   ./dev.sh build [CMAKE OPTIONS...]  install what is missing to build, tests included, build
+#   ./dev.sh cli    install only what glimpak-pack needs, build it without the
+#                   window into $BUILD_DIR-cli, run its tests and the engine's
 #   ./dev.sh screenshot  install, build, take the README's docs/screenshot.png
 #   ./dev.sh bench  install what is missing, build, run every benchmark
 #   ./dev.sh windows  install the mingw-w64 cross compiler and Wine, build
@@ -20,6 +22,11 @@ PACKAGES=(
     nlohmann-json3-dev zlib1g-dev
     fonts-nanum fonts-noto-cjk fonts-dejavu-core
 )
+
+# What glimpak-pack alone needs to build, and its tests and the engine's add:
+# no Qt, X or fonts.
+CLI_PACKAGES=(build-essential cmake g++ nlohmann-json3-dev zlib1g-dev)
+CLI_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest locales)
 
 # What building the tests adds: GoogleTest, the test locales' sources, and
 # Xlib for the X harness's settle tool.
@@ -42,7 +49,7 @@ TEST_PACKAGES=(
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
     xdotool openbox
-    unzip
+    unzip ant
     make ninja-build python3-jsonschema bash-completion
     strace
     x11-utils wmctrl procps dbus-daemon
@@ -119,6 +126,12 @@ case "${1:-}" in
         build -DBUILD_TESTING=ON
         tools/screenshot.sh "$BUILD_DIR/glimpak" docs/screenshot.png
         ;;
+    cli)
+        install_packages "${CLI_PACKAGES[@]}" "${CLI_TEST_PACKAGES[@]}"
+        BUILD_DIR=$BUILD_DIR-cli
+        build -DGLIMPAK_BUILD_UI=OFF -DBUILD_TESTING=ON -DGLIMPAK_BENCH=OFF
+        ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -R '^(core|cli)\.'
+        ;;
     build)
         install_packages "${PACKAGES[@]}" "${TEST_BUILD_PACKAGES[@]}"
         shift
@@ -140,7 +153,7 @@ case "${1:-}" in
         bench/windows_copy_bench.sh "$windows_dir/cli/glimpak-pack.exe"
         ;;
     *)
-        echo "usage: $0 run|test|build|screenshot|bench|windows|bench-windows" >&2
+        echo "usage: $0 run|test|build|cli|screenshot|bench|windows|bench-windows" >&2
         exit 2
         ;;
 esac

@@ -29,7 +29,7 @@ const char* const HelpText =
     "The window needs a graphical display. To pack without one, from a build\n"
     "script, use glimpak-pack; 'man glimpak-pack' lists its options.\n";
 
-const char* const VersionText = "glimpak (GLIMPAK) " GLIMPAK_VERSION "\n";
+const char* const VersionText = "glimpak (GLIMPAK) " GLIMPAK_VERSION "\n" GLIMPAK_LICENCE_TEXT;
 
 // What the terminal hears instead of a window: a text on standard output, or
 // a usage line on standard error. Returns the exit status.

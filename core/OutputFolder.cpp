@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-TOutputFolder::TOutputFolder(std::string path) : FPath(std::move(path)), FAside(FFolder)
+TOutputFolder::TOutputFolder(std::string path, TUse use, const std::string& firstFile)
+    : FPath(std::move(path)), FUse(use), FAside(FFolder)
 {
     Disk::WritesPastLimitFail();
     Disk::TStatus opened = Disk::OpenFolder(FPath, FFolder);
@@ -16,7 +17,10 @@ TOutputFolder::TOutputFolder(std::string path) : FPath(std::move(path)), FAside(
     if (opened.Denied())
         opened = Disk::OpenFolderForLookup(FPath, FFolder);
     if (!opened.Ok())
-        throw TGlimpakError("Cannot create file " + PathOf(ChunkName(1)), opened.Reason());
+        throw TGlimpakError("Cannot create file " + PathOf(firstFile.empty() ? ChunkName(1) : firstFile),
+                            opened.Reason());
+    if (use == TUse::Shared)
+        return;
     // A file system without locks leaves the folder unlocked rather than
     // unusable.
     if (Disk::LockFolder(FFolder).Busy())
@@ -89,7 +93,7 @@ void TOutputFolder::Clear(const std::string& name)
         return;
     // The result is left alone on purpose: a name that could not be freed
     // makes the creation that follows fail, and that failure names it.
-    if (entry.Kind == Disk::TKind::File)
+    if (entry.Kind == Disk::TKind::File && FUse == TUse::OneRun)
         FAside.SetAside(name);
     else
         Disk::RemoveAt(FFolder, name);
@@ -98,8 +102,12 @@ void TOutputFolder::Clear(const std::string& name)
 void TOutputFolder::ClearLeftover(const std::string& name)
 {
     Disk::TEntry entry;
-    if (Disk::StatAt(FFolder, name, false, entry).Ok() && entry.Kind == Disk::TKind::File)
+    if (!Disk::StatAt(FFolder, name, false, entry).Ok() || entry.Kind != Disk::TKind::File)
+        return;
+    if (FUse == TUse::OneRun)
         FAside.SetAside(name);
+    else
+        Disk::RemoveAt(FFolder, name);
 }
 
 void TOutputFolder::RemoveFile(const std::string& name)

@@ -21,9 +21,17 @@
 // run left are removed as the folder is taken.
 class TOutputFolder {
 public:
-    // Throws "Cannot create file <first chunk>" when the folder cannot be
+    // Who writes into the folder: the chunks' folder belongs to one run at a
+    // time; a package folder of the game's source tree is shared by the runs
+    // that write other classes into it, in parallel builds too, so it is
+    // neither locked nor cleared of what another run set aside; its old
+    // files are removed at once, never set aside, so that a killed run
+    // leaves no copy of a class where javac would find it.
+    enum class TUse { OneRun, Shared };
+
+    // Throws "Cannot create file <first file>" when the folder cannot be
     // opened, and a message naming the folder when another run holds it.
-    explicit TOutputFolder(std::string path);
+    explicit TOutputFolder(std::string path, TUse use = TUse::OneRun, const std::string& firstFile = {});
 
     const std::string& Path() const { return FPath; }
     std::string PathOf(const std::string& name) const;
@@ -88,6 +96,7 @@ private:
     [[noreturn]] void CannotCreate(const std::string& name, const Disk::TStatus& status) const;
 
     std::string FPath;
+    TUse FUse;
     Disk::THandle FFolder;
     TChunkListing FFound;
     // Last, so that it is gone, every removal done, before the folder is

@@ -63,6 +63,16 @@ void CheckSourcesBeforeReplacing(const TRunRows& rows, const TOutputFolder& outp
                                 ": it is the same file as the output " + match->second.Path);
 }
 
+// Whether both paths name one folder, links followed.
+bool IsSameFolder(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    Disk::TEntry first;
+    Disk::TEntry second;
+    return Disk::Stat(a, true, first).Ok() && Disk::Stat(b, true, second).Ok() && first.Id == second.Id;
+}
+
 // Asks before replacing an existing file; true when it is absent or may go.
 bool MayReplace(const TOutputFolder& output, const std::string& name, TRunHost& host)
 {
@@ -92,6 +102,9 @@ public:
         : FRows(rows), FLimit(LimitOf(rows, chunkSizeText)), FHost(host), FOutput(outputFolder),
           FLoader(MakeLoaderTemplate(loader))
     {
+        const std::string classFolder = LoaderFolder(loader, outputFolder);
+        if (!IsSameFolder(classFolder, outputFolder))
+            FClassFolder.emplace(classFolder, TOutputFolder::TUse::Shared, FLoader->FileName());
     }
 
     // The checks before anything is changed, and the questions; false when
@@ -100,18 +113,20 @@ public:
     {
         const std::string textName = FLoader->FileName();
         CheckSourcesBeforeReplacing(FRows, FOutput, FLimit, textName, FSources);
+        TOutputFolder& textFolder = TextFolder();
         // A text part left by a killed run goes; anything else under its name
         // fails the run now, before anything is asked or replaced.
-        FOutput.ClearLeftover(PartName(textName));
-        FOutput.RequireFree(PartName(textName));
+        textFolder.ClearLeftover(PartName(textName));
+        textFolder.RequireFree(PartName(textName));
         // Both questions are answered before either file goes: a no to the
         // second keeps the first file too.
-        if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, textName, FHost))
+        if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(textFolder, textName, FHost))
             return false;
-        for (const std::string& name : {ChunkName(1), textName})
-            if (FOutput.ExistsForUpdate(name))
-                FOutput.Clear(name);
-        FOutput.RequireFree(textName);
+        if (FOutput.ExistsForUpdate(ChunkName(1)))
+            FOutput.Clear(ChunkName(1));
+        if (textFolder.ExistsForUpdate(textName))
+            textFolder.Clear(textName);
+        textFolder.RequireFree(textName);
         FLoader->Begin();
         FChunk = FOutput.Create(ChunkName(1));
         return true;
@@ -139,14 +154,18 @@ public:
         FLoader->Finish(FSummary.Chunks, FChunker.ChunkLength());
         FCopier.Flush(*FChunk);
         FChunk->Close();
-        WriteLoaderText(*FLoader, FOutput);
+        WriteLoaderText(*FLoader, TextFolder());
         FOutput.FinishRemovals();
+        if (FClassFolder)
+            FClassFolder->FinishRemovals();
         if (whileHeld)
             whileHeld(FOutput, FSummary);
         return FSummary;
     }
 
 private:
+    TOutputFolder& TextFolder() { return FClassFolder ? *FClassFolder : FOutput; }
+
     void PackFile(const std::string& name, const std::string& folder, const std::string& sourcePath)
     {
         FHost.BeginFile();
@@ -192,6 +211,8 @@ private:
     const std::int64_t FLimit;
     TRunHost& FHost;
     TOutputFolder FOutput;
+    // The package folder of a class written into the game's source tree.
+    std::optional<TOutputFolder> FClassFolder;
     TSourceFolders FSources;
     std::unique_ptr<TLoaderTemplate> FLoader;
     TChunker FChunker;

@@ -243,6 +243,25 @@ private slots:
         QCOMPARE(model->index(1, TRowListModel::Name).data(Qt::ToolTipRole).toString(), QString("huge.png"));
     }
 
+    // Started where the images are of the other type, the empty source list
+    // says which type finds them; once it is chosen, the hint goes.
+    void AnEmptySourceListNamesTheTypeThatWouldFindFiles()
+    {
+        TWindowFixture fixture({{"a.png", Pattern(1, 1)}, {"b.png", Pattern(2, 2)}});
+        TVantrel_Form& form = fixture.Form();
+        Settle();
+        QCOMPARE(form.Current_ListView->model()->rowCount(), 0);
+        QCOMPARE(
+            form.Current_ListView->toolTip(),
+            QString::fromUtf8("이 폴더에는 .lbm 파일이 없고 .png 파일이 2개 있습니다: 이미지타입에서 png를 "
+                              "고르십시오 (no .lbm files here, but 2 .png files: choose png as the image "
+                              "type)"));
+        form.High_ComboBox->setCurrentIndex(1);
+        Settle();
+        QCOMPARE(form.Current_ListView->model()->rowCount(), 2);
+        QCOMPARE(form.Current_ListView->toolTip(), QString());
+    }
+
     void EveryRowCanStartADrag()
     {
         TWindowFixture fixture({{"a.lbm", Pattern(1, 1)}, {"b.lbm", Pattern(2, 2)}});

@@ -13,6 +13,7 @@
 #include "core/FolderScan.h"
 #include "ui/Fonts.h"
 #include "ui/ItemDelegate.h"
+#include "core/OtherTypeFiles.h"
 #include "core/PackRun.h"
 #include "ui/Picture.h"
 #include "ui/RowListModel.h"
@@ -462,8 +463,29 @@ void TVantrel_Form::ScanSource(std::uint64_t generation)
                           .DateFormat = DateColumnText});
     // Input given while the last rows came in is taken against the rows on
     // the screen, before the list shows them all.
-    if (generation == FScanGeneration)
+    if (generation == FScanGeneration) {
         TakeInputGivenSoFar();
+        ShowOtherTypeHint();
+    }
+}
+
+void TVantrel_Form::ShowOtherTypeHint()
+{
+    QString hint;
+    if (FLists.Current.Empty()) {
+        const auto type = static_cast<TImageType>(FTypeIndex);
+        const TOtherTypeFiles other = OtherTypeFiles(Current_DirectoryListBox->Directory(), type);
+        const QString chosen = QString::fromStdString(TypeName(type));
+        const QString found = QString::fromStdString(TypeName(other.Type));
+        if (other.Count > 0)
+            hint = QString::fromUtf8(
+                       "이 폴더에는 .%1 파일이 없고 .%2 파일이 %3개 있습니다: 이미지타입에서 %2를 "
+                       "고르십시오 (no .%1 files here, but %3 .%2 %4: choose %2 as the image type)")
+                       .arg(chosen, found)
+                       .arg(other.Count)
+                       .arg(other.Count == 1 ? "file" : "files");
+    }
+    Current_ListView->setToolTip(hint);
 }
 
 bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)

@@ -139,6 +139,9 @@ private:
     void SelectAllIn(TFileListView* view, void (TVantrel_Form::*selectItem)());
     TRowList* ListOf(const QObject* source);
     void ScanSource(std::uint64_t generation);
+    // An empty source list's tooltip says which image type would find files
+    // in the folder; a list with rows has none.
+    void ShowOtherTypeHint();
     bool PumpScanEvents(std::uint64_t generation);
     // F5, and the source folder changed: listed afresh, unless a run or a
     // listing is under way.

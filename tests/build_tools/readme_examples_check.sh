@@ -12,22 +12,27 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/build_project.sh"
 
-# The text of the README's block fenced as ```$1.
+# The text of the README's first block fenced as ```$1 that holds the text
+# $2 (the CMake example with add_custom_command, not the one that finds the
+# installed package).
 block() {
-    awk -v kind="$1" '$0 == "```" kind { inside = 1; next } inside && $0 == "```" { exit } inside' "$readme"
+    awk -v kind="$1" -v holds="${2-}" '
+        $0 == "```" kind { inside = 1; text = ""; next }
+        inside && $0 == "```" { if (index(text, holds)) { printf "%s", text; exit } inside = 0; next }
+        inside { text = text $0 "\n" }' "$readme"
 }
 
 for kind in make ninja cmake; do
     project=$work/$kind
     mkdir -p "$project/images"
     cd "$project"
-    [[ -n $(block "$kind") ]] || fail "the README has no $kind block"
+    [[ -n $(block "$kind" glimpak-pack) ]] || fail "the README has no $kind block"
     printf one > images/a.lbm
     case $kind in
     make) block make > Makefile; tool=make ;;
     ninja) block ninja > build.ninja; tool=ninja ;;
     cmake)
-        block cmake > CMakeLists.txt
+        block cmake add_custom_command > CMakeLists.txt
         cmake -S . -B build -G Ninja > configure.log 2>&1 || fail "cmake: $(cat configure.log)"
         tool=cmake:$project/build
         ;;

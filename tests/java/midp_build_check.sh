@@ -170,6 +170,18 @@ if fields != expected:
 ' "$cuts" "$manifest" "$class" || fail "$cuts: not byte-exact"
 }
 
+# The class's share of the JAR glimpak-pack gives, within 10 % of the entry
+# ProGuard wrote.
+expect_class_share() {
+    local name=$1 said=$2 jar=$3 given real
+    given=$(sed -n 's/^the class takes about \([0-9]*\) bytes of the JAR deflated.*/\1/p' "$said")
+    [ -n "$given" ] || fail "$name: glimpak-pack gave no share of the class: $(cat "$said")"
+    real=$(zipinfo -l "$jar" | awk '$NF == "com/example/Sprites.class" { print $6 }')
+    [ $((given * 10 >= real * 9 && given * 10 <= real * 11)) = 1 ] \
+        || fail "$name: the class takes $real bytes of the JAR deflated, $given given"
+    echo "$name: the class takes $real bytes of the JAR deflated, $given given"
+}
+
 # One pack, both forms, through the whole build.
 # case NAME COUNT SIZE_KB
 run_case() {
@@ -183,7 +195,7 @@ run_case() {
         < /dev/null > /dev/null 2> "$dir/pack.err" || fail "$name: glimpak-pack: $(cat "$dir/pack.err")"
     "$pack" --type png --size "$size" --out "$dir/class" --manifest "$dir/class.json" \
         --java-class=com.example.Sprites --resource-path=/res/img "$src" \
-        < /dev/null > /dev/null 2> "$dir/pack.err" || fail "$name: glimpak-pack --java-class: $(cat "$dir/pack.err")"
+        < /dev/null > "$dir/class.said" 2> "$dir/pack.err" || fail "$name: glimpak-pack --java-class: $(cat "$dir/pack.err")"
     [ ! -s "$dir/pack.err" ] || fail "$name: glimpak-pack warned: $(cat "$dir/pack.err")"
     [ ! -e "$dir/class/MixImageText.txt" ] || fail "$name: --java-class wrote the fragment too"
     cmp -s <(cat "$dir"/fragment/MixImage_*.dat) <(cat "$dir"/class/MixImage_*.dat) \
@@ -209,11 +221,13 @@ run_case() {
     [ -z "$printed" ] || fail "$name: the class printed: $printed"
     expect_cuts "$dir/cuts-class" "$dir/class.json" "$src" "$count"
     expect_figures "$dir/cuts-class" "$dir/class.json" "$dir/class-res.jar" "res/img/"
+    expect_class_share "$name" "$dir/class.said" "$dir/class.jar"
     echo "$name: $count images over $(ls "$dir"/class/MixImage_*.dat | wc -l) chunks, both forms"
 }
 
 run_case one 1 1
 run_case two 2 1
+run_case hundred 100 2
 run_case thousand 1000 4
 
 # The class's failures, each named, on the case of a thousand images.
