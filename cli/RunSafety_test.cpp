@@ -547,7 +547,10 @@ TEST_F(RunSafetyTest, WhatARunKilledWithSigkillSetAsideGoesWithTheNextRun)
     EXPECT_EQ(killed.Status, 128 + SIGKILL);
     const std::vector<std::string> left = AsideNames(out);
     ASSERT_EQ(left.size(), 1u) << "a killed run cannot remove what it set aside";
-    EXPECT_EQ(Listing(JoinPath(out, left[0])).size(), 2u) << "the old chunk 1 and text";
+    const TListing aside = Listing(JoinPath(out, left[0]));
+    EXPECT_EQ(aside.size(), 3u)
+        << "the old chunk 1 and text, and the mark that makes the folder the program's";
+    EXPECT_EQ(aside.count("1") + aside.count("2") + aside.count("glimpak-set-aside"), 3u);
 
     const TProgramResult next = RunPack({"--yes", "--size", "1", "--out", "out", "images"}, work.Path());
     EXPECT_EQ(next.Status, 0) << next.Err;

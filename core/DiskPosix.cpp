@@ -206,6 +206,11 @@ bool TStatus::Interrupted() const
     return FCode == EINTR;
 }
 
+bool TStatus::InUse() const
+{
+    return false;
+}
+
 std::string TStatus::Reason() const
 {
     return FCode == 0 ? std::string() : std::string(std::strerror(FCode));
@@ -326,9 +331,19 @@ TStatus MoveToFreeAt(const THandle& fromFolder, const std::string& from, const T
         return LastError();
     // A file system without the flag: a second name that fails when taken,
     // then the first one dropped.
-    if (linkat(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str(), 0) != 0)
+    if (linkat(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str(), 0) == 0)
+        return Result(unlinkat(Fd(fromFolder), from.c_str(), 0) == 0);
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP && errno != EMLINK)
         return LastError();
-    return Result(unlinkat(Fd(fromFolder), from.c_str(), 0) == 0);
+    // Nor links (FAT, exFAT, sshfs, 9p): the name is looked up, then the
+    // entry renamed. Two steps, so a name taken between them is replaced;
+    // the callers move only into folders of their own.
+    struct stat info {};
+    if (fstatat(Fd(toFolder), to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return TStatus(EEXIST);
+    if (errno != ENOENT)
+        return LastError();
+    return Result(renameat(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str()) == 0);
 }
 
 TStatus CreateFolderAt(const THandle& folder, const std::string& name)

@@ -37,15 +37,18 @@ std::int64_t LimitOf(const TRunRows& rows, const std::string& chunkSizeText)
 // when one cannot be opened (the old output would be gone by the time the
 // run came to it). The sources are opened here only when the folder holds
 // earlier output at all.
-void CheckSourcesBeforeReplacing(const TRunRows& rows, const TOutputFolder& output, std::int64_t limit,
-                                 const std::string& textName, TSourceFolders& sources)
+// Returns the number of chunks the run will write; 0 when the folder holds
+// no earlier output, and the sources were not opened.
+std::int32_t CheckSourcesBeforeReplacing(const TRunRows& rows, const TOutputFolder& output,
+                                         std::int64_t limit, const std::string& textName,
+                                         TSourceFolders& sources)
 {
     // A run never has more chunks than files and one.
     const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.Count() + 1, INT32_MAX));
     const std::map<Disk::TFileId, TOutputFolder::TReplaceable> replaceable = output.Replaceable(most,
                                                                                                 textName);
     if (replaceable.empty())
-        return;
+        return 0;
     std::vector<std::pair<Disk::TFileId, std::size_t>> found;
     TChunker chunker;
     for (std::size_t i = 0; i < rows.Count(); ++i) {
@@ -60,6 +63,16 @@ void CheckSourcesBeforeReplacing(const TRunRows& rows, const TOutputFolder& outp
             match != replaceable.end() && match->second.ChunkNo <= chunker.ChunkNo())
             throw TGlimpakError("Cannot pack " + JoinPath(rows.Folder(row), std::string(rows.Name(row))) +
                                 ": it is the same file as the output " + match->second.Path);
+    return chunker.ChunkNo();
+}
+
+// Every output the run will write over may be replaced, before any goes.
+void CheckOutputsBeforeReplacing(const TOutputFolder& output, std::int32_t chunks,
+                                 const std::string& textName)
+{
+    output.RequireReplaceable(textName);
+    for (std::int32_t chunk = 1; chunk <= chunks; ++chunk)
+        output.RequireReplaceable(ChunkName(chunk));
 }
 
 // Asks before replacing an existing file; true when it is absent or may go.
@@ -98,19 +111,17 @@ public:
     bool Prepare()
     {
         const std::string textName = FLoader->FileName();
-        CheckSourcesBeforeReplacing(FRows, FOutput, FLimit, textName, FSources);
+        const std::int32_t chunks = CheckSourcesBeforeReplacing(FRows, FOutput, FLimit, textName, FSources);
         // A text part left by a killed run goes; anything else under its name
         // fails the run now, before anything is asked or replaced.
         FOutput.ClearLeftover(PartName(textName));
         FOutput.RequireFree(PartName(textName));
+        CheckOutputsBeforeReplacing(FOutput, std::max(chunks, 1), textName);
         // Both questions are answered before either file goes: a no to the
         // second keeps the first file too.
         if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, textName, FHost))
             return false;
-        for (const std::string& name : {ChunkName(1), textName})
-            if (FOutput.ExistsForUpdate(name))
-                FOutput.Clear(name);
-        FOutput.RequireFree(textName);
+        HoldOldText(textName);
         FLoader->Begin();
         FChunk = FOutput.Create(ChunkName(1));
         return true;
@@ -146,6 +157,25 @@ public:
     }
 
 private:
+    // The old text and first chunk step aside, the text first, so that a
+    // name under it that cannot be freed fails before the chunk moves; if
+    // either fails, both are put back.
+    void HoldOldText(const std::string& textName)
+    {
+        try {
+            if (FOutput.ExistsForUpdate(textName))
+                FOutput.Hold(textName);
+            FOutput.RequireFree(textName);
+            if (FOutput.ExistsForUpdate(ChunkName(1)))
+                FOutput.Hold(ChunkName(1));
+        } catch (...) {
+            FOutput.PutBack(textName);
+            throw;
+        }
+        FOutput.Release(ChunkName(1));
+        FOutput.Release(textName);
+    }
+
     void PackFile(const std::string& name, const std::string& folder, const std::string& sourcePath)
     {
         FHost.BeginFile();
