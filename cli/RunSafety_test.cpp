@@ -534,6 +534,63 @@ TEST_F(RunSafetyTest, NothingSetAsideOutlivesARunThatEndsFailsOrIsStopped)
     }
 }
 
+// Every output a run would write over is checked before the first old file
+// goes: one that cannot be replaced fails the run with nothing changed.
+TEST_F(RunSafetyTest, AnOutputThatCannotBeReplacedFailsTheRunBeforeAnyOldFileGoes)
+{
+    const auto folderFor = [this](const char* name) {
+        return [this, name] {
+            std::filesystem::remove(FsPath(JoinPath(out, name)));
+            std::filesystem::create_directory(FsPath(JoinPath(out, name)));
+        };
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Prepare;
+        std::vector<std::string> Options;
+        std::string Message;
+    };
+    std::vector<TCase> cases = {
+        {"a folder in place of a later chunk",
+         folderFor("MixImage_7.dat"),
+         {},
+         "Cannot create file " + JoinPath(out, "MixImage_7.dat") + ": " + std::strerror(EISDIR)},
+        {"a folder in place of the loader text",
+         folderFor("MixImageText.txt"),
+         {},
+         "Cannot create file " + JoinPath(out, "MixImageText.txt") + ": " + std::strerror(EISDIR)},
+        {"a folder in place of the class",
+         folderFor("Sprites.java"),
+         {"--java-class=Sprites"},
+         "Cannot create file " + JoinPath(out, "Sprites.java") + ": " + std::strerror(EISDIR)},
+    };
+#ifndef _WIN32
+    // The superuser may write any file.
+    if (geteuid() != 0)
+        cases.push_back(
+            {"a read-only later chunk",
+             [this] { ASSERT_EQ(chmod(JoinPath(out, "MixImage_12.dat").c_str(), 0444), 0); },
+             {},
+             "Cannot create file " + JoinPath(out, "MixImage_12.dat") + ": " + std::strerror(EACCES)});
+#endif
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(FsPath(out));
+        std::filesystem::create_directory(FsPath(out));
+        EarlierOutput();
+        c.Prepare();
+        AgeAll(out);
+        const TListing before = StampedListing(out);
+        std::vector<std::string> arguments = c.Options;
+        for (const char* argument : {"--yes", "--size", "1", "--out", "out", "images"})
+            arguments.emplace_back(argument);
+        const TProgramResult run = RunPack(arguments, work.Path());
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, Message(c.Message));
+        EXPECT_EQ(Lines(StampedListing(out)), Lines(before)) << "nothing of the old output went";
+    }
+}
+
 TEST_F(RunSafetyTest, WhatARunKilledWithSigkillSetAsideGoesWithTheNextRun)
 {
 #ifdef _WIN32
