@@ -1,6 +1,7 @@
 #include "cli/CompanionFile.h"
 
 #include "core/Error.h"
+#include "core/FileComparison.h"
 #include "core/OutputFile.h"
 #include "core/Path.h"
 #include "core/ReplacedFile.h"
@@ -109,6 +110,11 @@ bool TCompanionFile::Write(const std::string& bytes, const std::function<bool()>
 {
     if (FStream.IsOpen())
         return WriteStream(bytes, stopped);
+    // A file that holds these bytes already is left as it is, times and all.
+    TFileComparison old = CompareWithFileAt(FFolder, FName);
+    old.Put(bytes.data(), bytes.size());
+    if (old.Same())
+        return true;
     // Short, so that a name that is valid stays valid with it.
     const std::string base = "." + Disk::ProcessTag() + ".glimpak";
     std::string temporary = base;
@@ -141,10 +147,4 @@ bool TCompanionFile::WriteStream(const std::string& bytes, const std::function<b
         done += written;
     }
     return true;
-}
-
-void TCompanionFile::Touch() const
-{
-    if (!FStream.IsOpen())
-        Disk::TouchAt(FFolder, FName);
 }

@@ -173,14 +173,16 @@ void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
                              "makes the next build pack again; keep the depfile elsewhere");
 }
 
-// The loader text, and the manifest, become the newest of the run's files,
-// newer than the source folders the run may have written into as well, so
-// that make and ninja see the step as done.
+// The depfile's target becomes the newest of the run's files, newer than the
+// source folders the run may have written into as well, so that make and
+// ninja see the step as done: touched, since an unchanged output is not
+// written again. Every other output keeps its times when unchanged.
 void StampOutputs(const TJob& job, const TOutputFolder& output)
 {
-    output.Touch(job.LoaderName);
-    if (job.Manifest)
-        job.Manifest->Touch();
+    if (job.Options.DepfileTarget.empty())
+        output.Touch(job.LoaderName);
+    else
+        Disk::TouchNow(job.Options.DepfileTarget);
 }
 
 // Whether a run into the folder may write or set aside a file of the name.

@@ -597,6 +597,10 @@ TEST_F(RunSafetyTest, WhatARunKilledWithSigkillSetAsideGoesWithTheNextRun)
     GTEST_SKIP() << "the run is held on a POSIX terminal's held output and killed by SIGKILL there";
 #else
     EarlierOutput();
+    // The first image changed at its size, so that its chunk is replaced.
+    WriteFile(JoinPath(images, ImageName(1)), Pattern(600, 99));
+    AgeAll(images);
+    sources = StampedListing(images);
     // Held on its first progress line, after the first file: the old chunk
     // 1 and text are aside, their removal not begun before the second chunk.
     const TProgramResult killed = RunPackWithSignalAtFirstProgress(

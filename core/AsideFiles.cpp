@@ -144,7 +144,10 @@ Disk::TStatus TAsideFiles::OpenAside()
 {
     if (FAside.IsOpen())
         return Disk::TStatus();
-    if (const Disk::TStatus created = Disk::CreateFolderAt(FFolder, FAsideName); !created.Ok())
+    // One that an earlier Finish of this run could not remove (a file in it
+    // was still open) is the run's own still.
+    if (const Disk::TStatus created = Disk::CreateFolderAt(FFolder, FAsideName);
+        !created.Ok() && !created.Taken())
         return created;
     Disk::THandle folder;
     Disk::THandle mark;
@@ -153,6 +156,8 @@ Disk::TStatus TAsideFiles::OpenAside()
         opened = Disk::CreateAt(folder, AsideMark, mark);
     if (opened.Ok())
         opened = mark.Close();
+    else if (opened.Taken())
+        opened = Disk::TStatus();
     if (!opened.Ok()) {
         if (folder.IsOpen())
             Disk::RemoveAt(folder, AsideMark);

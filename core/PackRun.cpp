@@ -3,7 +3,9 @@
 #include "core/ChunkPlan.h"
 #include "core/CrLfWriter.h"
 #include "core/EngineTexts.h"
+#include "core/FileComparison.h"
 #include "core/FileCopy.h"
+#include "core/ImageHead.h"
 #include "core/ImageFindings.h"
 #include "core/IntegerText.h"
 #include "core/LoaderOptions.h"
@@ -13,6 +15,7 @@
 #include "core/ReplacedFile.h"
 #include "core/RunAborted.h"
 #include "core/SourceFile.h"
+#include "core/UnchangedChunks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,11 +40,11 @@ std::int64_t LimitOf(const TRunRows& rows, const std::string& chunkSizeText)
 // when one cannot be opened (the old output would be gone by the time the
 // run came to it). The sources are opened here only when the folder holds
 // earlier output at all.
-// Returns the number of chunks the run will write; 0 when the folder holds
-// no earlier output, and the sources were not opened.
+// Returns the number of chunks the run will write, and the sources as they
+// were opened; 0 and none when the folder holds no earlier output.
 std::int32_t CheckSourcesBeforeReplacing(const TRunRows& rows, const TOutputFolder& output,
                                          std::int64_t limit, const std::string& textName,
-                                         TSourceFolders& sources)
+                                         TSourceFolders& sources, std::vector<Disk::TEntry>& entries)
 {
     // A run never has more chunks than files and one.
     const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.Count() + 1, INT32_MAX));
@@ -56,6 +59,7 @@ std::int32_t CheckSourcesBeforeReplacing(const TRunRows& rows, const TOutputFold
         const std::string name(rows.Name(i));
         sources.Open(rows.Folder(i), name, JoinPath(rows.Folder(i), name), entry);
         found.emplace_back(entry.Id, i);
+        entries.push_back(entry);
         chunker.Place(entry.Size, limit);
     }
     for (const auto& [id, row] : found)
@@ -79,6 +83,21 @@ void CheckOutputsBeforeReplacing(const TOutputFolder& output, std::int32_t chunk
 bool MayReplace(const TOutputFolder& output, const std::string& name, TRunHost& host)
 {
     return !output.ExistsForUpdate(name) || host.ConfirmOverwrite(OverwriteQuestion(output.PathOf(name)));
+}
+
+// Whether the text would come out as the old one is, line ends and all.
+bool SameText(const TLoaderTemplate& loader, TFileComparison& old)
+{
+    loader.WriteTo([&old](const char* data, std::size_t length) {
+        for (const char* end = data + length; data < end && old.Matching();) {
+            const char* line = std::find(data, end, '\n');
+            old.Put(data, static_cast<std::size_t>(line - data));
+            if (line < end)
+                old.Put("\r\n", 2);
+            data = line + (line < end ? 1 : 0);
+        }
+    });
+    return old.Same();
 }
 
 void WriteLoaderText(const TLoaderTemplate& loader, const TOutputFolder& output)
@@ -111,7 +130,9 @@ public:
     bool Prepare()
     {
         const std::string textName = FLoader->FileName();
-        const std::int32_t chunks = CheckSourcesBeforeReplacing(FRows, FOutput, FLimit, textName, FSources);
+        std::vector<Disk::TEntry> entries;
+        const std::int32_t chunks = CheckSourcesBeforeReplacing(FRows, FOutput, FLimit, textName, FSources,
+                                                                entries);
         // A text part left by a killed run goes; anything else under its name
         // fails the run now, before anything is asked or replaced.
         FOutput.ClearLeftover(PartName(textName));
@@ -121,9 +142,13 @@ public:
         // second keeps the first file too.
         if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, textName, FHost))
             return false;
+        if (!entries.empty())
+            FUnchanged = TUnchangedChunks(FRows, entries, FLimit, FOutput.Handle(), FSources,
+                                          [this] { StopIfAborted(); });
         HoldOldText(textName);
         FLoader->Begin();
-        FChunk = FOutput.Create(ChunkName(1));
+        if (!FUnchanged.Unchanged(1))
+            FChunk = FOutput.Create(ChunkName(1));
         return true;
     }
 
@@ -133,7 +158,7 @@ public:
         const std::string name(FRows.Name(position));
         const std::string sourcePath = JoinPath(folder, name);
         try {
-            PackFile(name, folder, sourcePath);
+            PackFile(position, name, folder, sourcePath);
         } catch (const std::bad_alloc&) {
             KeepPacked();
             throw TGlimpakError("Out of memory while packing " + sourcePath);
@@ -147,9 +172,15 @@ public:
     {
         FSummary.Chunks = FChunker.ChunkNo();
         FLoader->Finish(FSummary.Chunks, FChunker.ChunkLength());
-        FCopier.Flush(*FChunk);
-        FChunk->Close();
-        WriteLoaderText(*FLoader, FOutput);
+        CloseChunk();
+        // An old text of the same bytes goes back as it was, times and all.
+        const std::string textName = FLoader->FileName();
+        const bool same = FOldText && SameText(*FLoader, *FOldText);
+        // Let go first: some file systems keep an open file's folder from
+        // being removed.
+        FOldText.reset();
+        if (!same || !FOutput.PutBack(textName))
+            WriteLoaderText(*FLoader, FOutput);
         FOutput.FinishRemovals();
         if (whileHeld)
             whileHeld(FOutput, FSummary);
@@ -160,41 +191,77 @@ private:
     // The old text and first chunk step aside, the text first, so that a
     // name under it that cannot be freed fails before the chunk moves; if
     // either fails, both are put back.
+    // The old text stays held until the new one is composed, to be compared
+    // with it; an unchanged first chunk stays where it is.
     void HoldOldText(const std::string& textName)
     {
         try {
-            if (FOutput.ExistsForUpdate(textName))
+            if (FOutput.ExistsForUpdate(textName)) {
+                FOldText.emplace(CompareWithFileAt(FOutput.Handle(), textName));
                 FOutput.Hold(textName);
+            }
             FOutput.RequireFree(textName);
-            if (FOutput.ExistsForUpdate(ChunkName(1)))
+            if (!FUnchanged.Unchanged(1) && FOutput.ExistsForUpdate(ChunkName(1)))
                 FOutput.Hold(ChunkName(1));
         } catch (...) {
             FOutput.PutBack(textName);
             throw;
         }
         FOutput.Release(ChunkName(1));
-        FOutput.Release(textName);
     }
 
-    void PackFile(const std::string& name, const std::string& folder, const std::string& sourcePath)
+    void StopIfAborted() const
+    {
+        if (FHost.AbortRequested())
+            throw TRunAborted(FOutput.Path());
+    }
+
+    void CloseChunk()
+    {
+        if (!FChunk)
+            return;
+        FCopier.Flush(*FChunk);
+        FChunk->Close();
+        FChunk.reset();
+    }
+
+    // A file of a chunk left as it is: only its first bytes are read, and it
+    // must still be as it was when it was compared.
+    std::string_view CheckUnchanged(const Disk::THandle& source, const Disk::TEntry& entry,
+                                    std::size_t position, const std::string& sourcePath)
+    {
+        FHead.resize(ImageHeadLength);
+        std::size_t filled = 0;
+        for (std::size_t got = 1; got > 0 && filled < FHead.size(); filled += got)
+            if (const Disk::TStatus read = Disk::Read(source, FHead.data() + filled, FHead.size() - filled,
+                                                      got);
+                !read.Ok())
+                throw TGlimpakError("Cannot open file " + sourcePath, read.Reason());
+        FHead.resize(filled);
+        if (Disk::Differs(FUnchanged.Compared(position), entry))
+            throw TGlimpakError("File " + sourcePath + " changed while it was being packed");
+        return FHead;
+    }
+
+    void PackFile(std::size_t position, const std::string& name, const std::string& folder,
+                  const std::string& sourcePath)
     {
         FHost.BeginFile();
         Disk::TEntry entry;
         const Disk::THandle source = FSources.Open(folder, name, sourcePath, entry);
         const TPlacement placed = FChunker.Place(entry.Size, FLimit);
         if (FChunker.OpenedChunk()) {
-            FCopier.Flush(*FChunk);
-            FChunk->Close();
+            CloseChunk();
             FLoader->AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
             FOutput.BeginRemovals();
-            FChunk = FOutput.Replace(ChunkName(placed.Chunk));
+            if (!FUnchanged.Unchanged(placed.Chunk))
+                FChunk = FOutput.Replace(ChunkName(placed.Chunk));
             FLoader->AppendChunkStart(placed.Chunk);
         }
         FHost.FilePlaced(sourcePath, placed);
-        const std::string_view head = FCopier.Copy(source, entry, sourcePath, *FChunk, [this] {
-            if (FHost.AbortRequested())
-                throw TRunAborted(FOutput.Path());
-        });
+        const std::string_view head = !FChunk ? CheckUnchanged(source, entry, position, sourcePath)
+                                              : FCopier.Copy(source, entry, sourcePath, *FChunk,
+                                                             [this] { StopIfAborted(); });
         // What the head tells first, as the checks before a run tell it.
         FHost.FileRead(sourcePath, name, entry.Size, head);
         if (const std::optional<TFinding> oversize = OversizeFinding(entry.Size, FLimit))
@@ -223,6 +290,10 @@ private:
     TSourceFolders FSources;
     std::unique_ptr<TLoaderTemplate> FLoader;
     TChunker FChunker;
+    TUnchangedChunks FUnchanged;
+    std::optional<TFileComparison> FOldText;
+    std::string FHead;
+    // None while the chunk in hand is left as it is.
     std::optional<TOutputFile> FChunk;
     TFileCopier FCopier;
     TRunSummary FSummary;
