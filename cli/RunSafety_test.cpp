@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 #ifndef _WIN32
@@ -589,6 +590,95 @@ TEST_F(RunSafetyTest, AnOutputThatCannotBeReplacedFailsTheRunBeforeAnyOldFileGoe
         EXPECT_EQ(run.Err, Message(c.Message));
         EXPECT_EQ(Lines(StampedListing(out)), Lines(before)) << "nothing of the old output went";
     }
+}
+
+#ifndef _WIN32
+// Each file of the folder by name: its identity and modification time.
+std::map<std::string, std::pair<ino_t, std::int64_t>> Stamps(const std::string& folder)
+{
+    std::map<std::string, std::pair<ino_t, std::int64_t>> stamps;
+    for (const auto& [name, entry] : Listing(folder)) {
+        struct stat info {};
+        if (lstat(JoinPath(folder, name).c_str(), &info) == 0)
+            stamps[name] = {info.st_ino, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
+    }
+    return stamps;
+}
+
+// The names whose file is new, another file, or written or touched since.
+std::set<std::string> Changed(const std::map<std::string, std::pair<ino_t, std::int64_t>>& before,
+                              const std::map<std::string, std::pair<ino_t, std::int64_t>>& after)
+{
+    std::set<std::string> changed;
+    for (const auto& [name, stamp] : after)
+        if (const auto was = before.find(name); was == before.end() || was->second != stamp)
+            changed.insert(name);
+    return changed;
+}
+#endif
+
+// A re-run writes only what changes: an unchanged chunk, loader text or
+// manifest keeps its file and its times; the depfile's target alone is
+// touched, so that make sees the step done.
+TEST_F(RunSafetyTest, UnchangedOutputIsLeftAlone)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the files' identities are told by POSIX inode numbers";
+#else
+    const std::string manifest = work / "manifest.json";
+    const std::vector<std::string> run = {"--yes",      "--size",        "1",     "--out", "out",
+                                          "--manifest", "manifest.json", "images"};
+    struct TCase {
+        const char* Name;
+        std::function<void()> Change;
+        std::vector<std::string> More;
+        // The one chunk rewritten, by the bytes it must hold now, and
+        // whether the text is.
+        std::string Chunk;
+        bool Text = false;
+    };
+    const auto rewrite = [this](int image, std::size_t size) {
+        return [this, image, size] {
+            WriteFile(JoinPath(images, ImageName(image)), Pattern(size, 77));
+            AgeAll(images);
+            sources = StampedListing(images);
+        };
+    };
+    const std::vector<TCase> cases = {
+        {"nothing changed", [] {}, {}, "", false},
+        {"one image changed at its size", rewrite(5, 600), {}, Pattern(600, 77), false},
+        // Its own chunk and the text with its length; the other chunks stay.
+        {"one image changed in size", rewrite(7, 700), {}, Pattern(700, 77), true},
+        {"nothing changed, with a depfile", [] {}, {"--depfile", "pack.d"}, "", true},
+    };
+    const TProgramResult first = RunPack(run, work.Path());
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> arguments = c.More;
+        arguments.insert(arguments.end(), run.begin(), run.end());
+        // The manifest and depfile as this run's options write them.
+        ASSERT_EQ(RunPack(arguments, work.Path()).Status, 0);
+        c.Change();
+        AgeAll(out);
+        const auto before = Stamps(out);
+        const auto manifestBefore = Stamps(work.Path());
+        const TProgramResult again = RunPack(arguments, work.Path());
+        ASSERT_EQ(again.Status, 0) << again.Err;
+        std::set<std::string> changed = Changed(before, Stamps(out));
+        EXPECT_EQ(changed.erase("MixImageText.txt"), c.Text ? 1u : 0u);
+        EXPECT_EQ(changed.size(), c.Chunk.empty() ? 0u : 1u);
+        if (changed.size() == 1) {
+            EXPECT_EQ(ReadFile(JoinPath(out, *changed.begin())), c.Chunk);
+        }
+        const bool manifestChanged = c.Text && c.More.empty();
+        EXPECT_EQ(Changed(manifestBefore, Stamps(work.Path())).count("manifest.json"),
+                  manifestChanged ? 1u : 0u);
+    }
+    const TProgramResult fresh = RunPack({"--yes", "--size", "1", "--out", "fresh", "images"}, work.Path());
+    ASSERT_EQ(fresh.Status, 0) << fresh.Err;
+    EXPECT_EQ(Listing(out), Listing(work / "fresh")) << "the bytes of a run into an empty folder";
+#endif
 }
 
 TEST_F(RunSafetyTest, WhatARunKilledWithSigkillSetAsideGoesWithTheNextRun)
