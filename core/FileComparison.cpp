@@ -11,14 +11,25 @@ constexpr std::size_t Block = std::size_t{256} << 10;
 
 } // namespace
 
-TFileComparison::TFileComparison(Disk::THandle file)
-    : FFile(std::move(file)), FBuffer(new (std::nothrow) char[Block]), FMatching(FFile.IsOpen() && FBuffer)
+TFileComparison::TFileComparison(Disk::THandle file) : FFile(std::move(file)), FMatching(FFile.IsOpen()) {}
+
+void TFileComparison::Restart(TFileComparison&& other)
 {
+    FFile = std::move(other.FFile);
+    FHeld = 0;
+    FUsed = 0;
+    FMatching = FFile.IsOpen();
 }
 
 void TFileComparison::Put(const char* data, std::size_t length)
 {
     while (FMatching && length > 0) {
+        if (!FBuffer)
+            FBuffer.reset(new (std::nothrow) char[Block]);
+        if (!FBuffer) {
+            FMatching = false;
+            return;
+        }
         if (FUsed == FHeld) {
             FUsed = 0;
             FHeld = 0;

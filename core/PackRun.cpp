@@ -40,11 +40,13 @@ std::int64_t LimitOf(const TRunRows& rows, const std::string& chunkSizeText)
 // when one cannot be opened (the old output would be gone by the time the
 // run came to it). The sources are opened here only when the folder holds
 // earlier output at all.
-// Returns the number of chunks the run will write, and the sources as they
-// were opened; 0 and none when the folder holds no earlier output.
+// Returns the number of chunks the run will write, 0 when the folder holds
+// no earlier output; the sources are compared with the old chunks as they
+// are opened.
 std::int32_t CheckSourcesBeforeReplacing(const TRunRows& rows, const TOutputFolder& output,
                                          std::int64_t limit, const std::string& textName,
-                                         TSourceFolders& sources, std::vector<Disk::TEntry>& entries)
+                                         TSourceFolders& sources, TUnchangedChunks& unchanged,
+                                         const TUnchangedChunks::TBetweenBlocks& betweenBlocks)
 {
     // A run never has more chunks than files and one.
     const std::int32_t most = static_cast<std::int32_t>(std::min<std::size_t>(rows.Count() + 1, INT32_MAX));
@@ -54,14 +56,16 @@ std::int32_t CheckSourcesBeforeReplacing(const TRunRows& rows, const TOutputFold
         return 0;
     std::vector<std::pair<Disk::TFileId, std::size_t>> found;
     TChunker chunker;
+    unchanged = TUnchangedChunks(output.Handle());
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         Disk::TEntry entry;
         const std::string name(rows.Name(i));
-        sources.Open(rows.Folder(i), name, JoinPath(rows.Folder(i), name), entry);
+        const Disk::THandle source = sources.Open(rows.Folder(i), name, JoinPath(rows.Folder(i), name),
+                                                  entry);
         found.emplace_back(entry.Id, i);
-        entries.push_back(entry);
-        chunker.Place(entry.Size, limit);
+        unchanged.Add(source, entry, chunker.Place(entry.Size, limit), betweenBlocks);
     }
+    unchanged.Finish();
     for (const auto& [id, row] : found)
         if (const auto match = replaceable.find(id);
             match != replaceable.end() && match->second.ChunkNo <= chunker.ChunkNo())
@@ -130,9 +134,8 @@ public:
     bool Prepare()
     {
         const std::string textName = FLoader->FileName();
-        std::vector<Disk::TEntry> entries;
         const std::int32_t chunks = CheckSourcesBeforeReplacing(FRows, FOutput, FLimit, textName, FSources,
-                                                                entries);
+                                                                FUnchanged, [this] { StopIfAborted(); });
         // A text part left by a killed run goes; anything else under its name
         // fails the run now, before anything is asked or replaced.
         FOutput.ClearLeftover(PartName(textName));
@@ -142,10 +145,10 @@ public:
         // second keeps the first file too.
         if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, textName, FHost))
             return false;
-        if (!entries.empty())
-            FUnchanged = TUnchangedChunks(FRows, entries, FLimit, FOutput.Handle(), FSources,
-                                          [this] { StopIfAborted(); });
-        HoldOldText(textName);
+        if (FOutput.ExistsForUpdate(textName))
+            FOldText.emplace(CompareWithFileAt(FOutput.Handle(), textName));
+        if (!FUnchanged.Unchanged(1))
+            HoldFirstChunk();
         FLoader->Begin();
         if (!FUnchanged.Unchanged(1))
             FChunk = FOutput.Create(ChunkName(1));
@@ -174,13 +177,14 @@ public:
         FLoader->Finish(FSummary.Chunks, FChunker.ChunkLength());
         CloseChunk();
         // An old text of the same bytes goes back as it was, times and all.
-        const std::string textName = FLoader->FileName();
         const bool same = FOldText && SameText(*FLoader, *FOldText);
         // Let go first: some file systems keep an open file's folder from
         // being removed.
         FOldText.reset();
-        if (!same || !FOutput.PutBack(textName))
+        if (!same || (FTextHeld && !FOutput.PutBack(FLoader->FileName()))) {
+            HoldOldText();
             WriteLoaderText(*FLoader, FOutput);
+        }
         FOutput.FinishRemovals();
         if (whileHeld)
             whileHeld(FOutput, FSummary);
@@ -188,23 +192,32 @@ public:
     }
 
 private:
-    // The old text and first chunk step aside, the text first, so that a
-    // name under it that cannot be freed fails before the chunk moves; if
-    // either fails, both are put back.
-    // The old text stays held until the new one is composed, to be compared
-    // with it; an unchanged first chunk stays where it is.
-    void HoldOldText(const std::string& textName)
+    // The old text steps aside before the first chunk is written, so that a
+    // run killed after that leaves no text that reads chunks it did not
+    // write; it stays held until the new one is composed, and goes back as it
+    // was when their bytes are the same. A run that writes nothing never
+    // moves it.
+    void HoldOldText()
+    {
+        if (FTextHeld)
+            return;
+        FTextHeld = true;
+        const std::string textName = FLoader->FileName();
+        if (FOutput.ExistsForUpdate(textName))
+            FOutput.Hold(textName);
+        FOutput.RequireFree(textName);
+    }
+
+    // The text first, so that a name under it that cannot be freed fails
+    // before the chunk moves; if either fails, both are put back.
+    void HoldFirstChunk()
     {
         try {
-            if (FOutput.ExistsForUpdate(textName)) {
-                FOldText.emplace(CompareWithFileAt(FOutput.Handle(), textName));
-                FOutput.Hold(textName);
-            }
-            FOutput.RequireFree(textName);
-            if (!FUnchanged.Unchanged(1) && FOutput.ExistsForUpdate(ChunkName(1)))
+            HoldOldText();
+            if (FOutput.ExistsForUpdate(ChunkName(1)))
                 FOutput.Hold(ChunkName(1));
         } catch (...) {
-            FOutput.PutBack(textName);
+            FOutput.PutBack(FLoader->FileName());
             throw;
         }
         FOutput.Release(ChunkName(1));
@@ -254,8 +267,10 @@ private:
             CloseChunk();
             FLoader->AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
             FOutput.BeginRemovals();
-            if (!FUnchanged.Unchanged(placed.Chunk))
+            if (!FUnchanged.Unchanged(placed.Chunk)) {
+                HoldOldText();
                 FChunk = FOutput.Replace(ChunkName(placed.Chunk));
+            }
             FLoader->AppendChunkStart(placed.Chunk);
         }
         FHost.FilePlaced(sourcePath, placed);
@@ -292,6 +307,7 @@ private:
     TChunker FChunker;
     TUnchangedChunks FUnchanged;
     std::optional<TFileComparison> FOldText;
+    bool FTextHeld = false;
     std::string FHead;
     // None while the chunk in hand is left as it is.
     std::optional<TOutputFile> FChunk;

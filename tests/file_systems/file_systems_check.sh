@@ -136,7 +136,10 @@ if printf '%s\n' "$@" | grep -qx exfat; then
     if mount_kind exfat "$disk" 4M; then
         run -o "$disk/out" "$few" 2>/dev/null || fail "full exfat: first run"
         dd if=/dev/zero of="$disk/fill" bs=4k 2> /dev/null
-        message=$(run -o "$disk/out" "$few" 2>&1)
+        # A re-run that has something to replace: one image changed.
+        cp -r "$few" "$work/few-changed"
+        printf changed | dd of="$work/few-changed/a1.png" conv=notrunc 2> /dev/null
+        message=$(run -o "$disk/out" "$work/few-changed" 2>&1)
         case $message in
         *"No space left on device"*) ;;
         *) fail "a re-run on a full exFAT says: $message" ;;
