@@ -44,7 +44,7 @@ TEST_PACKAGES=(
     lintian devscripts appstream
     xdotool openbox
     unzip
-    make ninja-build meson python3-jsonschema bash-completion
+    make ninja-build meson ant python3-jsonschema bash-completion
     strace
     x11-utils wmctrl procps dbus-daemon
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
