@@ -5,7 +5,6 @@
 #include "core/EngineTexts.h"
 #include "core/FileComparison.h"
 #include "core/FileCopy.h"
-#include "core/ImageHead.h"
 #include "core/ImageFindings.h"
 #include "core/IntegerText.h"
 #include "core/LoaderOptions.h"
@@ -238,30 +237,19 @@ private:
         FChunk.reset();
     }
 
-    // A file of a chunk left as it is: only its first bytes are read, and it
-    // must still be as it was when it was compared.
-    std::string_view CheckUnchanged(const Disk::THandle& source, const Disk::TEntry& entry,
-                                    std::size_t position, const std::string& sourcePath)
-    {
-        FHead.resize(ImageHeadLength);
-        std::size_t filled = 0;
-        for (std::size_t got = 1; got > 0 && filled < FHead.size(); filled += got)
-            if (const Disk::TStatus read = Disk::Read(source, FHead.data() + filled, FHead.size() - filled,
-                                                      got);
-                !read.Ok())
-                throw TGlimpakError("Cannot open file " + sourcePath, read.Reason());
-        FHead.resize(filled);
-        if (Disk::Differs(FUnchanged.Compared(position), entry))
-            throw TGlimpakError("File " + sourcePath + " changed while it was being packed");
-        return FHead;
-    }
-
     void PackFile(std::size_t position, const std::string& name, const std::string& folder,
                   const std::string& sourcePath)
     {
         FHost.BeginFile();
+        // A file of a chunk left as it is is only looked at.
         Disk::TEntry entry;
-        const Disk::THandle source = FSources.Open(folder, name, sourcePath, entry);
+        Disk::THandle source;
+        if (!FUnchanged.Kept(position) || !FSources.Look(folder, name, entry))
+            source = FSources.Open(folder, name, sourcePath, entry);
+        // Compared before the run, it is packed as it was then, or not at all:
+        // the chunks left as they are hold its bytes of then, at their places.
+        if (FUnchanged.Changed(position, entry))
+            throw TGlimpakError("File " + sourcePath + " changed while it was being packed");
         const TPlacement placed = FChunker.Place(entry.Size, FLimit);
         if (FChunker.OpenedChunk()) {
             CloseChunk();
@@ -274,7 +262,7 @@ private:
             FLoader->AppendChunkStart(placed.Chunk);
         }
         FHost.FilePlaced(sourcePath, placed);
-        const std::string_view head = !FChunk ? CheckUnchanged(source, entry, position, sourcePath)
+        const std::string_view head = !FChunk ? FUnchanged.Head(position)
                                               : FCopier.Copy(source, entry, sourcePath, *FChunk,
                                                              [this] { StopIfAborted(); });
         // What the head tells first, as the checks before a run tell it.
@@ -308,7 +296,6 @@ private:
     TUnchangedChunks FUnchanged;
     std::optional<TFileComparison> FOldText;
     bool FTextHeld = false;
-    std::string FHead;
     // None while the chunk in hand is left as it is.
     std::optional<TOutputFile> FChunk;
     TFileCopier FCopier;

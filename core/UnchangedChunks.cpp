@@ -1,5 +1,6 @@
 #include "core/UnchangedChunks.h"
 
+#include "core/ImageHead.h"
 #include "core/OutputNames.h"
 
 #include <algorithm>
@@ -20,7 +21,9 @@ TUnchangedChunks::TUnchangedChunks(const Disk::THandle& output)
 void TUnchangedChunks::Add(const Disk::THandle& source, const Disk::TEntry& entry, const TPlacement& placed,
                            const TBetweenBlocks& betweenBlocks)
 {
-    FEntries.push_back(entry);
+    FStamps.push_back(TStamp{entry.Size, entry.Modified, entry.Changed});
+    FChunkOf.push_back(placed.Chunk);
+    FHeads.resize(FHeads.size() + ImageHeadLength);
     while (static_cast<std::int32_t>(FUnchanged.size()) + 1 < placed.Chunk) {
         EndChunk();
         FChunk->Restart(
@@ -36,6 +39,8 @@ void TUnchangedChunks::Add(const Disk::THandle& source, const Disk::TEntry& entr
             FChunk->Differ();
             return;
         }
+        if (left == entry.Size)
+            std::copy_n(FBuffer.get(), std::min(got, ImageHeadLength), FHeads.end() - ImageHeadLength);
         FChunk->Put(FBuffer.get(), got);
         left -= static_cast<std::int64_t>(got);
     }
@@ -53,6 +58,24 @@ void TUnchangedChunks::Finish()
 void TUnchangedChunks::EndChunk()
 {
     FUnchanged.push_back(FChunk->Same());
+}
+
+bool TUnchangedChunks::Changed(std::size_t row, const Disk::TEntry& now) const
+{
+    if (row >= FStamps.size())
+        return false;
+    const TStamp& was = FStamps[row];
+    Disk::TEntry then;
+    then.Size = was.Size;
+    then.Modified = was.Modified;
+    then.Changed = was.Changed;
+    return Disk::Differs(then, now);
+}
+
+std::string_view TUnchangedChunks::Head(std::size_t row) const
+{
+    const auto length = static_cast<std::size_t>(std::min<std::int64_t>(FStamps[row].Size, ImageHeadLength));
+    return std::string_view(FHeads).substr(row * ImageHeadLength, length);
 }
 
 bool TUnchangedChunks::Unchanged(std::int32_t chunkNo) const
