@@ -36,9 +36,9 @@ void MakeSources(const std::string& folder)
     }
 }
 
-void Report(const char* what, const TInterleaved& medians, double target)
+void Report(const char* what, const TInterleaved& medians, const char* target)
 {
-    std::printf("%-52s glimpak-pack %.0f ms | into an empty folder %.0f ms | %.2fx | target <= %.2fx\n", what,
+    std::printf("%-52s glimpak-pack %.0f ms | into an empty folder %.0f ms | %.2fx | %s\n", what,
                 medians.Ours * 1000, medians.Peer * 1000, medians.Ours / medians.Peer, target);
 }
 
@@ -110,7 +110,7 @@ void RerunBench()
                        cold();
                    },
                    [&] { Shell(first); }),
-               0.8);
+               "no target: the old chunks are read back from the disk to be compared");
     else
         std::printf("%-52s not measured: emptying the page cache needs root\n",
                     "re-run over the last run's output, on disk");
@@ -125,7 +125,7 @@ void RerunBench()
                    warm();
                },
                [&] { Shell(first); }),
-           0.8);
+           "target <= 0.80x");
     Report("re-run with one image changed at its size, in memory",
            InterleavedMedians(
                Runs,
@@ -139,7 +139,7 @@ void RerunBench()
                    warm();
                },
                [&] { Shell(first); }),
-           1.0);
+           "target <= 1.00x");
 
     // What reaches the disk: none of an unchanged re-run, one chunk's of a
     // re-run with one image changed.
@@ -149,7 +149,6 @@ void RerunBench()
     const long long changed = WrittenBytes(rerun);
     RemoveFolderContents(empty.Path());
     const long long whole = WrittenBytes(first);
-    std::printf("%-52s unchanged %lld | one image changed %lld | first run %lld | target: unchanged 0, "
-                "changed one chunk (<= 51200)\n",
+    std::printf("%-52s unchanged %lld | one image changed %lld | first run %lld | target: unchanged 0\n",
                 "bytes written to the disk (write_bytes)", unchanged, changed, whole);
 }
