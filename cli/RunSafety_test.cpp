@@ -583,7 +583,8 @@ TEST_F(RunSafetyTest, AnOutputThatCannotBeReplacedFailsTheRunBeforeAnyOldFileGoe
         AgeAll(out);
         const TListing before = StampedListing(out);
         std::vector<std::string> arguments = c.Options;
-        for (const char* argument : {"--yes", "--size", "1", "--out", "out", "images"})
+        // Two images a chunk, so that every chunk is to be replaced.
+        for (const char* argument : {"--yes", "--size", "2", "--out", "out", "images"})
             arguments.emplace_back(argument);
         const TProgramResult run = RunPack(arguments, work.Path());
         EXPECT_EQ(run.Status, 1);

@@ -73,13 +73,15 @@ std::int32_t CheckSourcesBeforeReplacing(const TRunRows& rows, const TOutputFold
     return chunker.ChunkNo();
 }
 
-// Every output the run will write over may be replaced, before any goes.
+// Every output the run will write over may be replaced, before any goes: the
+// text and the chunks that are not left as they are.
 void CheckOutputsBeforeReplacing(const TOutputFolder& output, std::int32_t chunks,
-                                 const std::string& textName)
+                                 const std::string& textName, const TUnchangedChunks& unchanged)
 {
     output.RequireReplaceable(textName);
     for (std::int32_t chunk = 1; chunk <= chunks; ++chunk)
-        output.RequireReplaceable(ChunkName(chunk));
+        if (!unchanged.Unchanged(chunk))
+            output.RequireReplaceable(ChunkName(chunk));
 }
 
 // Asks before replacing an existing file; true when it is absent or may go.
@@ -139,7 +141,7 @@ public:
         // fails the run now, before anything is asked or replaced.
         FOutput.ClearLeftover(PartName(textName));
         FOutput.RequireFree(PartName(textName));
-        CheckOutputsBeforeReplacing(FOutput, std::max(chunks, 1), textName);
+        CheckOutputsBeforeReplacing(FOutput, std::max(chunks, 1), textName, FUnchanged);
         // Both questions are answered before either file goes: a no to the
         // second keeps the first file too.
         if (!MayReplace(FOutput, ChunkName(1), FHost) || !MayReplace(FOutput, textName, FHost))
