@@ -113,8 +113,12 @@ for kind in "$@"; do
     row="$row, re-run ${elapsed}s"
     timed run -o "$out" --manifest "$out/manifest.json" --depfile "$disk/pack.d" "$images" 2>/dev/null ||
         fail "$kind: second re-run with the manifest and depfile there"
-    timed run -o "$out" --prune "$few" 2>/dev/null || fail "$kind: pruned re-run"
+    # The manifest and the depfile change: each is renamed over its old file.
+    timed run -o "$out" --prune --manifest "$out/manifest.json" --depfile "$disk/pack.d" "$few" 2>"$work/err" ||
+        fail "$kind: pruned re-run: $(grep -v warning "$work/err")"
     same_as "$work/expected-few" "$out" "$kind pruned re-run"
+    [[ $(grep -c '"offset"' "$out/manifest.json") == 2 && $(grep -c 'a[0-9].png' "$disk/pack.d") == 4 ]] ||
+        fail "$kind: the pruned re-run's manifest or depfile is not its own"
     row="$row, pruned ${elapsed}s"
 
     # Killed while it writes: the next run leaves the same as a fresh one.
