@@ -682,6 +682,25 @@ TEST_F(RunSafetyTest, UnchangedOutputIsLeftAlone)
 #endif
 }
 
+// A re-run stopped inside a chunk it was leaving as it is cuts that chunk to
+// what it packed, so that the loader reads every chunk at its length.
+TEST_F(RunSafetyTest, AReRunStoppedInsideAnUnchangedChunkCutsIt)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the run is held on a POSIX terminal's held output and stopped by SIGINT there";
+#else
+    const std::vector<std::string> run = {"--yes", "--size", "2", "--out", "out", "images"};
+    const TProgramResult first = RunPack(run, work.Path());
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    ASSERT_EQ(ReadFile(JoinPath(out, "MixImage_1.dat")).size(), 1800u) << "three images a chunk";
+    const TProgramResult stopped = RunPackWithSignalAtFirstProgress(run, work.Path(), SIGINT);
+    EXPECT_EQ(stopped.Status, 128 + SIGINT) << stopped.Err;
+    EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_1.dat")).size(), 600u) << "the one image packed";
+    const std::string text = ReadFile(JoinPath(out, "MixImageText.txt"));
+    EXPECT_NE(text.find("new byte[600]"), std::string::npos) << text;
+#endif
+}
+
 TEST_F(RunSafetyTest, WhatARunKilledWithSigkillSetAsideGoesWithTheNextRun)
 {
 #ifdef _WIN32

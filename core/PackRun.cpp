@@ -176,6 +176,7 @@ public:
     {
         FSummary.Chunks = FChunker.ChunkNo();
         FLoader->Finish(FSummary.Chunks, FChunker.ChunkLength());
+        CutKeptChunk();
         CloseChunk();
         // An old text of the same bytes goes back as it was, times and all.
         const bool same = FOldText && SameText(*FLoader, *FOldText);
@@ -224,6 +225,28 @@ private:
         FOutput.Release(ChunkName(1));
     }
 
+    // A run stopped inside a chunk it was leaving as it is writes that chunk
+    // anew, as long as what it packed: the loader reads each chunk at its
+    // packed length.
+    void CutKeptChunk()
+    {
+        const auto done = static_cast<std::size_t>(FSummary.Files);
+        if (FChunk || done >= FRows.Count() || FUnchanged.ChunkOf(done) != FChunker.ChunkNo())
+            return;
+        HoldOldText();
+        FChunk = FOutput.Replace(ChunkName(FChunker.ChunkNo()));
+        for (std::size_t row = FChunkFirstRow; row < done; ++row) {
+            const std::string& folder = FRows.Folder(row);
+            const std::string name(FRows.Name(row));
+            const std::string sourcePath = JoinPath(folder, name);
+            Disk::TEntry entry;
+            const Disk::THandle source = FSources.Open(folder, name, sourcePath, entry);
+            if (FUnchanged.Changed(row, entry))
+                throw TGlimpakError("File " + sourcePath + " changed while it was being packed");
+            FCopier.Copy(source, entry, sourcePath, *FChunk, [this] { StopIfAborted(); });
+        }
+    }
+
     void StopIfAborted() const
     {
         if (FHost.AbortRequested())
@@ -255,6 +278,7 @@ private:
         const TPlacement placed = FChunker.Place(entry.Size, FLimit);
         if (FChunker.OpenedChunk()) {
             CloseChunk();
+            FChunkFirstRow = position;
             FLoader->AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
             FOutput.BeginRemovals();
             if (!FUnchanged.Unchanged(placed.Chunk)) {
@@ -300,6 +324,7 @@ private:
     bool FTextHeld = false;
     // None while the chunk in hand is left as it is.
     std::optional<TOutputFile> FChunk;
+    std::size_t FChunkFirstRow = 0;
     TFileCopier FCopier;
     TRunSummary FSummary;
 };

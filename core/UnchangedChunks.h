@@ -36,7 +36,12 @@ public:
 
     bool Unchanged(std::int32_t chunkNo) const;
     // Whether the row's file goes into a chunk left as it is.
-    bool Kept(std::size_t row) const { return row < FChunkOf.size() && Unchanged(FChunkOf[row]); }
+    bool Kept(std::size_t row) const { return Unchanged(ChunkOf(row)); }
+    // The chunk a kept row's file goes into; 0 for any other row.
+    std::int32_t ChunkOf(std::size_t row) const
+    {
+        return row < FChunkOf.size() && Unchanged(FChunkOf[row]) ? FChunkOf[row] : 0;
+    }
     // Whether the row's file differs now from what was compared.
     bool Changed(std::size_t row, const Disk::TEntry& now) const;
     // The first bytes of a kept row's file.
