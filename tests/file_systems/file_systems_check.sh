@@ -121,9 +121,10 @@ for kind in "$@"; do
         fail "$kind: the pruned re-run's manifest or depfile is not its own"
     row="$row, pruned ${elapsed}s"
 
-    # Killed while it writes: the next run leaves the same as a fresh one.
+    # Killed while it writes (at another chunk size, so that every chunk is
+    # rewritten): the next run leaves the same as a fresh one.
     for delay in 0.05 0.2 0.5; do
-        "$pack" -q -y --order=bytes -t png -s 16 -o "$out" "$images" 2>/dev/null &
+        "$pack" -q -y --order=bytes -t png -s 40 -o "$out" "$images" 2>/dev/null &
         sleep "$delay"
         kill -KILL $! 2>/dev/null
         wait $! 2>/dev/null
