@@ -84,9 +84,9 @@ void RerunBench()
     TScratchDir output("rerun-out");
     TScratchDir empty("rerun-empty");
     MakeSources(source.Path());
-    const auto pack = [&](const std::string& folder) {
-        return std::string(GLIMPAK_PACK) + " --quiet --yes --type png --size 50 --out " + ShellQuote(folder) +
-               " " + ShellQuote(source.Path()) + " > /dev/null";
+    const auto pack = [&](const std::string& folder, const char* quiet = " --quiet") {
+        return std::string(GLIMPAK_PACK) + quiet + " --yes --type png --size 50 --out " + ShellQuote(folder) +
+               " " + ShellQuote(source.Path()) + " > /dev/null 2> /dev/null";
     };
     const std::string rerun = pack(output.Path());
     const std::string first = pack(empty.Path());
@@ -140,6 +140,19 @@ void RerunBench()
                },
                [&] { Shell(first); }),
            "target <= 1.00x");
+    // As typed, without --quiet: both read the chunks again for their JAR
+    // figures (and warn that the images are no PNG files).
+    const std::string rerunTyped = pack(output.Path(), "");
+    const std::string firstTyped = pack(empty.Path(), "");
+    Report("unchanged re-run as typed (no --quiet), in memory",
+           InterleavedMedians(
+               Runs, warm, [&] { Shell(rerunTyped); },
+               [&] {
+                   RemoveFolderContents(empty.Path());
+                   warm();
+               },
+               [&] { Shell(firstTyped); }),
+           "target <= 0.80x");
 
     // What reaches the disk: none of an unchanged re-run, one chunk's of a
     // re-run with one image changed.
