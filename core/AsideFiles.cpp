@@ -147,8 +147,12 @@ Disk::TStatus TAsideFiles::OpenAside()
     // One that an earlier Finish of this run could not remove (a file in it
     // was still open) is the run's own still.
     if (const Disk::TStatus created = Disk::CreateFolderAt(FFolder, FAsideName);
-        !created.Ok() && !created.Taken())
+        !created.Ok() && !created.Taken()) {
+        // Some drivers (fusefat, on a full disk) make the folder and still
+        // fail: none of the run's own is left behind empty.
+        Disk::RemoveFolderAt(FFolder, FAsideName);
         return created;
+    }
     Disk::THandle folder;
     Disk::THandle mark;
     Disk::TStatus opened = Disk::OpenFolderAt(FFolder, FAsideName, folder);

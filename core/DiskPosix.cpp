@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -348,7 +349,14 @@ TStatus MoveToFreeAt(const THandle& fromFolder, const std::string& from, const T
 
 TStatus CreateFolderAt(const THandle& folder, const std::string& name)
 {
-    return Result(mkdirat(Fd(folder), name.c_str(), 0700) == 0);
+    if (mkdirat(Fd(folder), name.c_str(), 0700) == 0)
+        return TStatus();
+    // A full FAT through fusefat says "Operation not permitted": the lack
+    // of room is the cause to name.
+    struct statvfs room {};
+    if (errno == EPERM && fstatvfs(Fd(folder), &room) == 0 && room.f_bavail == 0)
+        return TStatus(ENOSPC);
+    return LastError();
 }
 
 TStatus OpenFolderAt(const THandle& folder, const std::string& name, THandle& opened)

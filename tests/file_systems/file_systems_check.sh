@@ -136,23 +136,25 @@ for kind in "$@"; do
 done
 
 # A file system that is full or read-only names its own reason.
-if printf '%s\n' "$@" | grep -qx exfat; then
-    disk=$work/full-exfat
-    if mount_kind exfat "$disk" 4M; then
-        run -o "$disk/out" "$few" 2>/dev/null || fail "full exfat: first run"
+# A re-run that has something to replace: one image changed.
+cp -r "$few" "$work/few-changed"
+printf changed | dd of="$work/few-changed/a1.png" conv=notrunc 2> /dev/null
+for full in exfat fat; do
+    printf '%s\n' "$@" | grep -qx $full || continue
+    disk=$work/full-$full
+    if mount_kind $full "$disk" 4M; then
+        run -o "$disk/out" "$few" 2>/dev/null || fail "full $full: first run"
         dd if=/dev/zero of="$disk/fill" bs=4k 2> /dev/null
-        # A re-run that has something to replace: one image changed.
-        cp -r "$few" "$work/few-changed"
-        printf changed | dd of="$work/few-changed/a1.png" conv=notrunc 2> /dev/null
         message=$(run -o "$disk/out" "$work/few-changed" 2>&1)
         case $message in
         *"No space left on device"*) ;;
-        *) fail "a re-run on a full exFAT says: $message" ;;
+        *) fail "a re-run on a full $full says: $message" ;;
         esac
         cmp -s "$work/expected-few/MixImage_1.dat" "$disk/out/MixImage_1.dat" ||
-            fail "a failed re-run on a full exFAT lost the old chunk"
+            fail "a failed re-run on a full $full lost the old chunk"
+        [[ -z $(find "$disk/out" -name '.glimpak-old-*') ]] || fail "a failed re-run on a full $full left a folder"
     fi
-fi
+done
 if printf '%s\n' "$@" | grep -qx fat; then
     disk=$work/read-only-fat
     if mount_kind fat "$disk"; then
