@@ -21,6 +21,8 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -591,6 +593,43 @@ TEST_F(RunSafetyTest, AnOutputThatCannotBeReplacedFailsTheRunBeforeAnyOldFileGoe
         EXPECT_EQ(run.Err, Message(c.Message));
         EXPECT_EQ(Lines(StampedListing(out)), Lines(before)) << "nothing of the old output went";
     }
+}
+
+#ifndef _WIN32
+// Sets or clears the file's immutable flag; false where that cannot be done
+// (not the superuser, a file system without the flag).
+bool SetImmutable(const std::string& path, bool on)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
+                       ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0)
+        close(fd);
+    return done;
+}
+#endif
+
+// An immutable old chunk cannot be replaced: found before any old file goes.
+TEST_F(RunSafetyTest, AnImmutableChunkFailsTheRunBeforeAnyOldFileGoes)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the immutable flag is Linux's";
+#else
+    EarlierOutput();
+    const std::string chunk = JoinPath(out, "MixImage_9.dat");
+    // Aged first: an immutable file's times cannot be set.
+    AgeAll(out);
+    const TListing before = StampedListing(out);
+    if (!SetImmutable(chunk, true))
+        GTEST_SKIP() << "the immutable flag needs the superuser and a file system that has it";
+    const TProgramResult run = RunPack({"--yes", "--size", "2", "--out", "out", "images"}, work.Path());
+    SetImmutable(chunk, false);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, Message("Cannot create file " + chunk + ": " + std::strerror(EPERM)));
+    EXPECT_EQ(Lines(StampedListing(out)), Lines(before)) << "nothing of the old output went";
+#endif
 }
 
 #ifndef _WIN32
