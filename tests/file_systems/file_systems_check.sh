@@ -6,8 +6,9 @@
 # output must equal a run's into a fresh folder on the local disk, with
 # nothing left over and the user's own files untouched.
 #   file_systems_check.sh GLIMPAK_PACK BARE_FS WORK_FOLDER KIND...
-# KIND is fat, exfat, ntfs, bare or bare-no-rename-over. Exits 77 (skipped)
-# without root, /dev/fuse or the drivers.
+# KIND is fat, exfat, ntfs, bare or bare-no-rename-over. A kind whose driver
+# or loop device is missing is skipped, saying so; exits 77 (skipped) without
+# root or /dev/fuse, or when every kind was skipped.
 set -u
 
 pack=$1 bare_fs=$2 work=$3
@@ -17,8 +18,9 @@ skip() { echo "skipped: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "mounting images needs root"
 [ -c /dev/fuse ] || skip "no /dev/fuse"
 
-failures=0
+failures=0 ran=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+skipped() { echo "skipped: $*"; }
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -52,16 +54,16 @@ mount_kind() {
     truncate -s "$size" "$image"
     case $kind in
     fat)
-        command -v fusefat > /dev/null && command -v mkfs.vfat > /dev/null || skip "no fusefat or mkfs.vfat"
+        command -v fusefat > /dev/null && command -v mkfs.vfat > /dev/null || { skipped "$kind: no fusefat or mkfs.vfat"; return 2; }
         mkfs.vfat "$image" > /dev/null && fusefat -o rw+ "$image" "$folder" > /dev/null || return 1 ;;
     exfat)
-        command -v mount.exfat-fuse > /dev/null && command -v mkfs.exfat > /dev/null || skip "no exfat-fuse"
+        command -v mount.exfat-fuse > /dev/null && command -v mkfs.exfat > /dev/null || { skipped "$kind: no exfat-fuse"; return 2; }
         mkfs.exfat "$image" > /dev/null || return 1
-        loop=$(losetup -f --show "$image") || skip "no loop device"
+        loop=$(losetup -f --show "$image") || { skipped "$kind: no loop device"; return 2; }
         loops+=("$loop")
         mount.exfat-fuse "$loop" "$folder" > /dev/null 2>&1 || return 1 ;;
     ntfs)
-        command -v ntfs-3g > /dev/null && command -v mkntfs > /dev/null || skip "no ntfs-3g"
+        command -v ntfs-3g > /dev/null && command -v mkntfs > /dev/null || { skipped "$kind: no ntfs-3g"; return 2; }
         mkntfs -F -Q "$image" > /dev/null 2>&1 && ntfs-3g "$image" "$folder" || return 1 ;;
     bare | bare-no-rename-over)
         rm -f "$image"
@@ -97,7 +99,12 @@ timed() {
 
 for kind in "$@"; do
     disk=$work/$kind
-    mount_kind "$kind" "$disk" || { fail "$kind: cannot mount"; continue; }
+    mount_kind "$kind" "$disk"
+    case $? in
+    0) ran=$((ran + 1)) ;;
+    2) continue ;;
+    *) fail "$kind: cannot mount"; continue ;;
+    esac
     out=$disk/out
     mkdir -p "$out"
     echo mine > "$out/user.txt"
@@ -170,4 +177,5 @@ if printf '%s\n' "$@" | grep -qx fat; then
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+[ "$ran" -gt 0 ] || skip "no file system could be mounted"
 echo "all file systems passed"
