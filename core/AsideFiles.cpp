@@ -63,11 +63,18 @@ void TAsideFiles::Finish()
         remover.join();
     FRemovers.clear();
     FEnding = false;
-    if (FAside.IsOpen()) {
-        Disk::RemoveAt(FAside, AsideMark);
-        FAside.Close();
-        Disk::RemoveFolderAt(FFolder, FAsideName);
-    }
+    if (!FAside.IsOpen())
+        return;
+    Disk::RemoveAt(FAside, AsideMark);
+    FAside.Close();
+    if (Disk::RemoveFolderAt(FFolder, FAsideName).Ok())
+        return;
+    // A file still in it (another program holds it open on Windows, or it
+    // could not be removed): marked again, so that the next run removes it.
+    Disk::THandle folder;
+    Disk::THandle mark;
+    if (Disk::OpenFolderAt(FFolder, FAsideName, folder).Ok())
+        Disk::CreateAt(folder, AsideMark, mark);
 }
 
 Disk::TStatus TAsideFiles::SetAside(const std::string& name)
@@ -130,7 +137,9 @@ void TAsideFiles::Queue(const std::string& aside)
 
 Disk::TStatus TAsideFiles::Remove(const std::string& name)
 {
-    if (FSlow)
+    // Where a removed file can keep its name, it moves aside, which frees
+    // the name, and is removed from there.
+    if (FSlow || !Disk::RemovalFreesTheName())
         return SetAside(name);
     const auto start = std::chrono::steady_clock::now();
     const Disk::TStatus removed = Disk::RemoveAt(FFolder, name);

@@ -42,7 +42,8 @@ public:
     void Release(const std::string& name);
     // Removes the file at once while removals are quick, as they are while
     // the old files' blocks are still only in memory (moving one aside costs
-    // more than removing it then); once they take long on average, sets the
+    // more than removing it then); once they take long on average, and
+    // wherever removing a file may not free its name (Windows), sets the
     // files aside instead.
     Disk::TStatus Remove(const std::string& name);
     void Begin();

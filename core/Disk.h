@@ -155,6 +155,10 @@ TStatus MayList(const std::string& folder);
 // of an existing output before the run asks to replace it.
 TStatus TryUpdateAt(const THandle& folder, const std::string& name);
 TStatus RemoveAt(const THandle& folder, const std::string& name);
+// Whether removing a file frees its name at once. Not on Windows: a file
+// another program holds open, sharing its removal, keeps its name until that
+// program lets go, and a new file cannot take it meanwhile.
+bool RemovalFreesTheName();
 // Succeeds when nothing has the name; otherwise says what stands in the way.
 TStatus FreeAt(const THandle& folder, const std::string& name);
 // Replaces "to" by "from" in one step.

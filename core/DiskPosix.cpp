@@ -313,6 +313,11 @@ TStatus RemoveAt(const THandle& folder, const std::string& name)
     return Result(unlinkat(Fd(folder), name.c_str(), 0) == 0);
 }
 
+bool RemovalFreesTheName()
+{
+    return true;
+}
+
 TStatus FreeAt(const THandle& folder, const std::string& name)
 {
     return TStatus(WhyTaken(Fd(folder), name.c_str()));

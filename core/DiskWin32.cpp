@@ -471,6 +471,11 @@ TStatus RemoveAt(const THandle& folder, const std::string& name)
     return Result(DeleteFileW(SystemPath(InFolder(folder, name)).c_str()) != 0);
 }
 
+bool RemovalFreesTheName()
+{
+    return false;
+}
+
 TStatus FreeAt(const THandle& folder, const std::string& name)
 {
     return TStatus(WhyTaken(InFolder(folder, name)));
