@@ -39,7 +39,8 @@ TEST_BUILD_PACKAGES=(
 # the product checks (ProGuard for the MIDP build), the packaging checks, the
 # build tools they drive, the formatter, the sanitizers, fuzzers and valgrind
 # of CI, the accessibility bus a screen reader talks to the window through,
-# and the benchmarks' timing, memory and profiling tools.
+# the benchmarks' timing, memory and profiling tools, and the FUSE drivers
+# and mkfs tools of the FAT, exFAT and NTFS checks.
 TEST_PACKAGES=(
     "${TEST_BUILD_PACKAGES[@]}"
     libbenchmark-dev
@@ -49,13 +50,14 @@ TEST_PACKAGES=(
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
     xdotool openbox
-    unzip ant
-    make ninja-build python3-jsonschema bash-completion
+    unzip
+    make ninja-build meson ant python3-jsonschema bash-completion
     strace
     x11-utils wmctrl procps dbus-daemon
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
     libx11-6 libxfixes3
     time hyperfine linux-perf
+    fuse3 libfuse3-dev fusefat exfat-fuse exfatprogs ntfs-3g dosfstools
 )
 
 # What the Windows build of glimpak-pack takes: the cross compiler (its posix

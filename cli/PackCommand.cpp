@@ -205,15 +205,17 @@ template <typename TAct> void AtLoaderFolder(const TJob& job, const TOutputFolde
         act(folder);
 }
 
-// The loader text, and the manifest, become the newest of the run's files,
-// newer than the source folders the run may have written into as well, so
-// that make and ninja see the step as done.
+// The depfile's target becomes the newest of the run's files, newer than the
+// source folders the run may have written into as well, so that make and
+// ninja see the step as done: touched, since an unchanged output is not
+// written again. Every other output keeps its times when unchanged.
 void StampOutputs(const TJob& job, const TOutputFolder& output)
 {
-    AtLoaderFolder(job, output,
-                   [&job](const Disk::THandle& folder) { Disk::TouchAt(folder, job.LoaderName); });
-    if (job.Manifest)
-        job.Manifest->Touch();
+    if (job.Options.DepfileTarget.empty())
+        AtLoaderFolder(job, output,
+                       [&job](const Disk::THandle& folder) { Disk::TouchAt(folder, job.LoaderName); });
+    else
+        Disk::TouchNow(job.Options.DepfileTarget);
 }
 
 // Whether a run into the folder may write or set aside a file of the name.
@@ -552,7 +554,8 @@ void FinishHeld(TJob& job, TOutputFolder& output, const TRunSummary& summary, co
     try {
         FinishOutputs(job, output, summary, host, finished);
     } catch (const TWarnings::TStop&) {
-        Disk::RemoveAt(output.Handle(), job.LoaderName);
+        AtLoaderFolder(job, output,
+                       [&job](const Disk::THandle& folder) { Disk::RemoveAt(folder, job.LoaderName); });
         throw;
     } catch (...) {
         LeaveOutOfDate(job, output, host);

@@ -39,6 +39,9 @@ public:
     bool Taken() const;
     // A signal came while the call waited.
     bool Interrupted() const;
+    // Another program holds the file open and shares it too little for the
+    // call (Windows); never on POSIX systems, which have no such holds.
+    bool InUse() const;
     // "No space left on device"; empty on success.
     std::string Reason() const;
 
@@ -154,13 +157,20 @@ TStatus MayList(const std::string& folder);
 // of an existing output before the run asks to replace it.
 TStatus TryUpdateAt(const THandle& folder, const std::string& name);
 TStatus RemoveAt(const THandle& folder, const std::string& name);
+// Whether removing a file frees its name at once. Not on Windows: a file
+// another program holds open, sharing its removal, keeps its name until that
+// program lets go, and a new file cannot take it meanwhile.
+bool RemovalFreesTheName();
 // Succeeds when nothing has the name; otherwise says what stands in the way.
 TStatus FreeAt(const THandle& folder, const std::string& name);
 // Replaces "to" by "from" in one step.
 TStatus RenameAt(const THandle& folder, const std::string& from, const std::string& to);
 // Moves the entry "from" of one folder to the name "to" in another folder of
 // the same volume, a name nothing may have yet: it fails when "to" is taken,
-// replacing nothing.
+// replacing nothing. Where the file system can neither rename without
+// replacing nor link (FAT, exFAT, sshfs), the name is looked up and then the
+// entry renamed, which another program could come between: "to" belongs in a
+// folder of the caller's own.
 TStatus MoveToFreeAt(const THandle& fromFolder, const std::string& from, const THandle& toFolder,
                      const std::string& to);
 // Makes a new folder in the folder, and opens a folder of the folder (never

@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -225,6 +226,11 @@ bool TStatus::Interrupted() const
     return FCode == EINTR;
 }
 
+bool TStatus::InUse() const
+{
+    return false;
+}
+
 std::string TStatus::Reason() const
 {
     return FCode == 0 ? std::string() : std::string(std::strerror(FCode));
@@ -383,6 +389,11 @@ TStatus RemoveAt(const THandle& folder, const std::string& name)
     return Result(unlinkat(Fd(folder), name.c_str(), 0) == 0);
 }
 
+bool RemovalFreesTheName()
+{
+    return true;
+}
+
 TStatus FreeAt(const THandle& folder, const std::string& name)
 {
     return TStatus(WhyTaken(Fd(folder), name.c_str()));
@@ -402,14 +413,31 @@ TStatus MoveToFreeAt(const THandle& fromFolder, const std::string& from, const T
         return LastError();
     // A file system without the flag: a second name that fails when taken,
     // then the first one dropped.
-    if (linkat(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str(), 0) != 0)
+    if (linkat(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str(), 0) == 0)
+        return Result(unlinkat(Fd(fromFolder), from.c_str(), 0) == 0);
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP && errno != EMLINK)
         return LastError();
-    return Result(unlinkat(Fd(fromFolder), from.c_str(), 0) == 0);
+    // Nor links (FAT, exFAT, sshfs, 9p): the name is looked up, then the
+    // entry renamed. Two steps, so a name taken between them is replaced;
+    // the callers move only into folders of their own.
+    struct stat info {};
+    if (fstatat(Fd(toFolder), to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return TStatus(EEXIST);
+    if (errno != ENOENT)
+        return LastError();
+    return Result(renameat(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str()) == 0);
 }
 
 TStatus CreateFolderAt(const THandle& folder, const std::string& name)
 {
-    return Result(mkdirat(Fd(folder), name.c_str(), 0700) == 0);
+    if (mkdirat(Fd(folder), name.c_str(), 0700) == 0)
+        return TStatus();
+    // A full FAT through fusefat says "Operation not permitted": the lack
+    // of room is the cause to name.
+    struct statvfs room {};
+    if (errno == EPERM && fstatvfs(Fd(folder), &room) == 0 && room.f_bavail == 0)
+        return TStatus(ENOSPC);
+    return LastError();
 }
 
 TStatus OpenFolderAt(const THandle& folder, const std::string& name, THandle& opened)

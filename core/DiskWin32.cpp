@@ -297,6 +297,11 @@ bool TStatus::Interrupted() const
     return FCode == ERROR_OPERATION_ABORTED;
 }
 
+bool TStatus::InUse() const
+{
+    return FCode == ERROR_SHARING_VIOLATION || FCode == ERROR_LOCK_VIOLATION;
+}
+
 std::string TStatus::Reason() const
 {
     switch (FCode) {
@@ -313,6 +318,9 @@ std::string TStatus::Reason() const
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return "No space left on device";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "in use by another program";
     case ERROR_FILENAME_EXCED_RANGE:
         return "File name too long";
     case ERROR_DIRECTORY:
@@ -451,14 +459,21 @@ TStatus MayList(const std::string& folder)
 
 TStatus TryUpdateAt(const THandle& folder, const std::string& name)
 {
+    // DELETE too: a file another program holds without sharing its removal
+    // cannot be replaced, and says so here.
     const THandle file = THandleAccess::Made(
-        OpenPath(InFolder(folder, name), GENERIC_READ | GENERIC_WRITE, ShareAll, OPEN_EXISTING, 0));
+        OpenPath(InFolder(folder, name), GENERIC_READ | GENERIC_WRITE | DELETE, ShareAll, OPEN_EXISTING, 0));
     return Result(file.IsOpen());
 }
 
 TStatus RemoveAt(const THandle& folder, const std::string& name)
 {
     return Result(DeleteFileW(SystemPath(InFolder(folder, name)).c_str()) != 0);
+}
+
+bool RemovalFreesTheName()
+{
+    return false;
 }
 
 TStatus FreeAt(const THandle& folder, const std::string& name)

@@ -86,17 +86,37 @@ bool TOutputFolder::ExistsForUpdate(const std::string& name) const
     return Disk::TryUpdateAt(FFolder, name).Ok();
 }
 
-void TOutputFolder::Clear(const std::string& name)
+void TOutputFolder::Hold(const std::string& name)
 {
     Disk::TEntry entry;
     if (!Disk::StatAt(FFolder, name, false, entry).Ok())
         return;
-    // The result is left alone on purpose: a name that could not be freed
-    // makes the creation that follows fail, and that failure names it.
-    if (entry.Kind == Disk::TKind::File && FUse == TUse::OneRun)
-        FAside.SetAside(name);
-    else
+    if (entry.Kind != Disk::TKind::File) {
+        // A name that could not be freed makes the creation that follows
+        // fail, and that failure names it.
         Disk::RemoveAt(FFolder, name);
+        return;
+    }
+    // A full or read-only disk says so here, before a later step could
+    // blame the old file's name.
+    if (const Disk::TStatus aside = FAside.Hold(name); !aside.Ok())
+        throw TGlimpakError("Cannot replace file " + PathOf(name), aside.Reason());
+}
+
+void TOutputFolder::RequireReplaceable(const std::string& name) const
+{
+    Disk::TEntry entry;
+    if (!Disk::StatAt(FFolder, name, false, entry).Ok())
+        return;
+    if (entry.Kind == Disk::TKind::Folder)
+        CannotCreate(name, Disk::FreeAt(FFolder, name));
+    if (entry.Kind != Disk::TKind::File)
+        return;
+    const Disk::TStatus open = Disk::TryUpdateAt(FFolder, name);
+    if (open.InUse())
+        throw TGlimpakError("Cannot replace file " + PathOf(name), open.Reason());
+    if (!open.Ok())
+        CannotCreate(name, open);
 }
 
 void TOutputFolder::ClearLeftover(const std::string& name)

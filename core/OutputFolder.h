@@ -62,10 +62,20 @@ public:
 
     // Whether the name holds a file the run may ask to replace.
     bool ExistsForUpdate(const std::string& name) const;
-    // Sets a regular file aside, to be removed while the run goes on;
-    // anything else under the name is removed now. A name that cannot be
-    // freed makes the creation that follows fail, and that failure names it.
-    void Clear(const std::string& name);
+    // Fails, naming the file and changing nothing, unless the name is free
+    // or holds a regular file the run may replace: one it may open for
+    // writing, and on Windows one no other program holds open. Every output
+    // is checked before the first old file goes.
+    void RequireReplaceable(const std::string& name) const;
+    // Moves a regular file aside and keeps it there until it is put back
+    // under its name or released to be removed while the run goes on;
+    // anything else under the name is removed now. Throws "Cannot replace
+    // file PATH" with the system's reason when the file cannot be moved;
+    // another name that cannot be freed makes the creation that follows fail,
+    // and that failure names it.
+    void Hold(const std::string& name);
+    bool PutBack(const std::string& name) { return FAside.PutBack(name); }
+    void Release(const std::string& name) { FAside.Release(name); }
     // Sets a regular file aside, to be removed while the run goes on; leaves
     // anything else alone.
     void ClearLeftover(const std::string& name);

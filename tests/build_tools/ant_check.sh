@@ -120,9 +120,10 @@ expect_jar() {
 }
 
 # Ant sees a file as changed only more than a second after its output, and
-# <jar> more than two: the times of zip entries are in steps of two seconds.
+# <jar> more than two after the JAR's time rounded up to the next even
+# second: the times of zip entries are in steps of two seconds.
 later() {
-    sleep 2.1
+    sleep 4.1
 }
 
 noise_png 1 > "$game/images/a.png"
@@ -140,9 +141,13 @@ expect_ran "no-op" no 0 no
 [[ $(stat -c %.9Y "$game/dist/game.jar") == "$jar_time" ]] || fail "the no-op build wrote the JAR"
 
 later
+old_size=$(stat -c %s "$game/images/b.png")
 noise_png 4 > "$game/images/b.png"
+# The class holds only names, offsets and lengths: for an image of the same
+# size it is the same, kept with its time, and javac has nothing to do.
+[[ $(stat -c %s "$game/images/b.png") == "$old_size" ]] && compiled=0 || compiled=1
 build "a touched image"
-expect_ran "touch" yes 1 yes
+expect_ran "touch" yes "$compiled" yes
 expect_jar "a touched image" 3
 
 later
