@@ -41,7 +41,7 @@ TEST_PACKAGES=(
     clang-14 libclang-rt-14-dev clang-format-14 valgrind
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
-    xdotool openbox
+    xdotool openbox fluxbox icewm
     unzip
     make ninja-build python3-jsonschema bash-completion
     strace

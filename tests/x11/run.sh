@@ -621,6 +621,56 @@ case_minimise_progress() {
     expect_completion_over_main
 }
 
+# Neither window is on the screen at any poll, every 20 ms for a second and
+# a half (a window manager that brings one back does so within a quarter of
+# one), while the run goes on.
+stay_down() {
+    local until=$((${EPOCHREALTIME/./} + 1500000))
+    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
+        is_minimised "$MAIN" || fail "the main window came back by itself"
+        is_minimised "$PROGRESS" || fail "the progress window came back by itself"
+        sleep 0.02
+    done
+    ! find_window "확인" >/dev/null || fail "the run ended before the windows were watched"
+}
+
+# Minimising the main window during a run takes both down, under each window
+# manager; nothing but the user brings them back, and the user's bringing
+# back the main window brings both. Then the same from the progress window,
+# where the window manager lets it be minimised (icewm does not: the window
+# has no minimise button there).
+case_minimise_main() {
+    make_long_run 40 128M
+    start_long_run
+    xdotool windowminimize "$MAIN"
+    wait_for "the main window to go down" is_minimised "$MAIN"
+    wait_for "the progress window to go down with it" is_minimised "$PROGRESS"
+    shot "minimised"
+    stay_down
+    wmctrl -i -a "$MAIN"
+    wait_for "the main window to come back" is_shown "$MAIN"
+    wait_for "the progress window to come back with it" is_shown "$PROGRESS"
+    settle
+    shot "back"
+    [ "$X11_WM" != icewm ] || return 0
+    xdotool windowminimize "$PROGRESS"
+    wait_for "the main window to go down with the progress window" is_minimised "$MAIN"
+    stay_down
+    wmctrl -i -a "$PROGRESS"
+    wait_for "the main window to come back" is_shown "$MAIN"
+    expect_completion_over_main
+}
+
+case_minimise_main_fluxbox() {
+    case_minimise_main
+}
+
+case_minimise_main_icewm() {
+    case_minimise_main
+    xdotool mousemove --window "$PROGRESS" "${CANCEL[@]}" click 1
+    expect_completion_over_main
+}
+
 # The completion box comes over the main window, in sight and active.
 expect_completion_over_main() {
     wait_for "the completion message" find_window "확인"
@@ -1024,6 +1074,11 @@ fi
 # The long runs keep their files on tmpfs.
 case "$CASE" in
 cancel | signal_during_run | close_during_run | windows_name_the_program | press_while_loading) X11_WORK_ROOT=/dev/shm ;;
+esac
+# The cases named after a window manager run under it instead of openbox.
+case "$CASE" in
+*_fluxbox) X11_WM=fluxbox ;;
+*_icewm) X11_WM=icewm ;;
 esac
 start_x
 "case_$CASE"
