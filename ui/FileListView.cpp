@@ -3,13 +3,16 @@
 #include "ui/HeaderStyle.h"
 #include "ui/RowListModel.h"
 
+#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
@@ -57,6 +60,7 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
     horizontalHeader()->setSelectionModel(new QItemSelectionModel(FModel, horizontalHeader()));
     connect(FModel, &TRowListModel::SelectionChangedByUser, this, &TFileListView::SelectItem);
     connect(FModel, &TRowListModel::MarksChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(FModel, &TRowListModel::ReadsLanded, this, &TFileListView::ShowToolTipAgain);
 
     setItemDelegate(new TCellsWithoutFocus(this));
     setShowGrid(false);
@@ -269,6 +273,17 @@ void TFileListView::mouseReleaseEvent(QMouseEvent* event)
     QTableView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         emit Click();
+}
+
+void TFileListView::ShowToolTipAgain()
+{
+    // A tooltip up for a row under the pointer is asked for once more, now
+    // that what was read of its file may say more.
+    if (!QToolTip::isVisible() || !viewport()->underMouse())
+        return;
+    const QPoint global = QCursor::pos();
+    QHelpEvent again(QEvent::ToolTip, viewport()->mapFromGlobal(global), global);
+    viewportEvent(&again);
 }
 
 void TFileListView::startDrag(Qt::DropActions)

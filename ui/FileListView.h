@@ -70,6 +70,7 @@ private:
         std::string Name;
     };
     void Offer(QDragMoveEvent* event);
+    void ShowToolTipAgain();
 
     TRowList& FList;
     TRowListModel* FModel;

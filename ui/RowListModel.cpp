@@ -6,6 +6,7 @@
 #include "core/ImageHeads.h"
 #include "ui/DateColumn.h"
 #include "ui/DeclarationMarks.h"
+#include "ui/FileReads.h"
 #include "ui/FlagScope.h"
 #include "core/ImageType.h"
 #include "core/JavaNames.h"
@@ -40,9 +41,11 @@ bool ShowsMixList(const QObject* model)
 TRowListModel::TRowListModel(TRowList& list, QObject* parent)
     : QAbstractTableModel(parent), FList(list),
       FTroubleIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)),
-      FShownRows(static_cast<int>(list.Count()))
+      FReads(new TFileReads(this)), FShownRows(static_cast<int>(list.Count()))
 {
     FList.SetListener([this](TRowList::TChange change) { ListChanged(change); });
+    connect(FReads, &TFileReads::Landed, this, &TRowListModel::MarksChanged);
+    connect(FReads, &TFileReads::Landed, this, &TRowListModel::ReadsLanded);
 }
 
 TRowListModel::~TRowListModel()
@@ -200,35 +203,41 @@ QString TRowListModel::DeclarationTip(std::size_t position) const
     return why.join('\n');
 }
 
-const QStringList& TRowListModel::ImageFindingsOf(std::size_t position, bool& warned) const
+QStringList TRowListModel::ImageFindingsOf(std::size_t position, bool& warned) const
 {
-    auto found = FImageFindings.find(position);
-    if (found == FImageFindings.end()) {
-        TImageFindings findings;
-        const TFileRow row = FList.SettledRow(position).ToFileRow();
+    const TFileRow row = FList.SettledRow(position).ToFileRow();
+    const TFileReads::TResult read = FReads->Get("head:" + JoinPath(row.Folder, row.Name), [row] {
         const QString name = QFile::decodeName(QByteArray::fromStdString(row.Name));
+        QStringList lines;
+        bool warnedThere = false;
         try {
             const TImageHead head = TImageHeads().Read(row.Folder, row.Name);
             for (const TFinding& finding : ImageFindings(row.Name, head.Size, head.Bytes)) {
-                findings.Lines << name + ": " + FromBytes(finding.Text);
-                findings.Warned = findings.Warned || finding.Level == TFinding::TLevel::Warning;
+                lines << name + ": " + FromBytes(finding.Text);
+                warnedThere = warnedThere || finding.Level == TFinding::TLevel::Warning;
             }
         } catch (const TGlimpakError& failure) {
-            findings.Lines << name + ": cannot be read" +
-                                  (failure.Reason().empty() ? QString() : ": " + FromBytes(failure.Reason()));
-            findings.Warned = true;
+            lines << name + ": cannot be read" +
+                         (failure.Reason().empty() ? QString() : ": " + FromBytes(failure.Reason()));
+            warnedThere = true;
         }
-        found = FImageFindings.emplace(position, std::move(findings)).first;
+        return QVariant(QVariantList{lines, warnedThere});
+    });
+    if (read.State == TFileReads::TResult::NoAnswer) {
+        warned = true;
+        return {QFile::decodeName(QByteArray::fromStdString(row.Name)) +
+                ": cannot be read: it does not answer"};
     }
-    warned = found->second.Warned;
-    return found->second.Lines;
+    const QVariantList findings = read.Value.toList();
+    warned = findings.size() == 2 && findings[1].toBool();
+    return findings.isEmpty() ? QStringList() : findings[0].toStringList();
 }
 
 void TRowListModel::ListChanged(TRowList::TChange change)
 {
     if (change == TRowList::TChange::Rows) {
         FRowsStale = true;
-        FImageFindings.clear();
+        FReads->Forget();
     } else if (!FSyncingSelection)
         FSelectionStale = true;
     else
@@ -292,19 +301,30 @@ void TRowListModel::WriteViewSelection(const QItemSelection& selected, const QIt
 }
 
 // A PNG row's tooltip also shows its picture, read only now that it is asked
-// for.
+// for; the file is read on a worker, and until it is back the tooltip shows
+// the text alone.
 QVariant TRowListModel::ToolTip(const TSharedRow& row, int column, const QString& why) const
 {
+    const std::string folder(row.Folder());
     const std::string name(row.Name());
-    // The date column has no room for the time, which the tooltip gives.
-    const QString text = column == Date
-                             ? DateToolTip(JoinPath(row.Folder(), name), Text(row, column).toString())
-                             : Text(row, column).toString();
-    const QString picture = ExtensionKey(name) == "png" ? ThumbnailHtml(JoinPath(row.Folder(), name))
-                                                        : QString();
-    if (picture.isEmpty())
+    const std::string path = JoinPath(folder, name);
+    QString text = Text(row, column).toString();
+    if (column == Date) {
+        // The date column has no room for the time, which the tooltip gives.
+        const TFileReads::TResult date = FReads->Get(
+            "date:" + path, [path, text] { return QVariant(DateToolTip(path, text)); });
+        if (date.State == TFileReads::TResult::Done)
+            text = date.Value.toString();
+    }
+    QImage picture;
+    if (ExtensionKey(name) == "png") {
+        const TFileReads::TResult read = FReads->Get(
+            "picture:" + path, [folder, name] { return QVariant(Thumbnail(folder, name)); });
+        picture = read.Value.value<QImage>();
+    }
+    if (picture.isNull())
         return why.isEmpty() ? text : text + '\n' + why;
-    QString html = picture + "<br>" + text.toHtmlEscaped();
+    QString html = ThumbnailHtml(picture) + "<br>" + text.toHtmlEscaped();
     if (!why.isEmpty())
         html += "<br>" + why.toHtmlEscaped();
     return html;

@@ -281,6 +281,44 @@ case_png_tooltip() {
         fail "the tooltip shows $red red pixels, not a 128 x 64 picture"
 }
 
+# Sends the signal SIGNAL and waits for glimpak to end: how long it took,
+# in milliseconds, goes into EXIT_MS.
+exit_after() {
+    local asked=$EPOCHREALTIME
+    kill "-$1" "$APP_PID"
+    wait_for_exit
+    EXIT_MS=$(((${EPOCHREALTIME/./} - ${asked/./}) / 1000))
+}
+
+# A mix row whose file became a pipe (or was never to answer): hovering it
+# shows its tooltip, which says so, and leaves the window answering; a
+# signal then ends it at once.
+case_pipe_hovered() {
+    mkdir -p "$WORK/src"
+    convert -size 64x64 xc:red "$WORK/src/s.png"
+    start_glimpak "$WORK/src"
+    click_at 340 44
+    settle
+    keys Down Return
+    click_at "$LIST_X" "$(source_row 0)"
+    click_at "${ADD_FILE[@]}"
+    wait_for "the Mixing button" mixing_offered
+    rm "$WORK/src/s.png"
+    mkfifo "$WORK/src/s.png"
+    local column
+    for column in "$LIST_X" 520 600; do
+        move_to "$column" "$(mix_row 0)"
+        move_to $((column + 2)) "$(mix_row 0)"
+        sleep 1.5
+        settle
+        shot "hovered-at-$column"
+    done
+    exit_after TERM
+    echo "SIGTERM handled in $EXIT_MS ms with a pipe hovered"
+    [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM"
+    [ "$EXIT_MS" -lt 200 ] || fail "the signal took $EXIT_MS ms"
+}
+
 case_overwrite_no() {
     make_sprites
     printf 'old chunk' >"$WORK/src/MixImage_1.dat"
