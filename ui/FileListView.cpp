@@ -313,17 +313,22 @@ void TFileListView::Offer(QDragMoveEvent* event)
 {
     bool accept = false;
     emit DragOver(event->source(), accept);
-    if (!accept) {
+    // Never a move: a file manager that sees a move deletes its files. A
+    // drag that offers no copy is refused, for a copy it would not be told.
+    if (!accept || !(event->possibleActions() & Qt::CopyAction)) {
         event->ignore();
         return;
     }
-    // Never a move: a file manager that sees a move deletes its files.
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
 void TFileListView::dropEvent(QDropEvent* event)
 {
+    if (!(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return;
+    }
     event->setDropAction(Qt::CopyAction);
     event->accept();
     emit DragDrop(event->source());

@@ -149,9 +149,9 @@ case_drag_to_source() {
 }
 
 # A file manager's stand-in, offering c.lbm for dragging, in its own window
-# (SOURCE) clear of the main one.
+# (SOURCE) clear of the main one; its options (--move-only) follow.
 start_file_source() {
-    "$FILE_DRAG_SOURCE" "$WORK/src/c.lbm" >"$ARTEFACTS/source.log" 2>&1 &
+    "$FILE_DRAG_SOURCE" "$@" "$WORK/src/c.lbm" >"$ARTEFACTS/source.log" 2>&1 &
     SOURCE_PID=$!
     wait_for "the file source" find_window "file source"
     SOURCE=$(find_window "file source")
@@ -211,6 +211,28 @@ case_drop_from_outside() {
     # Only a.lbm was ever in the mix list, and every source is still there.
     SIZE=50 expect_output_of "$WORK/src" a.lbm
     [ -e "$WORK/src/b.lbm" ] && [ -e "$WORK/src/c.lbm" ] || fail "a source file is gone"
+}
+
+# A drag from another program that offers only a move is refused by both
+# lists, and the program is told nothing was dropped: it keeps its files.
+case_drop_move_only() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    start_file_source --move-only
+    local target step
+    for target in "$(mix_row 2)" "$(source_row 2)"; do
+        xdotool mousemove --window "$SOURCE" 100 75 mousedown 1
+        for step in 1 2 3 4 5 6 7 8 9 10; do
+            xdotool mousemove --window "$SOURCE" $((100 + step * 10)) 75
+            settle "$SOURCE"
+        done
+        drag_steps_to "$LIST_X" "$target" "$SOURCE"
+        shot "dropped"
+    done
+    wait_for "both drags to end" drops_told none 2
+    grep -q "dropped: move" "$ARTEFACTS/source.log" && fail "a list took a move"
+    stop_file_source
+    [ -e "$WORK/src/c.lbm" ] || fail "the dragged file is gone"
 }
 
 cursor_is() {
