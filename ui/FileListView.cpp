@@ -166,9 +166,24 @@ void TFileListView::currentChanged(const QModelIndex& current, const QModelIndex
             viewport()->update(0, rowViewportPosition(row.row()), viewport()->width(), rowHeight(row.row()));
 }
 
+void TFileListView::SetEmptyText(const QString& text)
+{
+    if (text == FEmptyText)
+        return;
+    FEmptyText = text;
+    setAccessibleDescription(text);
+    viewport()->update();
+}
+
 void TFileListView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
+    if (!FEmptyText.isEmpty() && model()->rowCount() == 0) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                         Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, FEmptyText);
+    }
     DrawRowFocus();
     // What the screen shows now: the rows this paint reached, and where it
     // did not (a row lit under the pointer repaints alone), what was painted

@@ -447,7 +447,13 @@ void TVantrel_Form::RescanSource()
 void TVantrel_Form::ScanSource(std::uint64_t generation)
 {
     const TFlagScope scanning(FScanning);
-    FSourceWatch->Watch(Current_DirectoryListBox->Directory());
+    const std::string& folder = Current_DirectoryListBox->Directory();
+    // A folder gone from its path leaves the list empty, saying so, until
+    // it comes back.
+    Current_ListView->SetEmptyText(FSourceWatch->Watch(folder)
+                                       ? QString()
+                                       : QString::fromUtf8("폴더가 없습니다 (the folder is gone): ") +
+                                             FromBytes(folder));
     const TWaitCursor hourglass;
     const TUpdatesHeld rowsShownByThePump(*Current_ListView->Model());
     FLists.Current.Clear();

@@ -857,6 +857,52 @@ case_refresh() {
     SIZE=50 expect_output_of "$WORK/src" b.lbm
 }
 
+# Pixels that are not white where the source list's first row goes: its
+# text, or the line an empty list shows.
+marks_in_first_row() {
+    local x y
+    read -r x y < <(window_origin "$MAIN")
+    import -window root png:- 2>/dev/null |
+        convert png:- -crop "380x14+$((x + 226))+$((y + $(source_row 0) - 7))" +repage -fuzz 10% \
+            -fill black -opaque white -fill white +opaque black -format '%[fx:round(mean*w*h)]' info:
+}
+
+says_gone() {
+    no_row 0 && [ "$(marks_in_first_row)" -gt 30 ]
+}
+
+# The source folder made again, renamed away and back, and replaced by a
+# link: the list follows the folder at the path shown, says so when there is
+# none, and fills again by itself when it comes back.
+case_folder_comes_back() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    wait_for "the three rows" has_row 2
+    rm -r "$WORK/src"
+    mkdir "$WORK/src"
+    make_file "$WORK/src/d.lbm" 10
+    wait_for "the folder made again to be listed" no_row 1
+    has_row 0 || fail "the folder made again shows no row"
+    make_file "$WORK/src/e.lbm" 10
+    wait_for "a new file in the folder made again" has_row 1
+    shot "made-again"
+    mv "$WORK/src" "$WORK/away"
+    wait_for "the list to say the folder is gone" says_gone
+    shot "gone"
+    mv "$WORK/away" "$WORK/src"
+    wait_for "the folder come back to be listed" has_row 1
+    shot "back"
+    mkdir "$WORK/other"
+    make_file "$WORK/other/f.lbm" 10
+    rm -r "$WORK/src"
+    ln -s "$WORK/other" "$WORK/src"
+    wait_for "the link's folder to be listed" no_row 1
+    has_row 0 || fail "the link's folder shows no row"
+    make_file "$WORK/other/g.lbm" 10
+    wait_for "a new file in the link's folder" has_row 1
+    shot "link"
+}
+
 # A checksum of what the screen shows in a part of the main window:
 #   main_window_look WIDTH HEIGHT X Y   (X and Y from the window's corner)
 main_window_look() {
