@@ -119,16 +119,14 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
         return Text(FList.SettledRow(static_cast<std::size_t>(index.row())), index.column());
     case Qt::ToolTipRole: { // the fixed columns cut long dates short
         const auto position = static_cast<std::size_t>(index.row());
-        QString why;
-        if (ShowsMixList(this)) {
-            bool warned = false;
-            QStringList lines = ImageFindingsOf(position, warned);
-            const QString declaration = DeclarationTip(position);
-            if (!declaration.isEmpty())
-                lines.prepend(declaration);
-            why = lines.join('\n');
-        }
-        return ToolTip(FList.SettledRow(position), index.column(), why);
+        return ToolTip(FList.SettledRow(position), index.column(), Why(position).join('\n'));
+    }
+    case Qt::AccessibleDescriptionRole: {
+        // A screen reader hears on the name what the mark shows.
+        const auto position = static_cast<std::size_t>(index.row());
+        if (index.column() != Name || !Troubled(position))
+            return {};
+        return QString::fromUtf8("경고 (warning): ") + Why(position).join("; ");
     }
     case Qt::DecorationRole:
         if (index.column() != Name)
@@ -181,6 +179,18 @@ bool TRowListModel::Troubled(std::size_t position) const
     bool warned = false;
     ImageFindingsOf(position, warned);
     return warned;
+}
+
+QStringList TRowListModel::Why(std::size_t position) const
+{
+    if (!ShowsMixList(this))
+        return {};
+    bool warned = false;
+    QStringList lines = ImageFindingsOf(position, warned);
+    const QString declaration = DeclarationTip(position);
+    if (!declaration.isEmpty())
+        lines.prepend(declaration);
+    return lines;
 }
 
 QString TRowListModel::DeclarationTip(std::size_t position) const

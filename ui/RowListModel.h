@@ -74,6 +74,9 @@ private:
     // only after the rows changed, the files' first bytes read only for rows
     // shown.
     bool Troubled(std::size_t position) const;
+    // What a mix row's tooltip says after its text: why its declaration will
+    // not compile, and what the image checks found, a line each.
+    QStringList Why(std::size_t position) const;
     // Why the row's declaration in MixImageText.txt will not compile, in
     // words for the user; empty when it will.
     QString DeclarationTip(std::size_t position) const;

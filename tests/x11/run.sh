@@ -1162,6 +1162,20 @@ case_screen_reader() {
     SIZE=1 expect_output_of "$WORK/src" a.lbm b.lbm c.lbm
 }
 
+# A screen reader hears the mix list's marks on the rows' names, and the
+# progress bar's name; the marked files are an empty one and one whose name
+# makes no Java identifier, and a run long enough to be cancelled follows.
+case_screen_reader_marks() {
+    make_long_run 20 64M
+    : >"$WORK/src/empty.lbm"
+    make_file "$WORK/src/sky-1.lbm" 10
+    start_accessibility_bus
+    start_glimpak "$WORK/src"
+    /usr/bin/python3 "$HERE/screen_reader_marks.py" empty.lbm sky-1.lbm -- big01.lbm big20.lbm ||
+        fail "the marks or the progress bar cannot be heard through AT-SPI"
+    expect_completion "cancelled"
+}
+
 # A press that comes while a showing of new rows is already under way is
 # still taken against the new rows. On a machine loaded several times over
 # that happens in about one run in ten, so this case gets a second run, said
@@ -1173,13 +1187,15 @@ if [ "$CASE" = press_while_loading ] && [ -z "${GLIMPAK_X11_TRY:-}" ]; then
 fi
 
 # A screen reader's test runs on a session bus of its own.
-if [ "$CASE" = screen_reader ] && [ -z "${GLIMPAK_X11_OWN_BUS:-}" ]; then
+if [[ "$CASE" = screen_reader* ]] && [ -z "${GLIMPAK_X11_OWN_BUS:-}" ]; then
     GLIMPAK_X11_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 
 # The long runs keep their files on tmpfs.
 case "$CASE" in
-cancel | signal_during_run | close_during_run | windows_name_the_program | press_while_loading) X11_WORK_ROOT=/dev/shm ;;
+cancel | signal_during_run | close_during_run | windows_name_the_program | press_while_loading | screen_reader_marks)
+    X11_WORK_ROOT=/dev/shm
+    ;;
 esac
 # The cases named after a window manager run under it instead of openbox.
 case "$CASE" in
