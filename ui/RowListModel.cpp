@@ -26,8 +26,8 @@
 namespace {
 
 const char* const Headers[TRowListModel::ColumnCount] = {"이 름", "크 기", "날 짜", "폴 더"};
-const char* const HeaderTips[TRowListModel::ColumnCount] = {"이름: name", "크기: size in kilobytes",
-                                                            "날짜: date modified", "폴더: folder"};
+const char* const HeaderTips[TRowListModel::ColumnCount] = {
+    "이름: name", "크기: size in kilobytes", "날짜: last opened (the access time)", "폴더: folder"};
 
 // The mix list's rows become declarations in the loader text; the source
 // list's do not. The view names itself after the control it is.

@@ -14,6 +14,7 @@
 #include "ui/Fonts.h"
 #include "ui/ItemDelegate.h"
 #include "core/PackRun.h"
+#include "core/RunAborted.h"
 #include "ui/Picture.h"
 #include "ui/RowListModel.h"
 #include "ui/Unit2.h"
@@ -31,6 +32,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <unordered_set>
 
@@ -209,7 +211,9 @@ void TVantrel_Form::CreateControls()
     QFont captionFont = GulimFont(11);
     captionFont.setBold(true);
     Output_Label->setFont(captionFont);
-    Output_Label->setStyleSheet("color: #eaf2fb");
+    // For the label alone, by its name: its tooltip takes its style sheet
+    // too, and near-white is unreadable on the tooltip's pale yellow.
+    Output_Label->setStyleSheet("#Output_Label { color: #eaf2fb }");
     Output_Label->setBuddy(Mix_DirectoryListBox);
 
     using L = TPaneLayout;
@@ -697,10 +701,17 @@ void TVantrel_Form::MixingImageMouseUp()
         const TFlagScope running(FRunActive);
         const std::vector<TFileRow> mixRows = FLists.Mix.Rows();
         const TFileRowRuns rows(mixRows);
-        TPackRun().Execute(rows, Mix_DirectoryListBox->Directory(), ToBytes(Tag_Edit->text()), *FRunHost, {},
-                           [&](TOutputFolder& output, const TRunSummary& summary) {
-                               FRunHost->OfferLeftoverRemoval(output, summary, rows);
-                           });
+        try {
+            TPackRun().Execute(rows, Mix_DirectoryListBox->Directory(), ToBytes(Tag_Edit->text()), *FRunHost,
+                               {}, [&](TOutputFolder& output, const TRunSummary& summary) {
+                                   FRunHost->OfferLeftoverRemoval(output, summary, rows);
+                               });
+        } catch (const TRunAborted& stopped) {
+            // Stopped at once by a second signal, the program quits with no
+            // one to read a box: the terminal hears what was left, as from
+            // glimpak-pack.
+            std::fprintf(stderr, "glimpak: %s\n", stopped.what());
+        }
     }
     QuitIfAsked();
 }

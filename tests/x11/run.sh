@@ -283,6 +283,49 @@ has_red_tooltip() {
     [ "$(red_pixels_near "$LIST_X" "$(source_row 0)")" -gt 1000 ]
 }
 
+# Pixels near the given colour in a box of the main window:
+#   pixels_near COLOUR FUZZ X Y WIDTH HEIGHT
+pixels_near() {
+    local x y
+    read -r x y < <(window_origin "$MAIN")
+    import -window root png:- 2>/dev/null |
+        convert png:- -crop "$5x$6+$((x + $3))+$((y + $4))" +repage -fuzz "$2" \
+            -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The tooltip's inside, just below the pointer's place at 247,268.
+TOOLTIP_BOX=(258 294 360 12)
+
+# Pixels darker than 40 % grey in a box of the main window:
+#   dark_pixels X Y WIDTH HEIGHT
+dark_pixels() {
+    local x y
+    read -r x y < <(window_origin "$MAIN")
+    import -window root png:- 2>/dev/null |
+        convert png:- -crop "$3x$4+$((x + $1))+$((y + $2))" +repage -colorspace gray -threshold 40% -negate \
+            -format '%[fx:round(mean*w*h)]' info:
+}
+
+tooltip_up() {
+    [ "$(pixels_near '#ffffdc' 3% "${TOOLTIP_BOX[@]}")" -gt 2000 ]
+}
+
+# The output caption's tooltip is dark text on the tooltip's pale yellow,
+# not the caption's own near-white.
+case_tooltip_readable() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    move_to 245 268
+    move_to 247 268
+    wait_for "the caption's tooltip" tooltip_up
+    settle
+    shot "tooltip"
+    local dark
+    dark=$(dark_pixels "${TOOLTIP_BOX[@]}")
+    echo "tooltip: $dark dark pixels"
+    [ "$dark" -gt 100 ] || fail "the tooltip's text is not dark: $dark dark pixels"
+}
+
 # Hovering a PNG row shows its picture, scaled into 128 x 128.
 case_png_tooltip() {
     mkdir -p "$WORK/src"
@@ -550,6 +593,8 @@ case_second_signal() {
     [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after two signals"
     [ "$(chunk_size)" -lt $((4 << 30)) ] || fail "the second signal did not stop the file in hand"
     [ ! -e "$WORK/src/MixImageText.txt" ] || fail "a stopped run wrote a loader text"
+    grep -qxF "glimpak: Interrupted: the output in $WORK/src is incomplete" "$ARTEFACTS/glimpak.log" ||
+        fail "glimpak did not say the output in $WORK/src is incomplete: $(cat "$ARTEFACTS/glimpak.log")"
 }
 
 # The pixels of the progress window's label, as a checksum.
