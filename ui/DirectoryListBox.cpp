@@ -2,6 +2,7 @@
 
 #include "ui/Bytes.h"
 #include "ui/ItemDelegate.h"
+#include "ui/VisibleText.h"
 #include "core/Path.h"
 #include "core/Subfolders.h"
 
@@ -152,7 +153,7 @@ void TDirectoryListBox::ShowSubfolders(std::uint64_t reading, const std::vector<
 
 void TDirectoryListBox::AddFolder(const std::string& path, const std::string& label, int depth)
 {
-    auto* item = new QListWidgetItem(FFolderIcon, FromBytes(label), this);
+    auto* item = new QListWidgetItem(FFolderIcon, VisibleText(FromBytes(label)), this);
     item->setData(PathRole, QByteArray::fromStdString(path));
     item->setData(TItemDelegate::DepthRole, depth);
 }

@@ -13,6 +13,7 @@
 #include "core/LoaderText.h"
 #include "core/Path.h"
 #include "ui/Thumbnail.h"
+#include "ui/VisibleText.h"
 
 #include <QApplication>
 #include <QFile>
@@ -200,12 +201,13 @@ QString TRowListModel::DeclarationTip(std::size_t position) const
     if (!DeclaresIdentifier(BaseNameView(name)))
         why << QString::fromUtf8("'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 "
                                  "컴파일되지 않습니다")
-                   .arg(FromBytes(BaseName(name)));
+                   .arg(VisibleText(FromBytes(BaseName(name))));
     if (const std::optional<std::size_t> sameAs = Marks().SameAs(position)) {
         const std::string other(FList.SettledRow(*sameAs).Name());
         QString collision = QString::fromUtf8("'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 "
                                               "컴파일되지 않습니다")
-                                .arg(FromBytes(other), FromBytes(JavacSpelling(BaseName(name))));
+                                .arg(VisibleText(FromBytes(other)),
+                                     VisibleText(FromBytes(JavacSpelling(BaseName(name)))));
         if (BaseName(other) != BaseName(name))
             collision += QString::fromUtf8(" (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다)");
         why << collision;
@@ -217,7 +219,7 @@ QStringList TRowListModel::ImageFindingsOf(std::size_t position, bool& warned) c
 {
     const TFileRow row = FList.SettledRow(position).ToFileRow();
     const TFileReads::TResult read = FReads->Get("head:" + JoinPath(row.Folder, row.Name), [row] {
-        const QString name = QFile::decodeName(QByteArray::fromStdString(row.Name));
+        const QString name = VisibleText(QFile::decodeName(QByteArray::fromStdString(row.Name)));
         QStringList lines;
         bool warnedThere = false;
         try {
@@ -350,13 +352,13 @@ QVariant TRowListModel::Text(const TSharedRow& row, int column) const
     };
     switch (column) {
     case Name:
-        return QFile::decodeName(view(row.Name()).toByteArray());
+        return VisibleText(QFile::decodeName(view(row.Name()).toByteArray()));
     case Size:
         return QString::fromLocal8Bit(view(row.Size()));
     case Date:
         return QString::fromLocal8Bit(view(row.Date()));
     case Folder:
-        return FromBytes(row.Folder());
+        return VisibleText(FromBytes(row.Folder()));
     default:
         return {};
     }

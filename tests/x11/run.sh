@@ -1209,11 +1209,13 @@ case_screen_reader() {
 
 # A screen reader hears the mix list's marks on the rows' names, and the
 # progress bar's name; the marked files are an empty one and one whose name
-# makes no Java identifier, and a run long enough to be cancelled follows.
+# makes no Java identifier, and a run long enough to be cancelled follows. A
+# right-to-left override in a name is heard as its code.
 case_screen_reader_marks() {
     make_long_run 20 64M
     : >"$WORK/src/empty.lbm"
     make_file "$WORK/src/sky-1.lbm" 10
+    make_file "$WORK/src/abc"$'\xe2\x80\xae'"gpj.lbm" 10
     start_accessibility_bus
     start_glimpak "$WORK/src"
     /usr/bin/python3 "$HERE/screen_reader_marks.py" empty.lbm sky-1.lbm -- big01.lbm big20.lbm ||

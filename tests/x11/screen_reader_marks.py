@@ -1,6 +1,7 @@
 """The mix list's marks and the progress window through AT-SPI: a marked
 row's name cell says why in its description, an unmarked one says nothing,
-and the progress bar has a name.
+and the progress bar has a name. A name with a right-to-left override in it
+is heard with the override's code, as it is shown.
     screen_reader_marks.py MARKED_ROW... -- FINE_ROW..."""
 import sys
 
@@ -16,6 +17,9 @@ def main():
     frame = wait_for("the main window", lambda: find(app, "frame", "GLIMPAK"))
     source = find(frame, "table", "원본 파일 (Source files)")
     mix = find(frame, "table", "믹싱할 파일 (Files to mix)")
+    overridden = "abc\\u202Egpj.lbm"
+    wait_for(f"the source row {overridden}", lambda: any(
+        node.name == overridden for node in walk(source) if node.getRoleName() == "table cell"))
     source.queryTable().addRowSelection(0)
     press(wait_for("the Add All button", lambda: find(frame, "push button", "모두 추가 (Add All)")))
 
