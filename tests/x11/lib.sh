@@ -168,6 +168,7 @@ start_wm() {
         fluxbox -no-slit -rc "$WORK/fluxbox-init" >"$ARTEFACTS/$X11_WM.log" 2>&1 &
         ;;
     icewm) HOME=$WORK icewm >"$ARTEFACTS/$X11_WM.log" 2>&1 & ;;
+    none) return 0 ;;
     *) fail "no window manager $X11_WM is known here" ;;
     esac
     WM_PID=$!
@@ -228,8 +229,14 @@ wait_for_exit() {
     APP_PID=
 }
 
+# Without a window manager, no window is called active: the one with the
+# keyboard focus is.
 is_active() {
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+    if [ "$X11_WM" = none ]; then
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+    else
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+    fi
 }
 
 is_gone() {

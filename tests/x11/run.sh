@@ -766,6 +766,21 @@ case_minimise_main() {
     expect_completion_over_main
 }
 
+looks_changed() {
+    [ "$(pixel "$1" "$2")" != "$LOOK_BEFORE" ]
+}
+
+# Without a window manager the window takes the keyboard focus itself, and
+# the keys typed reach it: Tab twice and the type selector shows its focus.
+case_focus_without_window_manager() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    LOOK_BEFORE=$(pixel 300 56)
+    keys Tab Tab
+    wait_for "the type selector to show the focus" looks_changed 300 56
+    shot "type-selector"
+}
+
 case_minimise_main_fluxbox() {
     case_minimise_main
 }
@@ -1248,6 +1263,7 @@ esac
 case "$CASE" in
 *_fluxbox) X11_WM=fluxbox ;;
 *_icewm) X11_WM=icewm ;;
+*_without_window_manager) X11_WM=none ;;
 esac
 start_x
 "case_$CASE"
