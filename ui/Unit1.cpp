@@ -133,6 +133,36 @@ void TVantrel_Form::PlaceOnScreen()
     move(place.topLeft());
 }
 
+void TVantrel_Form::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    KeepFrameOnScreen();
+}
+
+void TVantrel_Form::KeepFrameOnScreen()
+{
+    const QScreen* display = screen();
+    // Before it is framed, the frame is the window itself.
+    if (FFrameKept || !isVisible() || display == nullptr || frameGeometry() == geometry())
+        return;
+    FFrameKept = true;
+    const QRect area = display->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame))
+        return;
+    const QSize margins = frame.size() - size();
+    const QSize fitting = size().boundedTo(area.size() - margins);
+    setMinimumSize(minimumSize().boundedTo(fitting));
+    resize(fitting);
+    QRect place(frame.topLeft(), fitting + margins);
+    place.moveRight(std::min(place.right(), area.right()));
+    place.moveBottom(std::min(place.bottom(), area.bottom()));
+    place.moveLeft(std::max(place.left(), area.left()));
+    place.moveTop(std::max(place.top(), area.top()));
+    // A window's place is its frame's.
+    move(place.topLeft());
+}
+
 void TVantrel_Form::resizeEvent(QResizeEvent* event)
 {
     FPaneLayout.Apply(size() - BaseSize);

@@ -1059,6 +1059,29 @@ case_scaled_on_a_small_screen() {
     [ "$width" -le 1024 ] || fail "the window is $width pixels wide, wider than the screen"
 }
 
+# Whether the main window, with the frame the window manager put round it,
+# lies within the 1024 x 768 screen.
+frame_on_screen() {
+    local x y width height extents left right top bottom
+    read -r x y < <(window_origin "$MAIN")
+    width=$(xwininfo -id "$MAIN" | sed -n 's/.*Width: *//p')
+    height=$(xwininfo -id "$MAIN" | sed -n 's/.*Height: *//p')
+    extents=$(xprop -id "$MAIN" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p')
+    [ -n "$extents" ] || return 1
+    IFS=', ' read -r left right top bottom <<<"$extents"
+    [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] &&
+        [ $((x + width + right)) -le 1024 ] && [ $((y + height + bottom)) -le 768 ]
+}
+
+# At scale 2 the screen is 512 x 384 to the window, smaller than it: it
+# starts as large as the screen allows with its frame, the frame in sight.
+case_scaled_frame_on_screen() {
+    make_sprites
+    QT_SCALE_FACTOR=2 start_glimpak "$WORK/src"
+    wait_for "the window and its frame to be on the screen" frame_on_screen
+    shot "framed"
+}
+
 case_signal_idle() {
     make_sprites
     start_glimpak "$WORK/src"
