@@ -247,12 +247,15 @@ void TVantrel_Form::CreateControls()
     Output_Label->setBuddy(Mix_DirectoryListBox);
 
     using L = TPaneLayout;
+    // The banners run the window's width.
+    FPaneLayout.Add(Top_Bar, L::Fixed, true);
     FPaneLayout.Add(Current_DirectoryListBox, L::SourcePane);
     FPaneLayout.Add(Current_ListView, L::SourcePane, true);
     for (QWidget* between :
-         std::initializer_list<QWidget*>{Middle_Bar, AddFile, AddFile_On, AddAll, AddAll_On, Remove,
-                                         Remove_On, RemoveAll, RemoveAll_On, Mix_DriveComboBox, Output_Label})
+         std::initializer_list<QWidget*>{AddFile, AddFile_On, AddAll, AddAll_On, Remove, Remove_On, RemoveAll,
+                                         RemoveAll_On, Mix_DriveComboBox, Output_Label})
         FPaneLayout.Add(between, L::Between);
+    FPaneLayout.Add(Middle_Bar, L::Between, true);
     FPaneLayout.Add(Mix_ListView, L::OutputPane, true);
     FPaneLayout.Add(Mix_DirectoryListBox, L::OutputPane);
 }

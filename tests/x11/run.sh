@@ -878,6 +878,10 @@ case_fits_the_screen() {
     wait_for "the window to grow" taller_than 600
     wait_for "the source list to grow over the old banner" is_white 600 260
     shot "maximised"
+    # Both banners run the width: the top one, and the middle one where it
+    # moved down to.
+    [ "$(dark_pixels 1000 0 1 59)" -ge 55 ] || fail "the top banner stops short of the right edge"
+    [ "$(dark_pixels 1000 300 1 200)" -ge 40 ] || fail "the middle banner stops short of the right edge"
     wmctrl -i -r "$MAIN" -b remove,maximized_vert,maximized_horz
     wait_for "the window to come back to 640 x 480" sized 640x480
     wait_for "the middle banner to come back" not_white 600 260
