@@ -1107,6 +1107,29 @@ case_signal_during_run() {
         fail "the loader text does not match the $chunks chunks"
 }
 
+# A folder of 100,000 subfolders: both folder lists fill a slice at a time,
+# and the window answers all the while. Each answer is timed for five
+# seconds from the start; the longest wait is printed and bounded well
+# below the seconds a list filled at once held the window.
+case_many_subfolders() {
+    mkdir -p "$WORK/src"
+    seq -f '%06g' 0 99999 | (cd "$WORK/src" && xargs mkdir)
+    start_glimpak "$WORK/src"
+    local until=$((${EPOCHREALTIME/./} + 5000000)) longest=0 asked took
+    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
+        asked=${EPOCHREALTIME/./}
+        settle
+        took=$(((${EPOCHREALTIME/./} - asked) / 1000))
+        [ "$took" -le "$longest" ] || longest=$took
+    done
+    shot "filled"
+    echo "the window answered within $longest ms at the longest while 100,000 subfolders were listed"
+    [ "$longest" -lt 800 ] || fail "the window was held $longest ms"
+    exit_after TERM
+    echo "SIGTERM handled in $EXIT_MS ms"
+    [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM"
+}
+
 # The system calls of a folder listing (reading the folder, looking a file up
 # in it), by their numbers on this machine.
 listing_calls() {
@@ -1282,7 +1305,7 @@ fi
 
 # The long runs keep their files on tmpfs.
 case "$CASE" in
-cancel | signal_during_run | close_during_run | windows_name_the_program | press_while_loading | screen_reader_marks)
+cancel | signal_during_run | close_during_run | windows_name_the_program | press_while_loading | screen_reader_marks | many_subfolders)
     X11_WORK_ROOT=/dev/shm
     ;;
 esac
