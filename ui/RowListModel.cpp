@@ -200,16 +200,20 @@ QString TRowListModel::DeclarationTip(std::size_t position) const
     QStringList why;
     if (!DeclaresIdentifier(BaseNameView(name)))
         why << QString::fromUtf8("'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 "
-                                 "컴파일되지 않습니다")
+                                 "컴파일되지 않습니다 (not a Java identifier: its declaration in "
+                                 "MixImageText.txt will not compile)")
                    .arg(VisibleText(FromBytes(BaseName(name))));
     if (const std::optional<std::size_t> sameAs = Marks().SameAs(position)) {
         const std::string other(FList.SettledRow(*sameAs).Name());
         QString collision = QString::fromUtf8("'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 "
-                                              "컴파일되지 않습니다")
+                                              "컴파일되지 않습니다 (it declares the same variable too: "
+                                              "MixImageText.txt will not compile)")
                                 .arg(VisibleText(FromBytes(other)),
                                      VisibleText(FromBytes(JavacSpelling(BaseName(name)))));
         if (BaseName(other) != BaseName(name))
-            collision += QString::fromUtf8(" (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다)");
+            collision += QString::fromUtf8(
+                " (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다: the invisible "
+                "characters in a name are dropped when it compiles)");
         why << collision;
     }
     return why.join('\n');
