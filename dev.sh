@@ -21,11 +21,11 @@ PACKAGES=(
     fonts-nanum fonts-noto-cjk fonts-dejavu-core
 )
 
-# What building the tests adds: GoogleTest, the test locales' sources, and
-# Xlib for the X harness's settle tool.
+# What building the tests adds: GoogleTest, the test locales' sources, Xlib
+# for the X harness's settle tool and libfuse for its mount that hangs.
 TEST_BUILD_PACKAGES=(
     libgtest-dev libgmock-dev googletest
-    locales libx11-dev
+    locales libx11-dev libfuse3-dev
 )
 
 # What running the tests adds: a display server, the image and Java tools of
@@ -41,7 +41,7 @@ TEST_PACKAGES=(
     clang-14 libclang-rt-14-dev clang-format-14 valgrind
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
-    xdotool openbox fluxbox icewm
+    xdotool openbox fluxbox icewm fuse3
     unzip
     make ninja-build python3-jsonschema bash-completion
     strace

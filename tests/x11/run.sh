@@ -10,6 +10,8 @@ CASE=$1
 GLIMPAK=$2
 GLIMPAK_PACK=$3
 FILE_DRAG_SOURCE=$4
+# Built beside the file drag source.
+HUNG_FS=$(dirname "$FILE_DRAG_SOURCE")/glimpak_x11_hung_fs
 LOCALE_DIR=$5
 ARTEFACTS=$6/$CASE
 HERE=$(dirname "$0")
@@ -1105,6 +1107,59 @@ case_signal_during_run() {
     [ "$chunks" -lt 60 ] || fail "the signal stopped nothing"
     [ "$(grep -c 'createImage' "$WORK/src/MixImageText.txt")" -eq $((chunks - 1)) ] ||
         fail "the loader text does not match the $chunks chunks"
+}
+
+first_mix_row_marked() {
+    [ "$(row_icon_look "$(mix_row 0)")" != "$STAR" ]
+}
+
+# A source folder on a mount whose reads never return (the server behind it
+# stopped answering): its PNG row is listed, added and hovered, and the
+# window answers all the while; after the reads' time limit the mix row is
+# marked as not answering, and a signal still ends the program at once.
+case_hung_mount() {
+    mkdir "$WORK/mnt"
+    "$HUNG_FS" "$WORK/mnt" >"$ARTEFACTS/hung_fs.log" 2>&1 &
+    FS_PID=$!
+    # Its hung reads end only with it, killed, which leaves the mount to
+    # take down.
+    trap 'kill -KILL "$FS_PID" 2>/dev/null || true; fusermount3 -uz "$WORK/mnt" 2>/dev/null || true; stop_all; rm -rf "$WORK"' EXIT
+    wait_for "the hung mount" test -f "$WORK/mnt/hung.png"
+    start_glimpak "$WORK/mnt"
+    click_at 340 44
+    settle
+    keys Down Return
+    wait_for "the hung file's row" has_row 0
+    STAR=$(row_icon_look "$(source_row 0)")
+    click_at "$LIST_X" "$(source_row 0)"
+    click_at "${ADD_FILE[@]}"
+    wait_for "the Mixing button" mixing_offered
+    move_to "$LIST_X" "$(mix_row 0)"
+    move_to $((LIST_X + 2)) "$(mix_row 0)"
+    local until=$((${EPOCHREALTIME/./} + 3000000)) longest=0 asked took
+    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
+        asked=${EPOCHREALTIME/./}
+        settle
+        took=$(((${EPOCHREALTIME/./} - asked) / 1000))
+        [ "$took" -le "$longest" ] || longest=$took
+    done
+    shot "hovered"
+    echo "the window answered within $longest ms at the longest with a read hung"
+    [ "$longest" -lt 800 ] || fail "the window was held $longest ms"
+    wait_for "the mix row to be marked" first_mix_row_marked
+    shot "marked"
+    # The program ends at the signal; the kernel keeps its workers, inside
+    # their reads, until the mount answers or is gone, and only then hands
+    # over its exit status.
+    local asked=$EPOCHREALTIME
+    kill -TERM "$APP_PID"
+    wait_for "glimpak to end" has_exited "$APP_PID"
+    EXIT_MS=$(((${EPOCHREALTIME/./} - ${asked/./}) / 1000))
+    echo "SIGTERM handled in $EXIT_MS ms with reads hung"
+    [ "$EXIT_MS" -lt 200 ] || fail "the signal took $EXIT_MS ms"
+    kill -KILL "$FS_PID"
+    wait_for_exit
+    [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM"
 }
 
 # A folder of 100,000 subfolders: both folder lists fill a slice at a time,
