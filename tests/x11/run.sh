@@ -1125,7 +1125,9 @@ case_hung_mount() {
     # take down.
     trap 'kill -KILL "$FS_PID" 2>/dev/null || true; fusermount3 -uz "$WORK/mnt" 2>/dev/null || true; stop_all; rm -rf "$WORK"' EXIT
     wait_for "the hung mount" test -f "$WORK/mnt/hung.png"
-    start_glimpak "$WORK/mnt"
+    # A leak check at the end would have to stop the workers the kernel
+    # holds in their reads, and would wait on them for good.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" start_glimpak "$WORK/mnt"
     click_at 340 44
     settle
     keys Down Return
