@@ -28,11 +28,11 @@ PACKAGES=(
 CLI_PACKAGES=(build-essential cmake g++ nlohmann-json3-dev zlib1g-dev)
 CLI_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest locales)
 
-# What building the tests adds: GoogleTest, the test locales' sources, and
-# Xlib for the X harness's settle tool.
+# What building the tests adds: GoogleTest, the test locales' sources, Xlib
+# for the X harness's settle tool and libfuse for its mount that hangs.
 TEST_BUILD_PACKAGES=(
     libgtest-dev libgmock-dev googletest
-    locales libx11-dev
+    locales libx11-dev libfuse3-dev
 )
 
 # What running the tests adds: a display server, the image and Java tools of
@@ -49,7 +49,7 @@ TEST_PACKAGES=(
     clang-14 libclang-rt-14-dev clang-format-14 valgrind
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
-    xdotool openbox
+    xdotool openbox fluxbox icewm fuse3
     unzip
     make ninja-build meson ant python3-jsonschema bash-completion
     strace

@@ -84,6 +84,9 @@ int main(int argc, char** argv)
         QObject::connect(&interrupts, &TSignalWatch::Received, &windows.Vantrel_Form,
                          &TVantrel_Form::QuitOnSignal);
         windows.Vantrel_Form.show();
+        // Where no window manager hands out the keyboard focus, the window
+        // takes it itself.
+        windows.Vantrel_Form.activateWindow();
         return application.exec();
     } catch (const std::exception& failure) {
         // A failure while the windows are made ends the program quietly once

@@ -121,12 +121,16 @@ protected:
     // hand is done.
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     static constexpr QSize BaseSize{640, 480};
 
     void CreateControls();
     void PlaceOnScreen();
+    // Once the window manager has framed the window: frame and all on the
+    // screen's available area, smaller if need be.
+    void KeepFrameOnScreen();
     void ConnectHandlers();
     void SetTabOrder();
     void SetToolTips();
@@ -169,6 +173,7 @@ private:
     bool FShowRowsSorted = false;
     // Set while the constructor makes the window.
     bool FCreating = false;
+    bool FFrameKept = false;
     bool FRunActive = false;
     bool FScanning = false;
     TFolderWatch* FSourceWatch = nullptr;
