@@ -57,7 +57,7 @@ TEST_PACKAGES=(
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
     libx11-6 libxfixes3
     time hyperfine linux-perf
-    fuse3 libfuse3-dev fusefat exfat-fuse exfatprogs ntfs-3g dosfstools
+    fusefat exfat-fuse exfatprogs ntfs-3g dosfstools
 )
 
 # What the Windows build of glimpak-pack takes: the cross compiler (its posix
