@@ -120,19 +120,20 @@ struct TJob {
     std::optional<TCompanionFile> Depfile;
 
     // An output's path as the build script named the folder.
-    std::string GivenOutputPath(const std::string& name) const
+    std::string GivenOutputPath(const std::string& name, char separator = PathSeparator) const
     {
-        return Options.OutputFolder.empty() ? name : JoinPath(Options.OutputFolder, name);
+        return Options.OutputFolder.empty() ? name : JoinPath(Options.OutputFolder, name, separator);
     }
 };
 
 // One target, as the build declares it: ninja, and CMake under it, fail on a
 // depfile that names an output the build file does not declare, and the
-// chunks' number is only known once the run is done.
+// chunks' number is only known once the run is done. The paths joined with
+// '/', which Windows make and ninja read too, as the README's rules spell them.
 std::string DepfileTarget(const TJob& job)
 {
     const std::string& given = job.Options.DepfileTarget;
-    return given.empty() ? job.GivenOutputPath(job.LoaderName) : given;
+    return given.empty() ? job.GivenOutputPath(job.LoaderName, '/') : given;
 }
 
 // The folders first: a file added to one, or removed, changes its time.
@@ -140,7 +141,7 @@ std::vector<std::string> DepfilePrerequisites(const TJob& job)
 {
     std::vector<std::string> prerequisites = job.Sources.Folders;
     for (std::size_t i = 0; i < job.Sources.Rows.Count(); ++i)
-        prerequisites.push_back(job.Sources.GivenPath(i));
+        prerequisites.push_back(job.Sources.GivenPath(i, '/'));
     return prerequisites;
 }
 
