@@ -556,8 +556,8 @@ TEST_F(BuildStepTest, TheDepfileNamesOneTargetTheLoaderTextOrTheOneGiven)
     // and ninja read it as the build file spells the paths.
     const std::string ab = "src/a\\ b.lbm";
     const std::string c = "src/c.lbm";
-    EXPECT_EQ(ReadFile(work / "pack.d"), "out/MixImageText.txt: \\\n src \\\n " + ab +
-                                             " \\\n " + c + "\n\nsrc:\n\n" + ab + ":\n\n" + c + ":\n");
+    EXPECT_EQ(ReadFile(work / "pack.d"), "out/MixImageText.txt: \\\n src \\\n " + ab + " \\\n " + c +
+                                             "\n\nsrc:\n\n" + ab + ":\n\n" + c + ":\n");
     ASSERT_EQ(RunPack({"-y", "-q", "-o", "out", "--depfile", "pack.d", "--depfile-target=res stamp", "src"},
                       work.Path())
                   .Status,
