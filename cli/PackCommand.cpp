@@ -132,26 +132,27 @@ struct TJob {
     std::optional<TCompanionFile> Depfile;
 
     // An output's path as the build script named the folder.
-    std::string GivenOutputPath(const std::string& name) const
+    std::string GivenOutputPath(const std::string& name, char separator = PathSeparator) const
     {
-        return Options.OutputFolder.empty() ? name : JoinPath(Options.OutputFolder, name);
+        return Options.OutputFolder.empty() ? name : JoinPath(Options.OutputFolder, name, separator);
     }
     // The loader source's path, as the build script named its folder.
-    std::string GivenLoaderPath() const
+    std::string GivenLoaderPath(char separator = PathSeparator) const
     {
         if (Options.JavaOut.empty())
-            return GivenOutputPath(LoaderName);
-        return JoinPath(::LoaderFolder({Options.JavaClass, "/", Options.JavaOut}, {}), LoaderName);
+            return GivenOutputPath(LoaderName, separator);
+        return JoinPath(::LoaderFolder({Options.JavaClass, "/", Options.JavaOut}, {}), LoaderName, separator);
     }
 };
 
 // One target, as the build declares it: ninja, and CMake under it, fail on a
 // depfile that names an output the build file does not declare, and the
-// chunks' number is only known once the run is done.
+// chunks' number is only known once the run is done. The paths joined with
+// '/', which Windows make and ninja read too, as the README's rules spell them.
 std::string DepfileTarget(const TJob& job)
 {
     const std::string& given = job.Options.DepfileTarget;
-    return given.empty() ? job.GivenLoaderPath() : given;
+    return given.empty() ? job.GivenLoaderPath('/') : given;
 }
 
 // The folders first: a file added to one, or removed, changes its time.
@@ -159,7 +160,7 @@ std::vector<std::string> DepfilePrerequisites(const TJob& job)
 {
     std::vector<std::string> prerequisites = job.Sources.Folders;
     for (std::size_t i = 0; i < job.Sources.Rows.Count(); ++i)
-        prerequisites.push_back(job.Sources.GivenPath(i));
+        prerequisites.push_back(job.Sources.GivenPath(i, '/'));
     return prerequisites;
 }
 

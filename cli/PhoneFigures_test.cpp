@@ -72,7 +72,7 @@ TEST_F(PhoneFiguresTest, JavaClassTakesThePlaceOfTheFragment)
     const std::string text = ReadFile(JoinPath(out, "Sprites.java"));
     EXPECT_NE(text.find("package com.example;\r\n"), std::string::npos) << "CR LF, as the fragment";
     EXPECT_NE(text.find("read(owner, \"/img/MixImage_1.dat\", 37);"), std::string::npos);
-    EXPECT_EQ(ReadFile(work / "pack.d").rfind(JoinPath("out", "Sprites.java") + ":", 0), 0u);
+    EXPECT_EQ(ReadFile(work / "pack.d").rfind("out/Sprites.java:", 0), 0u);
 
     const TProgramResult plan = RunPack(
         {"--plan", "--format=json", "--java-class=Sprites", "-o", "out", "-t", "png", "src"}, work.Path());

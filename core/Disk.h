@@ -204,10 +204,19 @@ void WritesPastLimitFail();
 void WritesIntoClosedPipesFail();
 // The current folder's absolute path.
 TStatus CurrentFolder(std::string& path);
+// The path made absolute as the system makes it: a relative one from the
+// current folder; on Windows a rooted one ("\build\res") on the current
+// drive, and a drive-relative one ("Z:out") from that drive's current folder.
+TStatus AbsolutePath(const std::string& path, std::string& absolute);
 
 // Opens a name for reading (links followed, never blocking on a pipe) and
 // tells what it opened.
 TStatus OpenForReadingAt(const THandle& folder, const std::string& name, THandle& file, TEntry& entry);
+// Opens a file by its path to read it from start to end; a pipe (a shell's
+// "<(...)") is waited on as it fills.
+TStatus OpenForReading(const std::string& path, THandle& file);
+// The program's standard input, as a handle of its own, read as bytes.
+TStatus OpenStandardInput(THandle& file);
 // Why an entry of this kind cannot be packed as a file, in the system's words
 // where it has some.
 std::string WhyNotAFile(TKind kind);
@@ -267,10 +276,16 @@ private:
 // command line, since argv is in the ANSI code page there).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Standard output and error carry UTF-8 and their line ends as written, on a
-// console too. A standard input, output or error that the program was started
-// with closed is opened on the null device, so that no file opened later takes
-// its number and a message meant for the terminal never goes into an output.
+// console too; a Windows console is given each write whole, as UTF-16. A
+// standard input, output or error that the program was started with closed is
+// opened on the null device, so that no file opened later takes its number
+// and a message meant for the terminal never goes into an output.
 void PrepareStandardStreams();
+// Text in the system's 8-bit code page, as the system's own tools write it,
+// made UTF-8: on Windows the console's code page when the program has a
+// console (and it is not UTF-8 already), else the ANSI code page. Unchanged
+// on POSIX systems, whose names are bytes.
+std::string LocalTextAsUtf8(const std::string& text);
 // The collation (the packing order) and the formats of numbers and times
 // follow the user's locale; LC_ALL, LC_COLLATE or LANG of C, POSIX or
 // C.UTF-8 mean byte order on every system.

@@ -2,6 +2,7 @@
 #include "core/Disk.h"
 
 #include "core/Error.h"
+#include "core/Path.h"
 
 #include <cerrno>
 #include <clocale>
@@ -495,6 +496,18 @@ TStatus OpenStandardOutput(THandle& file)
     return Result(file.IsOpen());
 }
 
+TStatus OpenStandardInput(THandle& file)
+{
+    file = Made(fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
+    return Result(file.IsOpen());
+}
+
+TStatus OpenForReading(const std::string& path, THandle& file)
+{
+    file = Made(open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    return Result(file.IsOpen());
+}
+
 TStatus TooManyLinks()
 {
     return TStatus(ELOOP);
@@ -524,6 +537,19 @@ TStatus CurrentFolder(std::string& path)
         buffer.resize(buffer.size() * 2);
     }
     path = buffer.data();
+    return TStatus();
+}
+
+TStatus AbsolutePath(const std::string& path, std::string& absolute)
+{
+    if (IsAbsolutePath(path)) {
+        absolute = path;
+        return TStatus();
+    }
+    std::string current;
+    if (const TStatus told = CurrentFolder(current); !told.Ok())
+        return told;
+    absolute = JoinPath(current, path);
     return TStatus();
 }
 
@@ -691,6 +717,11 @@ void PrepareStandardStreams()
     for (int fd = 0; fd <= 2; ++fd)
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
             open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
+
+std::string LocalTextAsUtf8(const std::string& text)
+{
+    return text;
 }
 
 void UseUserLocale()
