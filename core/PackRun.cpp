@@ -316,6 +316,7 @@ private:
         FHost.FileRead(sourcePath, name, entry.Size, head);
         if (const std::optional<TFinding> oversize = OversizeFinding(entry.Size, FLimit))
             FHost.FileNoticed(sourcePath, *oversize);
+        FLoader->NoteHeader(ImageHeaderOf(head));
         FLoader->AppendImage(name, placed.Chunk, placed.Offset, placed.Length);
         FHost.FilePacked(entry.Size);
         FSummary.Bytes += entry.Size;
