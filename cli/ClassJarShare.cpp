@@ -174,6 +174,8 @@ private:
     void WriteFields();
     void WriteLoad();
     void WritePart(std::size_t part);
+    void WriteLine(TClassBytes& code, const TLine& line) const;
+    void WriteMethod(std::size_t part, const TClassBytes& code, const TClassBytes& lines);
     void PushInt(TClassBytes& code, std::int64_t value) const;
 
     const TLayout& FLayout;
@@ -188,8 +190,8 @@ private:
     std::int64_t FCut = 0;
     std::int64_t FRead = 0;
     std::map<std::string, std::int64_t> FMethods;
-    std::map<std::string, std::int64_t> FFieldTypes;
-    std::map<std::string, std::int64_t> FMethodTypes;
+    std::map<std::string, std::int64_t> FFieldTypes;  // their name and type entries
+    std::map<std::string, std::int64_t> FMethodTypes; // the same of the parts' methods
     std::map<std::string, std::int64_t> FTexts;
     std::int64_t FTextsFirst = 0;
     std::int64_t FTextAnchor = 0; // ":", the first text after the chunks'
@@ -376,33 +378,44 @@ void TClassShare::WritePart(std::size_t index)
     code.U2(FImageField);
     for (const TLine& each : part.Lines) {
         line();
-        if (each.Read) {
-            // aload_0, ldc name, push length, invokestatic read.
-            code.U1(0x2A);
-            code.Ldc(FStrings.at(FLayout.Chunks[static_cast<std::size_t>(each.Item - 1)]));
-            PushInt(code, FPlan.ChunkLengths[static_cast<std::size_t>(each.Item - 1)]);
-            code.U1(0xB8);
-            code.U2(FRead);
-        } else {
-            // push length, invokestatic cut, putstatic.
-            const std::string& field = FLayout.Fields[static_cast<std::size_t>(each.Item)];
-            PushInt(code, FPlan.Files[static_cast<std::size_t>(each.Item)].Length);
-            code.U1(0xB8);
-            code.U2(FCut);
-            code.U1(0xB3);
-            code.U2(FFields.at(field));
-        }
+        WriteLine(code, each);
     }
     line();
     code.U1(0xB1);
+    WriteMethod(index, code, lines);
+}
+
+void TClassShare::WriteLine(TClassBytes& code, const TLine& line) const
+{
+    const auto item = static_cast<std::size_t>(line.Item);
+    if (line.Read) {
+        // aload_0, ldc name, push length, invokestatic read.
+        code.U1(0x2A);
+        code.Ldc(FStrings.at(FLayout.Chunks[item - 1]));
+        PushInt(code, FPlan.ChunkLengths[item - 1]);
+        code.U1(0xB8);
+        code.U2(FRead);
+    } else {
+        // push length, invokestatic cut, putstatic.
+        PushInt(code, FPlan.Files[item].Length);
+        code.U1(0xB8);
+        code.U2(FCut);
+        code.U1(0xB3);
+        code.U2(FFields.at(FLayout.Fields[item]));
+    }
+}
+
+void TClassShare::WriteMethod(std::size_t index, const TClassBytes& code, const TClassBytes& lines)
+{
     // private static, name, (Object)V, Code and Exceptions.
     TClassBytes& out = FMethodBytes;
     out.U2(0x0A);
     out.U2(FTexts.at(PartMethod(index)));
     out.U2(FTextsFirst + OwnerMethodTypeText);
     out.U2(2);
+    // Code: stack 3, locals 1, the code, no handlers, the line numbers.
     out.U2(FTextAnchor + CodeText);
-    out.U4(12 + code.Size() + 2 + 2 + 8 + lines.Size());
+    out.U4(20 + code.Size() + lines.Size());
     out.U2(3);
     out.U2(1);
     out.U4(code.Size());
@@ -413,6 +426,7 @@ void TClassShare::WritePart(std::size_t index)
     out.U4(2 + lines.Size());
     out.U2(lines.Size() / 4);
     out.Append(lines);
+    // Exceptions: IOException.
     out.U2(FTextAnchor + ExceptionsText);
     out.U4(4);
     out.U2(1);
