@@ -328,7 +328,7 @@ TPacking Packing(const TJob& job, TChunkPlan chunks)
 // depends on the class it is pasted into.
 std::int64_t ClassShare(const TJob& job, const TChunkPlan& plan)
 {
-    return job.Layout == TLoaderLayout::Class ? ClassJarShare(job.Sources.Rows, plan) : 0;
+    return job.Layout == TLoaderLayout::Class ? ClassJarShare(job.Sources.Rows, plan, job.Loader) : 0;
 }
 
 // The line after the phone line, for the class.

@@ -2,29 +2,9 @@
 
 #include "core/JavaNames.h"
 #include "core/LoaderOptions.h"
-#include "core/Utf8.h"
-
-#include <optional>
 #include <utility>
 
 namespace {
-
-// The length of the text in a class file's constant pool, whose modified
-// UTF-8 writes a character beyond U+FFFF as two of 3 bytes each.
-std::int64_t ModifiedUtf8Length(const std::string& utf8)
-{
-    std::int64_t length = 0;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::optional<char32_t> c = NextCodePoint(utf8, at);
-        if (!c) {
-            length += 3; // as U+FFFD
-            ++at;
-        } else {
-            length += *c == 0 ? 2 : *c < 0x80 ? 1 : *c < 0x800 ? 2 : *c < 0x10000 ? 3 : 6;
-        }
-    }
-    return length;
-}
 
 std::string PackageOf(const std::string& className)
 {
@@ -72,6 +52,7 @@ void TLoaderClass::Begin()
     FIdentifiers = TClassIdentifiers();
     FFields.clear();
     FParts.clear();
+    FCut = TClassParts();
     FImages = 0;
     FChunks = 1;
     AppendRead(1);
@@ -79,23 +60,14 @@ void TLoaderClass::Begin()
 
 TLoaderClass::TPart& TLoaderClass::PartFor(std::int64_t code, std::int64_t namesLength)
 {
-    // A part sets names and image (ldc_w, putstatic, iconst_0, putstatic)
-    // and ends with a return: 11 bytes.
-    if (FParts.empty() || FParts.back().Code + code > ClassPartCodeLimit ||
-        FParts.back().NamesLength + namesLength > ClassStringLimit) {
+    if (FCut.Add(code, namesLength) == FParts.size())
         FParts.emplace_back();
-        FParts.back().Code = ClassPartOverhead;
-    }
-    TPart& part = FParts.back();
-    part.Code += code;
-    part.NamesLength += namesLength;
-    return part;
+    return FParts.back();
 }
 
 void TLoaderClass::AppendRead(std::int32_t chunkNo)
 {
-    // aload_0, ldc_w, a push of 3 bytes at most, invokestatic.
-    TPart& part = PartFor(10, 0);
+    TPart& part = PartFor(ClassReadCode, 0);
     FReadPart = FParts.size() - 1;
     part.Lines.Append("\t\tread(owner, \"" + JavaStringLiteralBody(ChunkResource(FResourceFolder, chunkNo)) +
                       "\", ");
@@ -120,8 +92,8 @@ void TLoaderClass::AppendImage(const std::string& fileName, std::int32_t /*chunk
     const std::string spelled = FIdentifiers.Next(fileName);
     const std::string identifier = AsciiJavaSource(spelled);
     FFields += "\tpublic static Image " + identifier + ";\n";
-    // A push of 3 bytes at most, invokestatic, putstatic; the name and a blank.
-    TPart& part = PartFor(9, ModifiedUtf8Length(spelled) + 1);
+    // The name and a blank.
+    TPart& part = PartFor(ClassImageCode, ModifiedUtf8Length(spelled) + 1);
     part.Names += part.Names.empty() ? identifier : " " + identifier;
     part.Lines.Append("\t\t" + identifier + " = cut(" + std::to_string(length) + ");\n");
     ++FImages;

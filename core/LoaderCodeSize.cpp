@@ -1,6 +1,6 @@
 #include "core/LoaderCodeSize.h"
 
-#include "core/LoaderClass.h"
+#include "core/ClassParts.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -145,27 +145,22 @@ std::int64_t ClassPoolIndex(const TChunkPlan& plan, std::int64_t images)
     for (const std::int64_t length : plan.ChunkLengths)
         if (IsPooledInt(length))
             pooled.insert(length);
-    // The parts as the class cuts them: 10 bytes a read, 9 an image.
-    std::int64_t parts = 1;
-    std::int64_t code = ClassPartOverhead;
-    const auto add = [&](std::int64_t bytes) {
-        if (code + bytes > ClassPartCodeLimit) {
-            ++parts;
-            code = ClassPartOverhead;
-        }
-        code += bytes;
-    };
+    // The parts as the class cuts them by their code; very long names can
+    // make one more, 5 entries.
+    TClassParts parts;
     std::int32_t chunk = 0;
     for (std::int64_t i = 0; i < images; ++i) {
         const TPlacement& placed = plan.Files[static_cast<std::size_t>(i)];
         for (; chunk < placed.Chunk; ++chunk)
-            add(10);
-        add(9);
+            parts.Add(ClassReadCode, 0);
+        parts.Add(ClassImageCode, 0);
         if (IsPooledInt(placed.Length))
             pooled.insert(placed.Length);
     }
     constexpr std::int64_t Fixed = 161;
-    return Fixed + 3 * images + 2 * chunks + 5 * parts + static_cast<std::int64_t>(pooled.size());
+    return Fixed + 3 * images + 2 * chunks +
+           5 * std::max<std::int64_t>(1, static_cast<std::int64_t>(parts.Count())) +
+           static_cast<std::int64_t>(pooled.size());
 }
 
 // The plan of the first images only, as a run of those alone would make it.

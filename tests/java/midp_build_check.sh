@@ -10,7 +10,8 @@
 # entry in the JAR. Then the class's failures: a missing chunk, a short one,
 # an image that does not decode, each named; a folder of hostile file names,
 # whose class compiles as ASCII; an image too large for a small heap, named
-# by both forms; and 20,000 images in one class.
+# by both forms; and 20,000 images in one class, whose share of the JAR is
+# given within 10 % too.
 #   midp_build_check.sh GLIMPAK_PACK LOCALE_DIR [small|thousand|large]...
 set -euo pipefail
 pack=$1
@@ -350,12 +351,13 @@ with open(sys.argv[1], "wb") as f:
         || fail "the fragment on a small heap said '$printed'"
     echo "a 10000x10000 image on a 16 MB heap: both forms throw an IOException that names it and its decoded size"
 
-    # 20,000 images in one class, over as many methods as javac needs.
+    # 20,000 images in one class, over as many methods as javac needs, and the
+    # class's share of the JAR across them.
     many=$work/many
     mkdir -p "$many/src" "$many/out" "$many/res/res/img"
     seq -f 'p%05g.png' 1 20000 | make_pngs "$many/src"
     "$pack" --type png --size 64 --out "$many/out" --manifest "$many/m.json" --java-class=com.example.Sprites \
-        --resource-path=/res/img "$many/src" < /dev/null > /dev/null 2> "$many/pack.err" \
+        --resource-path=/res/img "$many/src" < /dev/null > "$many/said" 2> "$many/pack.err" \
         || fail "20,000 images: glimpak-pack: $(cat "$many/pack.err")"
     [ ! -s "$many/pack.err" ] || fail "20,000 images: glimpak-pack warned: $(cat "$many/pack.err")"
     build "$many/class.jar" "$many/classes" "$here/midp/ClassMidlet.java" "$many/out/Sprites.java"
@@ -365,6 +367,7 @@ with open(sys.argv[1], "wb") as f:
     [ -z "$printed" ] || fail "20,000 images: the class printed: $printed"
     expect_exact "$many/cuts" "$many/m.json" "$many/out/Sprites.java"
     expect_figures "$many/cuts" "$many/m.json" "$many/res.jar" "res/img/"
+    expect_class_share "20,000 images" "$many/said" "$many/class.jar"
     echo "20,000 images: one class of $(grep -c '^	private static void load[0-9]*(' "$many/out/Sprites.java") load methods, byte-exact"
 }
 
