@@ -56,6 +56,11 @@ for kind in make ninja cmake meson; do
     expect_packed "the README's $kind example, first built"
     [[ -f $text ]] || fail "the README's $kind example wrote no $text"
     expect_nothing_to_do "the README's $kind example, first built"
+    # Touched, its bytes the same: packed again, the text left as it was and
+    # the step seen as done.
+    date_after "$text" images/a.lbm
+    expect_packed "an image of the README's $kind example touched"
+    expect_nothing_to_do "an image of the README's $kind example touched"
     head -c 40000 /dev/urandom > images/b.lbm
     date_after "$text" images/b.lbm images
     expect_packed "an image added to the README's $kind example"
