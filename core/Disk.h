@@ -189,6 +189,12 @@ std::string ProcessTag();
 void WritesPastLimitFail();
 // The current folder's absolute path.
 TStatus CurrentFolder(std::string& path);
+// The processors this process may run on (at least 1): fewer than the
+// machine has under taskset or a container's limit.
+unsigned CoresToRunOn();
+// Whether the process runs under a limit of its address space (ulimit -v),
+// where every thread's stack takes megabytes of it.
+bool AddressSpaceLimited();
 
 // Opens a name for reading (links followed, never blocking on a pipe) and
 // tells what it opened.

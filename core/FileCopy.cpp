@@ -86,8 +86,11 @@ void TFileCopier::Flush(TOutputFile& chunk)
     const std::size_t held = FHeld;
     // Bytes a failed write leaves are not written again into the chunk.
     FHeld = 0;
-    if (held > 0)
-        chunk.Write(FGathered.get(), held);
+    if (held == 0)
+        return;
+    chunk.Write(FGathered.get(), held);
+    if (FWritten)
+        (*FWritten)(FGathered.get(), held);
 }
 
 char* TFileCopier::Room(std::size_t length, TOutputFile& chunk, const std::string& sourcePath)
@@ -148,7 +151,7 @@ void TFileCopier::CopyBytes(const Disk::THandle& source, const Disk::TEntry& ent
     // One call more for a large file, none for the many small ones.
     if (entry.Size >= LargeFile)
         Disk::WillReadWhole(source);
-    if (!FRefused || FRefusedDevice != entry.Id.Device) {
+    if (!FWritten && (!FRefused || FRefusedDevice != entry.Id.Device)) {
         if (CopyInKernel(source, left, sourcePath, chunk, betweenBlocks))
             return;
         FRefused = true;
@@ -187,6 +190,8 @@ void TFileCopier::CopyThroughMemory(const Disk::THandle& source, std::int64_t le
         const std::int64_t before = left;
         const bool done = Counted(got, asked, left, sourcePath);
         chunk.Write(buffer, static_cast<std::size_t>(before - left));
+        if (FWritten)
+            (*FWritten)(buffer, static_cast<std::size_t>(before - left));
         if (done)
             return;
     }

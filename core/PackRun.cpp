@@ -113,6 +113,7 @@ public:
         FOutput.RequireFree(textName);
         FLoader->Begin();
         FChunk = FOutput.Create(ChunkName(1));
+        FCopier.Watch(&FWritten);
         return true;
     }
 
@@ -158,9 +159,14 @@ private:
             FLoader->AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
             FOutput.BeginRemovals();
             FChunk = FOutput.Replace(ChunkName(placed.Chunk));
+            FChunkNo = placed.Chunk;
             FLoader->AppendChunkStart(placed.Chunk);
         }
         FHost.FilePlaced(sourcePath, placed);
+        if (FWatched && !FHost.WatchesChunks(entry.Size)) {
+            FWatched = false;
+            FCopier.Watch(nullptr);
+        }
         const std::string_view head = FCopier.Copy(source, entry, sourcePath, *FChunk, [this] {
             if (FHost.AbortRequested())
                 throw TRunAborted(FOutput.Path());
@@ -195,6 +201,12 @@ private:
     TChunker FChunker;
     std::optional<TOutputFile> FChunk;
     TFileCopier FCopier;
+    // The chunk FChunk is, and whether the host still watches the chunks.
+    std::int32_t FChunkNo = 1;
+    bool FWatched = true;
+    const TFileCopier::TWritten FWritten = [this](const char* bytes, std::size_t length) {
+        FHost.ChunkWritten(FChunkNo, bytes, length);
+    };
     TRunSummary FSummary;
 };
 
