@@ -7,7 +7,8 @@
 // The size of bytes once deflated as the jar tool stores a JAR entry: raw
 // deflate (no zlib header), zlib's default level, window and memory level,
 // which are what java.util.zip's Deflater gives ZipOutputStream. Debian's JDK
-// deflates with the same zlib, so the sizes are those of the entries.
+// deflates with the same zlib, so the sizes are those of the entries. An
+// empty entry is stored: 0 bytes.
 class TDeflatedSize {
 public:
     TDeflatedSize();
@@ -25,4 +26,5 @@ private:
 
     std::unique_ptr<TStream> FStream;
     std::int64_t FDeflated = 0;
+    bool FAdded = false;
 };

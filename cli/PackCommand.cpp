@@ -358,16 +358,28 @@ int ShowPlan(TJob& job, TChunkPlan plan)
     return job.Options.Strict && job.Warnings.Count() > 0 ? esStrict : esDone;
 }
 
-// The chunks' deflated sizes from the chunks the run wrote; none when one
-// cannot be read: the figures are not worth failing a run.
-std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, const TOutputFolder& output,
-                                              const TChunkPlan& packed)
+// The chunks' JAR size wanted after a run: a budget checks it at any size, a
+// line or a manifest takes it for a pack a phone may take.
+std::optional<TChunkDeflater> ChunkDeflaterFor(const TJob& job)
 {
-    try {
-        return WrittenDeflatedSizes(output.Handle(), job.OutputFolder, packed.ChunkLengths.size());
-    } catch (const TGlimpakError&) {
-        return {};
-    }
+    if (job.Options.JarBudgetKb > 0)
+        return std::make_optional<TChunkDeflater>(INT64_MAX);
+    if (!job.Options.Quiet || job.Manifest)
+        return std::make_optional<TChunkDeflater>(PhonePackBytes);
+    return std::nullopt;
+}
+
+// The chunks' deflated sizes as the run wrote them; none, and why, when they
+// could not be worked out. A budget that cannot be checked fails the run.
+std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, TChunkDeflater& deflater, std::size_t chunks,
+                                              std::string& leftOut)
+{
+    TChunkDeflater::TResult deflated = deflater.Finish(chunks);
+    leftOut = DeflatedLeftOutText(deflated.Missing);
+    if (!leftOut.empty() && job.Options.JarBudgetKb > 0)
+        throw TGlimpakError("Cannot check the --jar-budget of " + std::to_string(job.Options.JarBudgetKb) +
+                            " KB: " + leftOut.substr(leftOut.find(": ") + 2));
+    return std::move(deflated.Sizes);
 }
 
 // What the work after the run did, for the report once the folder is let go.
@@ -399,14 +411,17 @@ std::vector<std::int32_t> PruneStaleChunks(TJob& job, TOutputFolder& output, con
 }
 
 // The figures of what was packed, for the summary, the --jar-budget and the
-// manifest, with the chunks read again for their deflated sizes.
-void MeasurePacked(TJob& job, const TOutputFolder& output, const TTerminalHost& host, TFinished& finished)
+// manifest, with the chunks' deflated sizes worked out as the run wrote them.
+void MeasurePacked(TJob& job, TChunkDeflater& deflater, const TTerminalHost& host, TFinished& finished)
 {
     TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
     done.StaleChunks = finished.Left;
+    std::string leftOut;
+    std::vector<std::int64_t> deflated = PackedDeflatedSizes(job, deflater, done.Chunks.ChunkLengths.size(),
+                                                             leftOut);
     // Nothing reads the heads after this.
-    finished.Cost = PackCost(done.Chunks, std::move(job.Images),
-                             PackedDeflatedSizes(job, output, done.Chunks));
+    finished.Cost = PackCost(done.Chunks, std::move(job.Images), std::move(deflated));
+    finished.Cost->DeflatedLeftOut = leftOut;
     done.Cost = &*finished.Cost;
     CheckJarBudget(job, *finished.Cost);
     if (job.Manifest && !Interrupted())
@@ -416,7 +431,7 @@ void MeasurePacked(TJob& job, const TOutputFolder& output, const TTerminalHost& 
 // After a whole run, while the output folder is still held: stale chunks,
 // the manifest and the depfile. A signal stops it as it stops the packing.
 void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary, const TTerminalHost& host,
-                   TFinished& finished)
+                   TChunkDeflater* deflater, TFinished& finished)
 {
     if (Interrupted())
         return;
@@ -428,8 +443,8 @@ void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary,
         job.Warnings.Add(StaleWarning(finished.Left, job.OutputFolder));
 
     // The figures only for someone who sees them.
-    if (!job.Options.Quiet || job.Manifest || job.Options.JarBudgetKb > 0)
-        MeasurePacked(job, output, host, finished);
+    if (deflater)
+        MeasurePacked(job, *deflater, host, finished);
     if (job.Depfile && !Interrupted() &&
         job.Depfile->Write(DepfileText(DepfileTarget(job), DepfilePrerequisites(job)), Interrupted))
         StampOutputs(job, output);
@@ -466,10 +481,10 @@ void LeaveOutOfDate(const TJob& job, const TOutputFolder& output, const TTermina
 // The work after a whole run, while the folder is held; Stopped says whether
 // a signal stopped the run, decided while the folder was still held.
 void FinishHeld(TJob& job, TOutputFolder& output, const TRunSummary& summary, const TTerminalHost& host,
-                TFinished& finished)
+                TChunkDeflater* deflater, TFinished& finished)
 {
     try {
-        FinishOutputs(job, output, summary, host, finished);
+        FinishOutputs(job, output, summary, host, deflater, finished);
     } catch (...) {
         LeaveOutOfDate(job, output, host);
         throw;
@@ -490,8 +505,11 @@ void CreateOutputFolder(const std::string& folder)
 int Run(TJob& job)
 {
     const TSourceList& rows = job.Sources.Rows;
+    std::optional<TChunkDeflater> deflater = ChunkDeflaterFor(job);
     TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.Count()));
     host.SetNoticeSink(job.Warnings.Sink());
+    if (deflater)
+        host.SetDeflater(&*deflater);
     if (!ChecksImagesFirst(job.Options)) {
         job.Images.reserve(rows.Count());
         host.SetHeadSink([&job, &host](const std::string& path, const std::string& name, std::int64_t size,
@@ -520,7 +538,8 @@ int Run(TJob& job)
     try {
         summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host, job.Loader,
                                      [&](TOutputFolder& output, const TRunSummary& packed) {
-                                         FinishHeld(job, output, packed, host, finished);
+                                         FinishHeld(job, output, packed, host,
+                                                    deflater ? &*deflater : nullptr, finished);
                                      });
     } catch (const TRunAborted& e) {
         // The run gave up in the middle of a file at the second signal.

@@ -82,17 +82,18 @@ std::vector<std::int64_t> PlannedDeflatedSizes(const TRunRows& rows, const TChun
         });
 }
 
-std::vector<std::int64_t> WrittenDeflatedSizes(const Disk::THandle& folder, const std::string& folderPath,
-                                               std::size_t chunks)
+std::string DeflatedLeftOutText(TChunkDeflater::TMissing missing)
 {
-    return DeflatedChunks(chunks, [&](std::size_t k, TDeflatedSize& deflated, std::vector<char>& buffer) {
-        const std::string name = ChunkName(static_cast<std::int32_t>(k + 1));
-        Disk::THandle file;
-        Disk::TEntry entry;
-        if (const Disk::TStatus opened = Disk::OpenForReadingAt(folder, name, file, entry); !opened.Ok())
-            throw TGlimpakError("Cannot open file " + JoinPath(folderPath, name), opened.Reason());
-        AddAll(file, JoinPath(folderPath, name), deflated, buffer);
-    });
+    switch (missing) {
+    case TChunkDeflater::TMissing::TooLarge:
+        return "the chunks' size in the JAR is left out above " + std::to_string(PhonePackBytes >> 20) +
+               " MiB, more than a phone takes (--jar-budget=KB or --plan works it out)";
+    case TChunkDeflater::TMissing::OutOfMemory:
+        return "the chunks' size in the JAR is left out: not enough memory to deflate them";
+    case TChunkDeflater::TMissing::Nothing:
+        break;
+    }
+    return {};
 }
 
 std::string CostText(const TPackCost& cost)
@@ -105,5 +106,7 @@ std::string CostText(const TPackCost& cost)
                 " of a size their header does not tell)";
     if (!cost.Deflated.empty())
         text += "; the chunks take " + Bytes(cost.DeflatedTotal) + " of the JAR deflated";
+    else if (!cost.DeflatedLeftOut.empty())
+        text += "; " + cost.DeflatedLeftOut;
     return text + "\n";
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class TDeflatedSize;
+
+// Each chunk's deflated size, worked out from the bytes a run writes into
+// its chunks while it writes them: the bytes are copied into blocks that
+// threads of their own deflate on the cores the copy leaves free, one chunk
+// each at a time (a chunk is one stream, deflated in order). Past a number
+// of bytes, or when memory runs out, it gives up and tells why; a machine
+// that gives no thread gets the figures deflated by the caller instead.
+class TChunkDeflater {
+public:
+    // Gives up once the chunks hold more than mostBytes.
+    explicit TChunkDeflater(std::int64_t mostBytes);
+    ~TChunkDeflater();
+    TChunkDeflater(const TChunkDeflater&) = delete;
+    TChunkDeflater& operator=(const TChunkDeflater&) = delete;
+
+    // Whether it still wants the bytes, with a file of size bytes to come;
+    // false from the first time the file would take the chunks past the
+    // bound, and after a failure.
+    bool Wants(std::int64_t size);
+    // The next bytes of chunk number chunk (from 1); every chunk before it
+    // is complete. Waits while too many bytes are waiting for a thread.
+    void Add(std::int32_t chunk, const char* bytes, std::size_t length);
+
+    enum class TMissing { Nothing, TooLarge, OutOfMemory };
+    struct TResult {
+        std::vector<std::int64_t> Sizes; // per chunk; empty when missing
+        TMissing Missing = TMissing::Nothing;
+    };
+    // The sizes of chunks 1 to chunks (a chunk never given a byte is
+    // stored, 0 bytes, as jar stores an empty entry), once all are deflated.
+    TResult Finish(std::size_t chunks);
+
+private:
+    struct TChunk {
+        std::deque<std::vector<char>> Blocks;
+        std::unique_ptr<TDeflatedSize> Stream;
+        std::int64_t Size = 0;
+        bool Queued = false; // in FReady or being worked on
+        bool Complete = false;
+        bool Done = false;
+    };
+
+    TChunk& ChunkOf(std::int32_t chunk);
+    void CompleteBefore(std::size_t index);
+    void MakeReady(std::size_t index);
+    void Drain(std::unique_lock<std::mutex>& lock);
+    void Work();
+    void Step(std::unique_lock<std::mutex>& lock);
+    void Fail(TMissing why);
+    void Stop();
+
+    const std::int64_t FMostBytes;
+    std::int64_t FBytes = 0;
+    std::mutex FMutex;
+    std::condition_variable FWork;     // for the threads: work, or the end
+    std::condition_variable FProgress; // for the caller: room, or all done
+    std::deque<TChunk> FChunks;        // a thread holds on to its chunk as more are added
+    std::size_t FCompleteBelow = 0;
+    std::deque<std::size_t> FReady;
+    std::size_t FWaitingBytes = 0;
+    TMissing FMissing = TMissing::Nothing;
+    bool FStopping = false;
+    std::vector<std::thread> FThreads;
+};
