@@ -61,10 +61,12 @@ void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t leng
         return;
     try {
         CompleteBefore(index);
+        if (FFirstOpen + FChunks.size() == index)
+            FChunks.emplace_back();
         if (FThreads.empty()) {
             // Deflated here and now: nothing is copied or waits.
             Drain(lock);
-            TChunk& into = ChunkOf(chunk);
+            TChunk& into = At(index);
             if (!into.Stream)
                 into.Stream = std::make_unique<TDeflatedSize>();
             into.Stream->Add(bytes, length);
@@ -73,8 +75,7 @@ void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t leng
         FProgress.wait(lock, [this] { return FWaitingBytes < MostWaiting || FMissing != TMissing::Nothing; });
         if (FMissing != TMissing::Nothing)
             return;
-        TChunk& into = ChunkOf(chunk);
-        into.Blocks.emplace_back(bytes, bytes + length);
+        At(index).Blocks.emplace_back(bytes, bytes + length);
         FWaitingBytes += length;
         MakeReady(index);
     } catch (const std::bad_alloc&) {
@@ -87,12 +88,9 @@ TChunkDeflater::TResult TChunkDeflater::Finish(std::size_t chunks)
     std::unique_lock<std::mutex> lock(FMutex);
     try {
         if (FMissing == TMissing::Nothing) {
-            CompleteBefore(std::max(chunks, FChunks.size()));
+            CompleteBefore(std::max(chunks, FFirstOpen + FChunks.size()));
             Drain(lock);
-            FProgress.wait(lock, [this] {
-                return FMissing != TMissing::Nothing ||
-                       std::all_of(FChunks.begin(), FChunks.end(), [](const TChunk& c) { return c.Done; });
-            });
+            FProgress.wait(lock, [this] { return FMissing != TMissing::Nothing || FChunks.empty(); });
         }
     } catch (const std::bad_alloc&) {
         Fail(TMissing::OutOfMemory);
@@ -100,40 +98,41 @@ TChunkDeflater::TResult TChunkDeflater::Finish(std::size_t chunks)
     TResult result;
     result.Missing = FMissing;
     if (FMissing == TMissing::Nothing)
-        for (std::size_t k = 0; k < chunks; ++k)
-            result.Sizes.push_back(FChunks[k].Size);
+        result.Sizes.assign(FSizes.begin(), FSizes.begin() + static_cast<std::ptrdiff_t>(chunks));
     return result;
-}
-
-TChunkDeflater::TChunk& TChunkDeflater::ChunkOf(std::int32_t chunk)
-{
-    const auto index = static_cast<std::size_t>(chunk - 1);
-    if (FChunks.size() <= index)
-        FChunks.resize(index + 1);
-    return FChunks[index];
 }
 
 // The chunks before index get no more bytes: each is finished once its
 // blocks are deflated.
 void TChunkDeflater::CompleteBefore(std::size_t index)
 {
-    if (FChunks.size() < index)
-        FChunks.resize(index);
+    while (FFirstOpen + FChunks.size() < index)
+        FChunks.emplace_back();
     for (; FCompleteBelow < index; ++FCompleteBelow) {
-        FChunks[FCompleteBelow].Complete = true;
+        At(FCompleteBelow).Complete = true;
         MakeReady(FCompleteBelow);
     }
 }
 
 void TChunkDeflater::MakeReady(std::size_t index)
 {
-    TChunk& chunk = FChunks[index];
+    TChunk& chunk = At(index);
     if (FMissing != TMissing::Nothing || chunk.Queued || chunk.Done ||
         (chunk.Blocks.empty() && !chunk.Complete))
         return;
     chunk.Queued = true;
     FReady.push_back(index);
     FWork.notify_one();
+}
+
+// The sizes of the chunks deflated at the front, kept as numbers alone.
+void TChunkDeflater::KeepDone()
+{
+    while (!FChunks.empty() && FChunks.front().Done) {
+        FSizes.push_back(FChunks.front().Size);
+        FChunks.pop_front();
+        ++FFirstOpen;
+    }
 }
 
 // Without threads the caller does the work that is ready.
@@ -161,14 +160,13 @@ void TChunkDeflater::Step(std::unique_lock<std::mutex>& lock)
 {
     const std::size_t index = FReady.front();
     FReady.pop_front();
-    TChunk& chunk = FChunks[index];
+    TChunk& chunk = At(index);
     std::vector<char> block;
     const bool last = chunk.Blocks.empty();
     if (!last) {
         block = std::move(chunk.Blocks.front());
         chunk.Blocks.pop_front();
     }
-    const std::size_t taken = block.size();
     lock.unlock();
     std::int64_t size = 0;
     bool failed = false;
@@ -184,18 +182,24 @@ void TChunkDeflater::Step(std::unique_lock<std::mutex>& lock)
     }
     if (last)
         chunk.Stream.reset();
-    block = std::vector<char>();
     lock.lock();
     // A failure meanwhile has let go of every block.
-    FWaitingBytes -= std::min(FWaitingBytes, taken);
+    FWaitingBytes -= std::min(FWaitingBytes, block.size());
     chunk.Queued = false;
-    if (failed) {
+    try {
+        if (failed)
+            throw std::bad_alloc();
+        if (FMissing != TMissing::Nothing) {
+            chunk.Stream.reset();
+        } else if (last) {
+            chunk.Size = size;
+            chunk.Done = true;
+            KeepDone();
+        } else {
+            MakeReady(index);
+        }
+    } catch (const std::bad_alloc&) {
         Fail(TMissing::OutOfMemory);
-    } else if (last) {
-        chunk.Size = size;
-        chunk.Done = true;
-    } else {
-        MakeReady(index);
     }
     FProgress.notify_all();
 }
@@ -205,9 +209,15 @@ void TChunkDeflater::Fail(TMissing why)
 {
     if (FMissing == TMissing::Nothing)
         FMissing = why;
+    for (const std::size_t index : FReady)
+        At(index).Queued = false;
     FReady.clear();
-    for (TChunk& chunk : FChunks)
-        chunk.Blocks.clear();
+    // Whatever no thread works on goes at once: the run may need the memory.
+    for (TChunk& chunk : FChunks) {
+        chunk.Blocks = {};
+        if (!chunk.Queued)
+            chunk.Stream.reset();
+    }
     FWaitingBytes = 0;
     FProgress.notify_all();
 }

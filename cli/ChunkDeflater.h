@@ -53,8 +53,9 @@ private:
         bool Done = false;
     };
 
-    TChunk& ChunkOf(std::int32_t chunk);
+    TChunk& At(std::size_t index) { return FChunks[index - FFirstOpen]; }
     void CompleteBefore(std::size_t index);
+    void KeepDone();
     void MakeReady(std::size_t index);
     void Drain(std::unique_lock<std::mutex>& lock);
     void Work();
@@ -67,7 +68,11 @@ private:
     std::mutex FMutex;
     std::condition_variable FWork;     // for the threads: work, or the end
     std::condition_variable FProgress; // for the caller: room, or all done
-    std::deque<TChunk> FChunks;        // a thread holds on to its chunk as more are added
+    // The chunks from the first not yet deflated on, by index from 0: a
+    // thread holds on to its chunk while more are added.
+    std::deque<TChunk> FChunks;
+    std::size_t FFirstOpen = 0;
+    std::vector<std::int64_t> FSizes; // of the chunks before FFirstOpen
     std::size_t FCompleteBelow = 0;
     std::deque<std::size_t> FReady;
     std::size_t FWaitingBytes = 0;

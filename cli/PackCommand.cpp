@@ -387,6 +387,7 @@ struct TFinished {
     std::vector<std::int32_t> Removed;
     std::vector<std::int32_t> Left;
     std::optional<TPackCost> Cost;
+    bool CostLeftOut = false; // no memory was left for the figures
     int WarningsBefore = 0;
     bool Stopped = false;
 };
@@ -443,8 +444,20 @@ void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary,
         job.Warnings.Add(StaleWarning(finished.Left, job.OutputFolder));
 
     // The figures only for someone who sees them.
-    if (deflater)
-        MeasurePacked(job, *deflater, host, finished);
+    if (deflater) {
+        try {
+            MeasurePacked(job, *deflater, host, finished);
+        } catch (const std::bad_alloc&) {
+            // The pack is whole: only a budget or a manifest needs them.
+            if (job.Options.JarBudgetKb > 0)
+                throw TGlimpakError("Cannot check the --jar-budget of " +
+                                    std::to_string(job.Options.JarBudgetKb) + " KB: not enough memory");
+            if (job.Manifest)
+                throw;
+            finished.Cost.reset();
+            finished.CostLeftOut = true;
+        }
+    }
     if (job.Depfile && !Interrupted() &&
         job.Depfile->Write(DepfileText(DepfileTarget(job), DepfilePrerequisites(job)), Interrupted))
         StampOutputs(job, output);
@@ -460,6 +473,8 @@ int ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished&
             report << "removed " << ChunkRangeText(finished.Removed) << ", left from an earlier run\n";
         if (finished.Cost)
             report << CostText(*finished.Cost);
+        else if (finished.CostLeftOut)
+            report << "on the phone: the figures are left out: not enough memory to work them out\n";
         report << std::flush;
     }
     // Only a file that changed during the run can bring a warning this late.

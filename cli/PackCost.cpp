@@ -74,12 +74,18 @@ std::vector<std::int64_t> PlannedDeflatedSizes(const TRunRows& rows, const TChun
         starts[static_cast<std::size_t>(plan.Files[i].Chunk) - 1] = i;
     for (std::size_t k = plan.ChunkLengths.size(); k-- > 0;)
         starts[k] = std::min(starts[k], starts[k + 1]);
-    return DeflatedChunks(
-        plan.ChunkLengths.size(), [&](std::size_t k, TDeflatedSize& deflated, std::vector<char>& buffer) {
-            TSourceFolders folders;
-            for (std::size_t i = starts[k]; i < starts[k + 1]; ++i)
-                AddFile(folders, rows.Folder(i), std::string(rows.Name(i)), deflated, buffer);
-        });
+    const auto feed = [&](std::size_t k, TDeflatedSize& deflated, std::vector<char>& buffer) {
+        TSourceFolders folders;
+        for (std::size_t i = starts[k]; i < starts[k + 1]; ++i)
+            AddFile(folders, rows.Folder(i), std::string(rows.Name(i)), deflated, buffer);
+    };
+    try {
+        return DeflatedChunks(plan.ChunkLengths.size(), feed);
+    } catch (const TGlimpakError&) {
+        // Each thread holds a source open: a process short of descriptors
+        // gets the figures from one at a time, or the failure of that one.
+        return DeflatedChunks(plan.ChunkLengths.size(), feed, true);
+    }
 }
 
 std::string DeflatedLeftOutText(TChunkDeflater::TMissing missing)
