@@ -42,7 +42,7 @@ TPackCost PackCost(const TChunkPlan& plan, std::vector<std::optional<TImageHeade
 // not read, since another run may replace them as soon as this one is done.
 std::vector<std::int64_t> PlannedDeflatedSizes(const TRunRows& rows, const TChunkPlan& plan);
 // Up to this many bytes of chunks a run works out their JAR size unasked:
-// MIDP phones take JARs of 64 KB to 2 MB, and images, compressed already,
+// MIDP phones take JARs of 64 KB to 1 MB, and images, compressed already,
 // shrink little in a JAR. Beyond it the figure costs more than the copy and
 // can matter to no phone, unless a --jar-budget says it does.
 constexpr std::int64_t PhonePackBytes = std::int64_t{4} << 20;
