@@ -67,8 +67,7 @@ void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t leng
             // Deflated here and now: nothing is copied or waits.
             Drain(lock);
             TChunk& into = At(index);
-            if (!into.Stream)
-                into.Stream = std::make_unique<TDeflatedSize>();
+            GiveStream(into);
             into.Stream->Add(bytes, length);
             return;
         }
@@ -89,8 +88,13 @@ TChunkDeflater::TResult TChunkDeflater::Finish(std::size_t chunks)
     try {
         if (FMissing == TMissing::Nothing) {
             CompleteBefore(std::max(chunks, FFirstOpen + FChunks.size()));
-            Drain(lock);
-            FProgress.wait(lock, [this] { return FMissing != TMissing::Nothing || FChunks.empty(); });
+            // The copy is done: this thread takes chunks too.
+            while (FMissing == TMissing::Nothing && !FChunks.empty()) {
+                if (FReady.empty())
+                    FProgress.wait(lock);
+                else
+                    Step(lock);
+            }
         }
     } catch (const std::bad_alloc&) {
         Fail(TMissing::OutOfMemory);
@@ -135,12 +139,24 @@ void TChunkDeflater::KeepDone()
     }
 }
 
+// A stream for the chunk, where it has none: one done with, or a new one.
+void TChunkDeflater::GiveStream(TChunk& chunk)
+{
+    if (chunk.Stream)
+        return;
+    if (FSpare.empty()) {
+        chunk.Stream = std::make_unique<TDeflatedSize>();
+        return;
+    }
+    chunk.Stream = std::move(FSpare.back());
+    FSpare.pop_back();
+}
+
 // Without threads the caller does the work that is ready.
 void TChunkDeflater::Drain(std::unique_lock<std::mutex>& lock)
 {
-    if (FThreads.empty())
-        while (!FReady.empty() && FMissing == TMissing::Nothing)
-            Step(lock);
+    while (!FReady.empty() && FMissing == TMissing::Nothing)
+        Step(lock);
 }
 
 void TChunkDeflater::Work()
@@ -161,37 +177,26 @@ void TChunkDeflater::Step(std::unique_lock<std::mutex>& lock)
     const std::size_t index = FReady.front();
     FReady.pop_front();
     TChunk& chunk = At(index);
-    std::vector<char> block;
     const bool last = chunk.Blocks.empty();
-    if (!last) {
-        block = std::move(chunk.Blocks.front());
-        chunk.Blocks.pop_front();
-    }
-    lock.unlock();
-    std::int64_t size = 0;
-    bool failed = false;
+    std::vector<char> block;
     try {
-        if (!last && !chunk.Stream)
-            chunk.Stream = std::make_unique<TDeflatedSize>();
-        if (!last)
-            chunk.Stream->Add(block.data(), block.size());
-        else if (chunk.Stream)
-            size = chunk.Stream->Finish();
-    } catch (const std::bad_alloc&) {
-        failed = true;
-    }
-    if (last)
-        chunk.Stream.reset();
-    lock.lock();
-    // A failure meanwhile has let go of every block.
-    FWaitingBytes -= std::min(FWaitingBytes, block.size());
-    chunk.Queued = false;
-    try {
-        if (failed)
-            throw std::bad_alloc();
+        if (!last) {
+            block = std::move(chunk.Blocks.front());
+            chunk.Blocks.pop_front();
+            GiveStream(chunk);
+        }
+        std::int64_t size = 0;
+        lock.unlock();
+        Deflate(chunk, block, last, size);
+        lock.lock();
+        FWaitingBytes -= std::min(FWaitingBytes, block.size());
+        chunk.Queued = false;
         if (FMissing != TMissing::Nothing) {
+            // A failure meanwhile has let go of every block.
             chunk.Stream.reset();
         } else if (last) {
+            if (chunk.Stream)
+                FSpare.push_back(std::move(chunk.Stream));
             chunk.Size = size;
             chunk.Done = true;
             KeepDone();
@@ -199,9 +204,24 @@ void TChunkDeflater::Step(std::unique_lock<std::mutex>& lock)
             MakeReady(index);
         }
     } catch (const std::bad_alloc&) {
+        if (!lock.owns_lock())
+            lock.lock();
+        chunk.Queued = false;
         Fail(TMissing::OutOfMemory);
     }
     FProgress.notify_all();
+}
+
+// The block into the chunk's stream, or the stream's end (none for a chunk
+// never given a byte), left ready for another chunk.
+void TChunkDeflater::Deflate(TChunk& chunk, const std::vector<char>& block, bool last, std::int64_t& size)
+{
+    if (!last) {
+        chunk.Stream->Add(block.data(), block.size());
+    } else if (chunk.Stream) {
+        size = chunk.Stream->Finish();
+        chunk.Stream->Reset();
+    }
 }
 
 // Gives up: nothing more is taken or deflated.
@@ -218,6 +238,7 @@ void TChunkDeflater::Fail(TMissing why)
         if (!chunk.Queued)
             chunk.Stream.reset();
     }
+    FSpare.clear();
     FWaitingBytes = 0;
     FProgress.notify_all();
 }

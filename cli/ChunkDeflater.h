@@ -57,9 +57,11 @@ private:
     void CompleteBefore(std::size_t index);
     void KeepDone();
     void MakeReady(std::size_t index);
+    void GiveStream(TChunk& chunk);
     void Drain(std::unique_lock<std::mutex>& lock);
     void Work();
     void Step(std::unique_lock<std::mutex>& lock);
+    static void Deflate(TChunk& chunk, const std::vector<char>& block, bool last, std::int64_t& size);
     void Fail(TMissing why);
     void Stop();
 
@@ -72,7 +74,8 @@ private:
     // thread holds on to its chunk while more are added.
     std::deque<TChunk> FChunks;
     std::size_t FFirstOpen = 0;
-    std::vector<std::int64_t> FSizes; // of the chunks before FFirstOpen
+    std::vector<std::int64_t> FSizes;                   // of the chunks before FFirstOpen
+    std::vector<std::unique_ptr<TDeflatedSize>> FSpare; // streams done with, reset
     std::size_t FCompleteBelow = 0;
     std::deque<std::size_t> FReady;
     std::size_t FWaitingBytes = 0;

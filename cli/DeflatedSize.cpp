@@ -57,3 +57,10 @@ std::int64_t TDeflatedSize::Finish()
     Run(true);
     return FDeflated;
 }
+
+void TDeflatedSize::Reset()
+{
+    deflateReset(&FStream->Z);
+    FDeflated = 0;
+    FAdded = false;
+}

@@ -19,6 +19,9 @@ public:
     void Add(const char* bytes, std::size_t size);
     // The deflated size of everything added; Add may not follow.
     std::int64_t Finish();
+    // Ready for other bytes, as if new: cheaper than a new one, whose
+    // memory the system must first hand over.
+    void Reset();
 
 private:
     struct TStream;
