@@ -23,13 +23,18 @@ TChunkDeflater::TChunkDeflater(std::int64_t mostBytes) : FMostBytes(mostBytes)
     // The copy keeps one core; a run under a limit of address space keeps
     // it for itself, each thread's stack taking megabytes of it.
     const unsigned cores = Disk::CoresToRunOn();
-    if (cores < 2 || Disk::AddressSpaceLimited())
-        return;
-    const unsigned threads = std::min(MostThreads, cores - 1);
-    for (unsigned i = 0; i < threads; ++i) {
+    if (cores >= 2 && !Disk::AddressSpaceLimited())
+        FThreadsWanted = std::min(MostThreads, cores - 1);
+}
+
+// At the first bytes: a run that gives up before them starts none.
+void TChunkDeflater::StartThreads()
+{
+    for (; FThreadsWanted > 0; --FThreadsWanted) {
         try {
             FThreads.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
+            FThreadsWanted = 0;
             break;
         }
     }
@@ -63,6 +68,7 @@ void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t leng
         CompleteBefore(index);
         if (FFirstOpen + FChunks.size() == index)
             FChunks.emplace_back();
+        StartThreads();
         if (FThreads.empty()) {
             // Deflated here and now: nothing is copied or waits.
             Drain(lock);

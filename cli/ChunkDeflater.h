@@ -53,6 +53,7 @@ private:
         bool Done = false;
     };
 
+    void StartThreads();
     TChunk& At(std::size_t index) { return FChunks[index - FFirstOpen]; }
     void CompleteBefore(std::size_t index);
     void KeepDone();
@@ -81,5 +82,6 @@ private:
     std::size_t FWaitingBytes = 0;
     TMissing FMissing = TMissing::Nothing;
     bool FStopping = false;
+    unsigned FThreadsWanted = 0; // still to start
     std::vector<std::thread> FThreads;
 };

@@ -360,13 +360,24 @@ int ShowPlan(TJob& job, TChunkPlan plan)
 
 // The chunks' JAR size wanted after a run: a budget checks it at any size, a
 // line or a manifest takes it for a pack a phone may take.
-std::optional<TChunkDeflater> ChunkDeflaterFor(const TJob& job)
+void MakeChunkDeflater(const TJob& job, std::optional<TChunkDeflater>& deflater)
 {
-    if (job.Options.JarBudgetKb > 0)
-        return std::make_optional<TChunkDeflater>(INT64_MAX);
-    if (!job.Options.Quiet || job.Manifest)
-        return std::make_optional<TChunkDeflater>(PhonePackBytes);
-    return std::nullopt;
+    if (job.Options.JarBudgetKb > 0) {
+        deflater.emplace(INT64_MAX);
+        return;
+    }
+    if (job.Options.Quiet && !job.Manifest)
+        return;
+    deflater.emplace(PhonePackBytes);
+    // Where the listing told the sizes, a pack past the bound is known now:
+    // the deflater gives up before the first byte.
+    if (!RunTellsSizes(job.Options)) {
+        std::int64_t total = 0;
+        for (const std::int64_t size : job.Sources.Rows.Sizes())
+            total += size;
+        if (total > PhonePackBytes)
+            deflater->Wants(total);
+    }
 }
 
 // The chunks' deflated sizes as the run wrote them; none, and why, when they
@@ -520,7 +531,8 @@ void CreateOutputFolder(const std::string& folder)
 int Run(TJob& job)
 {
     const TSourceList& rows = job.Sources.Rows;
-    std::optional<TChunkDeflater> deflater = ChunkDeflaterFor(job);
+    std::optional<TChunkDeflater> deflater;
+    MakeChunkDeflater(job, deflater);
     TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.Count()));
     host.SetNoticeSink(job.Warnings.Sink());
     if (deflater)

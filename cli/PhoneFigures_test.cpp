@@ -194,6 +194,12 @@ TEST_F(PhoneFiguresTest, TheJarFigureDuringTheRun)
               std::string::npos)
         << large.Out;
     EXPECT_TRUE(unmeasured["cost"]["deflated_bytes"].is_null());
+    // Without --yes the listing tells the sizes, and the run knows it at once.
+    std::filesystem::remove_all(FsPath(out));
+    const TProgramResult told = RunPack({"-t", "png", "-s", "64", "-o", "out", "src"}, work.Path());
+    EXPECT_EQ(told.Status, 0) << told.Err;
+    EXPECT_NE(told.Out.find("; the chunks' size in the JAR is left out above 4 MiB"), std::string::npos)
+        << told.Out;
     const json largePlan = json::parse(
         RunPack({"--plan", "--format=json", "-t", "png", "-s", "64", "-o", "out", "src"}, work.Path()).Out);
     const auto [budgeted, measured] = runInto({"--jar-budget=100000"});
