@@ -312,8 +312,9 @@ void CheckImages(TJob& job, const TChunkPlan& plan)
 
 // Where the image checks must be done before the run, rather than by the run
 // from the bytes it reads anyway: a plan or --strict, whose warnings come
-// before anything is written, a listing of the outputs, which runs nothing,
-// and a run that may stop on a question before its first file.
+// before anything is written, a listing of the outputs, which runs nothing
+// (it needs the sizes alone), and a run that may stop on a question before
+// its first file.
 bool ChecksImagesFirst(const TPackOptions& options)
 {
     return options.Plan || options.Strict || options.ListOutputs || !options.Yes;
@@ -645,7 +646,8 @@ std::optional<int> CheckBeforeWriting(TJob& job, const std::string& currentFolde
     if (job.Options.Strict)
         if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName); !notice.empty())
             job.Warnings.Add(notice);
-    if (ChecksImagesFirst(job.Options)) {
+    // A listing of names opens no source: no image's warning changes it.
+    if (ChecksImagesFirst(job.Options) && !job.Options.ListOutputs) {
         step = "reading the images' headers";
         CheckImages(job, *plan);
     }
