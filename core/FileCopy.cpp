@@ -74,7 +74,11 @@ std::string_view TFileCopier::Copy(const Disk::THandle& source, const Disk::TEnt
         CopyBytes(source, entry, left, sourcePath, chunk, betweenBlocks);
     }
     // A file rewritten in place at its size gives every byte it should, half
-    // of them old: only its times tell.
+    // of them old: only its times tell. So this is a second look at the file,
+    // after the one its open made: that one must come before the copy, since
+    // its size places the file (the chunk it opens, its offset in the loader)
+    // before any of its bytes go in, and times seen at one moment alone
+    // cannot tell a change made while the bytes were being read.
     Disk::TEntry now;
     if (!Disk::StatOpen(source, now).Ok() || Disk::Differs(entry, now))
         throw TGlimpakError("File " + sourcePath + " changed while it was being packed");
