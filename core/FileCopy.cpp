@@ -69,6 +69,10 @@ std::string_view TFileCopier::Copy(const Disk::THandle& source, const Disk::TEnt
     if (left < SmallFile) {
         Gather(source, left, sourcePath, chunk, betweenBlocks);
     } else {
+        // Before the first read, which starts the reading ahead: one call
+        // more for a large file, none for the many small ones.
+        if (entry.Size >= LargeFile)
+            Disk::WillReadWhole(source);
         ReadHead(source, left, sourcePath, chunk);
         Flush(chunk);
         CopyBytes(source, entry, left, sourcePath, chunk, betweenBlocks);
@@ -152,9 +156,6 @@ void TFileCopier::CopyBytes(const Disk::THandle& source, const Disk::TEntry& ent
                             const std::string& sourcePath, TOutputFile& chunk,
                             const TBetweenBlocks& betweenBlocks)
 {
-    // One call more for a large file, none for the many small ones.
-    if (entry.Size >= LargeFile)
-        Disk::WillReadWhole(source);
     if (!FWritten && (!FRefused || FRefusedDevice != entry.Id.Device)) {
         if (CopyInKernel(source, left, sourcePath, chunk, betweenBlocks))
             return;
