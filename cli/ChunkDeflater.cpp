@@ -15,6 +15,9 @@ constexpr unsigned MostThreads = 8;
 // What may wait for a thread before the copy waits for one: enough to keep
 // every thread busy while the copy goes on.
 constexpr std::size_t MostWaiting = std::size_t{4} << 20;
+// Blocks done with, kept for the next bytes: the system need not hand over
+// their memory again.
+constexpr std::size_t MostSpareBlocks = 16;
 
 } // namespace
 
@@ -80,7 +83,7 @@ void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t leng
         FProgress.wait(lock, [this] { return FWaitingBytes < MostWaiting || FMissing != TMissing::Nothing; });
         if (FMissing != TMissing::Nothing)
             return;
-        At(index).Blocks.emplace_back(bytes, bytes + length);
+        At(index).Blocks.push_back(Block(bytes, length));
         FWaitingBytes += length;
         MakeReady(index);
     } catch (const std::bad_alloc&) {
@@ -132,7 +135,10 @@ void TChunkDeflater::MakeReady(std::size_t index)
         return;
     chunk.Queued = true;
     FReady.push_back(index);
-    FWork.notify_one();
+    // A thread at work takes the next chunk ready as it ends its block:
+    // waking another costs the copy more than the wait costs the figures.
+    if (FReady.size() > FWorking)
+        FWork.notify_one();
 }
 
 // The sizes of the chunks deflated at the front, kept as numbers alone.
@@ -143,6 +149,18 @@ void TChunkDeflater::KeepDone()
         FChunks.pop_front();
         ++FFirstOpen;
     }
+}
+
+// A copy of the bytes, in a block done with where there is one.
+std::vector<char> TChunkDeflater::Block(const char* bytes, std::size_t length)
+{
+    std::vector<char> block;
+    if (!FSpareBlocks.empty()) {
+        block = std::move(FSpareBlocks.back());
+        FSpareBlocks.pop_back();
+    }
+    block.assign(bytes, bytes + length);
+    return block;
 }
 
 // A stream for the chunk, where it has none: one done with, or a new one.
@@ -192,10 +210,14 @@ void TChunkDeflater::Step(std::unique_lock<std::mutex>& lock)
             GiveStream(chunk);
         }
         std::int64_t size = 0;
+        ++FWorking;
         lock.unlock();
         Deflate(chunk, block, last, size);
         lock.lock();
+        --FWorking;
         FWaitingBytes -= std::min(FWaitingBytes, block.size());
+        if (FSpareBlocks.size() < MostSpareBlocks && block.capacity() > 0)
+            FSpareBlocks.push_back(std::move(block));
         chunk.Queued = false;
         if (FMissing != TMissing::Nothing) {
             // A failure meanwhile has let go of every block.
@@ -210,8 +232,10 @@ void TChunkDeflater::Step(std::unique_lock<std::mutex>& lock)
             MakeReady(index);
         }
     } catch (const std::bad_alloc&) {
-        if (!lock.owns_lock())
+        if (!lock.owns_lock()) {
             lock.lock();
+            --FWorking;
+        }
         chunk.Queued = false;
         Fail(TMissing::OutOfMemory);
     }
@@ -245,6 +269,7 @@ void TChunkDeflater::Fail(TMissing why)
             chunk.Stream.reset();
     }
     FSpare.clear();
+    FSpareBlocks.clear();
     FWaitingBytes = 0;
     FProgress.notify_all();
 }

@@ -58,6 +58,7 @@ private:
     void CompleteBefore(std::size_t index);
     void KeepDone();
     void MakeReady(std::size_t index);
+    std::vector<char> Block(const char* bytes, std::size_t length);
     void GiveStream(TChunk& chunk);
     void Drain(std::unique_lock<std::mutex>& lock);
     void Work();
@@ -77,6 +78,8 @@ private:
     std::size_t FFirstOpen = 0;
     std::vector<std::int64_t> FSizes;                   // of the chunks before FFirstOpen
     std::vector<std::unique_ptr<TDeflatedSize>> FSpare; // streams done with, reset
+    std::vector<std::vector<char>> FSpareBlocks;
+    std::size_t FWorking = 0; // threads deflating now
     std::size_t FCompleteBelow = 0;
     std::deque<std::size_t> FReady;
     std::size_t FWaitingBytes = 0;
