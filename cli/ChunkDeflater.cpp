@@ -13,8 +13,9 @@ namespace {
 // and more, and the copy gives a few hundred MB/s at most to share out.
 constexpr unsigned MostThreads = 8;
 // What may wait for a thread before the copy waits for one: enough to keep
-// every thread busy while the copy goes on.
-constexpr std::size_t MostWaiting = std::size_t{4} << 20;
+// every thread busy while the copy goes on, and more than a pack the figure
+// is worked out for unasked, whose copy then never waits.
+constexpr std::size_t MostWaiting = std::size_t{8} << 20;
 // Blocks done with, kept for the next bytes: the system need not hand over
 // their memory again.
 constexpr std::size_t MostSpareBlocks = 16;
