@@ -28,19 +28,21 @@ TChunkDeflater::TChunkDeflater(std::int64_t mostBytes) : FMostBytes(mostBytes)
     // it for itself, each thread's stack taking megabytes of it.
     const unsigned cores = Disk::CoresToRunOn();
     if (cores >= 2 && !Disk::AddressSpaceLimited())
-        FThreadsWanted = std::min(MostThreads, cores - 1);
+        FMostThreads = std::min(MostThreads, cores - 1);
 }
 
-// At the first bytes: a run that gives up before them starts none.
-void TChunkDeflater::StartThreads()
+// One thread more, while fewer run than wanted: a run that gives up before
+// its first bytes starts none, and a small one starts only what it keeps
+// busy.
+void TChunkDeflater::StartThread()
 {
-    for (; FThreadsWanted > 0; --FThreadsWanted) {
-        try {
-            FThreads.emplace_back([this] { Work(); });
-        } catch (const std::system_error&) {
-            FThreadsWanted = 0;
-            break;
-        }
+    // Once stopping, the list of threads is the one to join.
+    if (FStopping || FThreads.size() >= FMostThreads)
+        return;
+    try {
+        FThreads.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        FMostThreads = static_cast<unsigned>(FThreads.size());
     }
 }
 
@@ -72,8 +74,7 @@ void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t leng
         CompleteBefore(index);
         if (FFirstOpen + FChunks.size() == index)
             FChunks.emplace_back();
-        StartThreads();
-        if (FThreads.empty()) {
+        if (FMostThreads == 0) {
             // Deflated here and now: nothing is copied or waits.
             Drain(lock);
             TChunk& into = At(index);
@@ -138,8 +139,12 @@ void TChunkDeflater::MakeReady(std::size_t index)
     FReady.push_back(index);
     // A thread at work takes the next chunk ready as it ends its block:
     // waking another costs the copy more than the wait costs the figures.
-    if (FReady.size() > FWorking)
+    if (FReady.size() <= FWorking)
+        return;
+    if (FIdle > 0)
         FWork.notify_one();
+    else
+        StartThread();
 }
 
 // The sizes of the chunks deflated at the front, kept as numbers alone.
@@ -188,7 +193,9 @@ void TChunkDeflater::Work()
 {
     std::unique_lock<std::mutex> lock(FMutex);
     for (;;) {
+        ++FIdle;
         FWork.wait(lock, [this] { return FStopping || !FReady.empty(); });
+        --FIdle;
         if (FStopping)
             return;
         Step(lock);

@@ -53,7 +53,7 @@ private:
         bool Done = false;
     };
 
-    void StartThreads();
+    void StartThread();
     TChunk& At(std::size_t index) { return FChunks[index - FFirstOpen]; }
     void CompleteBefore(std::size_t index);
     void KeepDone();
@@ -85,6 +85,7 @@ private:
     std::size_t FWaitingBytes = 0;
     TMissing FMissing = TMissing::Nothing;
     bool FStopping = false;
-    unsigned FThreadsWanted = 0; // still to start
+    unsigned FMostThreads = 0; // none: the caller deflates
+    std::size_t FIdle = 0;     // threads waiting for work
     std::vector<std::thread> FThreads;
 };
