@@ -16,8 +16,9 @@ class TDeflatedSize;
 // its chunks while it writes them: the bytes are copied into blocks that
 // threads of their own deflate on the cores the copy leaves free, one chunk
 // each at a time (a chunk is one stream, deflated in order). Past a number
-// of bytes, or when memory runs out, it gives up and tells why; a machine
-// that gives no thread gets the figures deflated by the caller instead.
+// of bytes, or when memory runs out, it gives up and tells why. With one
+// core, under a limit of address space, or where no thread can be had, the
+// caller deflates the bytes as it hands them over, copying none.
 class TChunkDeflater {
 public:
     // Gives up once the chunks hold more than mostBytes.
