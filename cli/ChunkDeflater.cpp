@@ -16,13 +16,17 @@ constexpr unsigned MostThreads = 8;
 // every thread busy while the copy goes on, and more than a pack the figure
 // is worked out for unasked, whose copy then never waits.
 constexpr std::size_t MostWaiting = std::size_t{8} << 20;
+// What a thread deflates between two looks at whether the figures are
+// still wanted: a tenth of a millisecond of bytes that do not shrink.
+constexpr std::size_t Slice = std::size_t{8} << 10;
 // Blocks done with, kept for the next bytes: the system need not hand over
 // their memory again.
 constexpr std::size_t MostSpareBlocks = 16;
 
 } // namespace
 
-TChunkDeflater::TChunkDeflater(std::int64_t mostBytes) : FMostBytes(mostBytes)
+TChunkDeflater::TChunkDeflater(std::int64_t mostBytes, std::size_t files)
+    : FMostBytes(mostBytes), FFilesToCome(files)
 {
     // The copy keeps one core; a run under a limit of address space keeps
     // it for itself, each thread's stack taking megabytes of it.
@@ -61,6 +65,12 @@ bool TChunkDeflater::Wants(std::int64_t size)
         return false;
     }
     FBytes += size;
+    ++FFiles;
+    // Twice the bound at the rate so far: most likely past it.
+    if (FFilesToCome > 0 &&
+        static_cast<double>(FBytes) / static_cast<double>(FFiles) * static_cast<double>(FFilesToCome) >
+            2.0 * static_cast<double>(FMostBytes))
+        FHeld = true;
     return true;
 }
 
@@ -74,7 +84,7 @@ void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t leng
         CompleteBefore(index);
         if (FFirstOpen + FChunks.size() == index)
             FChunks.emplace_back();
-        if (FMostThreads == 0) {
+        if (FMostThreads == 0 && !FHeld) {
             // Deflated here and now: nothing is copied or waits.
             Drain(lock);
             TChunk& into = At(index);
@@ -82,7 +92,9 @@ void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t leng
             into.Stream->Add(bytes, length);
             return;
         }
-        FProgress.wait(lock, [this] { return FWaitingBytes < MostWaiting || FMissing != TMissing::Nothing; });
+        // Bytes held to the end are no more than the bound.
+        FProgress.wait(
+            lock, [this] { return FWaitingBytes < MostWaiting || FHeld || FMissing != TMissing::Nothing; });
         if (FMissing != TMissing::Nothing)
             return;
         At(index).Blocks.push_back(Block(bytes, length));
@@ -99,6 +111,12 @@ TChunkDeflater::TResult TChunkDeflater::Finish(std::size_t chunks)
     try {
         if (FMissing == TMissing::Nothing) {
             CompleteBefore(std::max(chunks, FFirstOpen + FChunks.size()));
+            // Within the bound after all: what was held is deflated now.
+            if (FHeld) {
+                FHeld = false;
+                for (std::size_t index = FFirstOpen; index < FFirstOpen + FChunks.size(); ++index)
+                    MakeReady(index);
+            }
             // The copy is done: this thread takes chunks too.
             while (FMissing == TMissing::Nothing && !FChunks.empty()) {
                 if (FReady.empty())
@@ -132,7 +150,7 @@ void TChunkDeflater::CompleteBefore(std::size_t index)
 void TChunkDeflater::MakeReady(std::size_t index)
 {
     TChunk& chunk = At(index);
-    if (FMissing != TMissing::Nothing || chunk.Queued || chunk.Done ||
+    if (FHeld || FMissing != TMissing::Nothing || chunk.Queued || chunk.Done ||
         (chunk.Blocks.empty() && !chunk.Complete))
         return;
     chunk.Queued = true;
@@ -255,7 +273,10 @@ void TChunkDeflater::Step(std::unique_lock<std::mutex>& lock)
 void TChunkDeflater::Deflate(TChunk& chunk, const std::vector<char>& block, bool last, std::int64_t& size)
 {
     if (!last) {
-        chunk.Stream->Add(block.data(), block.size());
+        // A slice at a time, so that giving up stops the thread at once: the
+        // run may be waiting for it to end.
+        for (std::size_t at = 0; at < block.size() && !FGivenUp; at += Slice)
+            chunk.Stream->Add(block.data() + at, std::min(Slice, block.size() - at));
     } else if (chunk.Stream) {
         size = chunk.Stream->Finish();
         chunk.Stream->Reset();
@@ -267,6 +288,7 @@ void TChunkDeflater::Fail(TMissing why)
 {
     if (FMissing == TMissing::Nothing)
         FMissing = why;
+    FGivenUp = true;
     for (const std::size_t index : FReady)
         At(index).Queued = false;
     FReady.clear();
@@ -287,6 +309,7 @@ void TChunkDeflater::Stop()
     {
         const std::lock_guard<std::mutex> lock(FMutex);
         FStopping = true;
+        FGivenUp = true;
     }
     FWork.notify_all();
     for (std::thread& thread : FThreads)

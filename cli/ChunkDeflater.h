@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +22,12 @@ class TDeflatedSize;
 // caller deflates the bytes as it hands them over, copying none.
 class TChunkDeflater {
 public:
-    // Gives up once the chunks hold more than mostBytes.
-    explicit TChunkDeflater(std::int64_t mostBytes);
+    // Gives up once the chunks hold more than mostBytes. With the number of
+    // files to come, a pack whose files so far make it look far larger than
+    // that holds the bytes undeflated, and deflates them only at the end if
+    // it turned out small enough after all: the figure stays exact, and a
+    // large pack wastes no core on it.
+    explicit TChunkDeflater(std::int64_t mostBytes, std::size_t files = 0);
     ~TChunkDeflater();
     TChunkDeflater(const TChunkDeflater&) = delete;
     TChunkDeflater& operator=(const TChunkDeflater&) = delete;
@@ -64,12 +69,15 @@ private:
     void Drain(std::unique_lock<std::mutex>& lock);
     void Work();
     void Step(std::unique_lock<std::mutex>& lock);
-    static void Deflate(TChunk& chunk, const std::vector<char>& block, bool last, std::int64_t& size);
+    void Deflate(TChunk& chunk, const std::vector<char>& block, bool last, std::int64_t& size);
     void Fail(TMissing why);
     void Stop();
 
     const std::int64_t FMostBytes;
     std::int64_t FBytes = 0;
+    const std::size_t FFilesToCome;
+    std::size_t FFiles = 0;
+    bool FHeld = false; // no deflating before the end
     std::mutex FMutex;
     std::condition_variable FWork;     // for the threads: work, or the end
     std::condition_variable FProgress; // for the caller: room, or all done
@@ -86,7 +94,8 @@ private:
     std::size_t FWaitingBytes = 0;
     TMissing FMissing = TMissing::Nothing;
     bool FStopping = false;
-    unsigned FMostThreads = 0; // none: the caller deflates
-    std::size_t FIdle = 0;     // threads waiting for work
+    std::atomic<bool> FGivenUp{false}; // read by the threads while they deflate
+    unsigned FMostThreads = 0;         // none: the caller deflates
+    std::size_t FIdle = 0;             // threads waiting for work
     std::vector<std::thread> FThreads;
 };

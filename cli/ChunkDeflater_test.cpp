@@ -57,15 +57,21 @@ TEST(ChunkDeflater, TheSizesAreThoseOfEachChunkDeflatedAtOnce)
     }
     EXPECT_EQ(expected[0], 0) << "jar stores an empty entry: 0 bytes";
 
-    TChunkDeflater deflater(total);
-    for (const std::string& bytes : chunks)
-        EXPECT_TRUE(deflater.Wants(static_cast<std::int64_t>(bytes.size())));
-    Write(deflater, chunks);
     // Two chunks more than were written to, empty: a run whose last files were empty.
-    const TChunkDeflater::TResult result = deflater.Finish(chunks.size() + 2);
-    EXPECT_EQ(result.Missing, TChunkDeflater::TMissing::Nothing);
     expected.insert(expected.end(), {0, 0});
-    EXPECT_EQ(result.Sizes, expected);
+
+    // Deflated as the bytes come, and held to the end by a run that looked
+    // far larger than the bound at first (a million files to come).
+    for (const std::size_t filesToCome : {std::size_t{0}, std::size_t{1000000}}) {
+        SCOPED_TRACE(filesToCome);
+        TChunkDeflater deflater(total, filesToCome);
+        for (const std::string& bytes : chunks)
+            EXPECT_TRUE(deflater.Wants(static_cast<std::int64_t>(bytes.size())));
+        Write(deflater, chunks);
+        const TChunkDeflater::TResult result = deflater.Finish(chunks.size() + 2);
+        EXPECT_EQ(result.Missing, TChunkDeflater::TMissing::Nothing);
+        EXPECT_EQ(result.Sizes, expected);
+    }
 }
 
 TEST(ChunkDeflater, PastItsBoundItGivesUpForGood)

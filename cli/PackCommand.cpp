@@ -369,7 +369,7 @@ void MakeChunkDeflater(const TJob& job, std::optional<TChunkDeflater>& deflater)
     }
     if (job.Options.Quiet && !job.Manifest)
         return;
-    deflater.emplace(PhonePackBytes);
+    deflater.emplace(PhonePackBytes, job.Sources.Rows.Count());
     // Where the listing told the sizes, a pack past the bound is known now:
     // the deflater gives up before the first byte.
     if (!RunTellsSizes(job.Options)) {
