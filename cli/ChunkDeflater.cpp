@@ -19,6 +19,8 @@ constexpr std::size_t MostWaiting = std::size_t{8} << 20;
 // What a thread deflates between two looks at whether the figures are
 // still wanted: a tenth of a millisecond of bytes that do not shrink.
 constexpr std::size_t Slice = std::size_t{8} << 10;
+// What waits before a thread is woken for it.
+constexpr std::size_t WakeBytes = std::size_t{1} << 20;
 // Blocks done with, kept for the next bytes: the system need not hand over
 // their memory again.
 constexpr std::size_t MostSpareBlocks = 16;
@@ -110,13 +112,15 @@ TChunkDeflater::TResult TChunkDeflater::Finish(std::size_t chunks)
     std::unique_lock<std::mutex> lock(FMutex);
     try {
         if (FMissing == TMissing::Nothing) {
+            FFinishing = true;
+            // Within the bound after all, what was held is deflated now.
+            FHeld = false;
             CompleteBefore(std::max(chunks, FFirstOpen + FChunks.size()));
-            // Within the bound after all: what was held is deflated now.
-            if (FHeld) {
-                FHeld = false;
-                for (std::size_t index = FFirstOpen; index < FFirstOpen + FChunks.size(); ++index)
-                    MakeReady(index);
-            }
+            for (std::size_t index = FFirstOpen; index < FFirstOpen + FChunks.size(); ++index)
+                MakeReady(index);
+            // What waited without waking a thread.
+            for (std::size_t waiting = FWorking; waiting < FReady.size(); ++waiting)
+                Wake();
             // The copy is done: this thread takes chunks too.
             while (FMissing == TMissing::Nothing && !FChunks.empty()) {
                 if (FReady.empty())
@@ -155,10 +159,15 @@ void TChunkDeflater::MakeReady(std::size_t index)
         return;
     chunk.Queued = true;
     FReady.push_back(index);
-    // A thread at work takes the next chunk ready as it ends its block:
-    // waking another costs the copy more than the wait costs the figures.
-    if (FReady.size() <= FWorking)
-        return;
+    // Threads are woken for a good amount of bytes at once, or once the
+    // copy is done: each waking costs the copy a call, and a thread at
+    // work takes the next chunk ready as it ends its block.
+    if ((FWaitingBytes >= WakeBytes || FFinishing) && FReady.size() > FWorking)
+        Wake();
+}
+
+void TChunkDeflater::Wake()
+{
     if (FIdle > 0)
         FWork.notify_one();
     else

@@ -60,6 +60,7 @@ private:
     };
 
     void StartThread();
+    void Wake();
     TChunk& At(std::size_t index) { return FChunks[index - FFirstOpen]; }
     void CompleteBefore(std::size_t index);
     void KeepDone();
@@ -77,7 +78,8 @@ private:
     std::int64_t FBytes = 0;
     const std::size_t FFilesToCome;
     std::size_t FFiles = 0;
-    bool FHeld = false; // no deflating before the end
+    bool FHeld = false;      // no deflating before the end
+    bool FFinishing = false; // the copy is done
     std::mutex FMutex;
     std::condition_variable FWork;     // for the threads: work, or the end
     std::condition_variable FProgress; // for the caller: room, or all done
