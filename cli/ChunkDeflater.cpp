@@ -19,8 +19,9 @@ constexpr std::size_t MostWaiting = std::size_t{8} << 20;
 // What a thread deflates between two looks at whether the figures are
 // still wanted: a tenth of a millisecond of bytes that do not shrink.
 constexpr std::size_t Slice = std::size_t{8} << 10;
-// What waits before a thread is woken for it.
-constexpr std::size_t WakeBytes = std::size_t{1} << 20;
+// What waits before a thread is woken for it: a few wakings for a phone's
+// pack, the first soon enough that little is left to deflate at the end.
+constexpr std::size_t WakeBytes = std::size_t{256} << 10;
 // Blocks done with, kept for the next bytes: the system need not hand over
 // their memory again.
 constexpr std::size_t MostSpareBlocks = 16;
