@@ -587,6 +587,25 @@ TEST_F(BuildStepTest, ListOutputsNamesFilesNotStreamsNorDevices)
     }
 }
 
+// The names follow from the sizes the listing tells: no source is opened,
+// so an image that would be warned of when read is not (and a build that
+// lists its byproducts over a million sprites reads none of them).
+TEST_F(BuildStepTest, ListOutputsOpensNoSource)
+{
+    WriteFile(JoinPath(src, "a.png"), "GIF89a" + Pattern(1000, 1));
+    WriteFile(JoinPath(src, "b.png"), "GIF89a" + Pattern(1000, 2));
+    for (const bool strict : {false, true}) {
+        std::vector<std::string> listing = {"--list-outputs", "-t", "png", "-s", "1", "-o", "out", "src"};
+        if (strict)
+            listing.insert(listing.begin(), "--strict");
+        const TProgramResult listed = RunPack(listing, work.Path());
+        EXPECT_EQ(listed.Status, 0) << listed.Err;
+        EXPECT_EQ(listed.Err, "");
+        EXPECT_EQ(listed.Out, JoinPath("out", "MixImage_1.dat") + "\n" + JoinPath("out", "MixImage_2.dat") +
+                                  "\n" + JoinPath("out", "MixImageText.txt") + "\n");
+    }
+}
+
 TEST_F(BuildStepTest, TheDepfileNamesOneTargetTheLoaderTextOrTheOneGiven)
 {
     WriteFile(JoinPath(src, "a b.lbm"), Pattern(70000, 1)); // two chunks: a chunk is no target

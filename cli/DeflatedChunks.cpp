@@ -1,5 +1,7 @@
 #include "cli/DeflatedChunks.h"
 
+#include "core/Disk.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -20,9 +22,10 @@ public:
     // Takes chunks until none is left or one has failed.
     void Work()
     {
-        std::vector<char> buffer(BufferSize);
+        std::vector<char> buffer;
         for (std::size_t k = FNext++; k < FSizes.size() && !FFailed; k = FNext++) {
             try {
+                buffer.resize(BufferSize);
                 TDeflatedSize deflated;
                 FFeed(k, deflated, buffer);
                 FSizes[k] = deflated.Finish();
@@ -53,10 +56,10 @@ private:
 
 } // namespace
 
-std::vector<std::int64_t> DeflatedChunks(std::size_t count, const TChunkFeed& feed)
+std::vector<std::int64_t> DeflatedChunks(std::size_t count, const TChunkFeed& feed, bool alone)
 {
     TDeflation deflation(count, feed);
-    const std::size_t cores = std::max(1u, std::min(MostWorkers, std::thread::hardware_concurrency()));
+    const std::size_t cores = alone ? 1 : std::min(MostWorkers, Disk::CoresToRunOn());
     std::vector<std::thread> helpers;
     // This thread works too, so that a machine that gives no more threads
     // still gets the figures.

@@ -14,5 +14,5 @@ using TChunkFeed = std::function<void(std::size_t index, TDeflatedSize& deflated
 // Each chunk's deflated size, the chunks deflated side by side on the
 // machine's cores: every chunk is a stream of its own, so the sizes are
 // those of deflating them one after the other. The first failure of a feed
-// is thrown once all have stopped.
-std::vector<std::int64_t> DeflatedChunks(std::size_t count, const TChunkFeed& feed);
+// is thrown once all have stopped. Alone, this thread deflates them all.
+std::vector<std::int64_t> DeflatedChunks(std::size_t count, const TChunkFeed& feed, bool alone = false);

@@ -37,6 +37,7 @@ void TDeflatedSize::Run(bool finish)
 void TDeflatedSize::Add(const char* bytes, std::size_t size)
 {
     z_stream& z = FStream->Z;
+    FAdded = FAdded || size > 0;
     while (size > 0) {
         const auto part = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
@@ -49,7 +50,17 @@ void TDeflatedSize::Add(const char* bytes, std::size_t size)
 
 std::int64_t TDeflatedSize::Finish()
 {
+    // jar stores an empty entry, 0 bytes, where deflate would give 2.
+    if (!FAdded)
+        return 0;
     FStream->Z.avail_in = 0;
     Run(true);
     return FDeflated;
+}
+
+void TDeflatedSize::Reset()
+{
+    deflateReset(&FStream->Z);
+    FDeflated = 0;
+    FAdded = false;
 }

@@ -5,19 +5,30 @@
 
 #include <iostream>
 
+namespace {
+
+// One write a line: standard error writes each insertion at once, and a run
+// may warn of every file.
+void PrintLine(const char* lead, const std::string& message)
+{
+    StandardError() << (lead + PrintableText(message) + '\n');
+}
+
+} // namespace
+
 void PrintError(const std::string& message)
 {
-    StandardError() << "glimpak-pack: " << PrintableText(message) << '\n';
+    PrintLine("glimpak-pack: ", message);
 }
 
 void PrintWarning(const std::string& message)
 {
-    StandardError() << "glimpak-pack: warning: " << PrintableText(message) << '\n';
+    PrintLine("glimpak-pack: warning: ", message);
 }
 
 void PrintNote(const std::string& message)
 {
-    StandardError() << "glimpak-pack: note: " << PrintableText(message) << '\n';
+    PrintLine("glimpak-pack: note: ", message);
 }
 
 void PrintFailure(const std::exception& failure)

@@ -396,8 +396,9 @@ void CheckImages(TJob& job, const TChunkPlan& plan)
 
 // Where the image checks must be done before the run, rather than by the run
 // from the bytes it reads anyway: a plan or --strict, whose warnings come
-// before anything is written, a listing of the outputs, which runs nothing,
-// and a run that may stop on a question before its first file.
+// before anything is written, a listing of the outputs, which runs nothing
+// (it needs the sizes alone), and a run that may stop on a question before
+// its first file.
 bool ChecksImagesFirst(const TPackOptions& options)
 {
     return options.Plan || options.Strict || options.ListOutputs || !options.Yes;
@@ -443,16 +444,39 @@ int ShowPlan(TJob& job, TChunkPlan plan)
     return job.Options.Strict && job.Warnings.Count() > 0 ? esStrict : esDone;
 }
 
-// The chunks' deflated sizes from the chunks the run wrote; none when one
-// cannot be read: the figures are not worth failing a run.
-std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, const TOutputFolder& output,
-                                              const TChunkPlan& packed)
+// The chunks' JAR size wanted after a run: a budget checks it at any size, a
+// line or a manifest takes it for a pack a phone may take.
+void MakeChunkDeflater(const TJob& job, std::optional<TChunkDeflater>& deflater)
 {
-    try {
-        return WrittenDeflatedSizes(output.Handle(), job.OutputFolder, packed.ChunkLengths.size());
-    } catch (const TGlimpakError&) {
-        return {};
+    if (job.Options.JarBudgetKb > 0) {
+        deflater.emplace(INT64_MAX);
+        return;
     }
+    if (job.Options.Quiet && !job.Manifest)
+        return;
+    deflater.emplace(PhonePackBytes, job.Sources.Rows.Count());
+    // Where the listing told the sizes, a pack past the bound is known now:
+    // the deflater gives up before the first byte.
+    if (!RunTellsSizes(job.Options)) {
+        std::int64_t total = 0;
+        for (const std::int64_t size : job.Sources.Rows.Sizes())
+            total += size;
+        if (total > PhonePackBytes)
+            deflater->Wants(total);
+    }
+}
+
+// The chunks' deflated sizes as the run wrote them; none, and why, when they
+// could not be worked out. A budget that cannot be checked fails the run.
+std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, TChunkDeflater& deflater, std::size_t chunks,
+                                              std::string& leftOut)
+{
+    TChunkDeflater::TResult deflated = deflater.Finish(chunks);
+    leftOut = DeflatedLeftOutText(deflated.Missing);
+    if (!leftOut.empty() && job.Options.JarBudgetKb > 0)
+        throw TGlimpakError("Cannot check the --jar-budget of " + std::to_string(job.Options.JarBudgetKb) +
+                            " KB: " + leftOut.substr(leftOut.find(": ") + 2));
+    return std::move(deflated.Sizes);
 }
 
 // What the work after the run did, for the report once the folder is let go.
@@ -461,6 +485,7 @@ struct TFinished {
     std::vector<std::int32_t> Left;
     std::optional<TPackCost> Cost;
     std::int64_t ClassShare = 0;
+    bool CostLeftOut = false; // no memory was left for the figures
     bool Stopped = false;
 };
 
@@ -484,14 +509,17 @@ std::vector<std::int32_t> PruneStaleChunks(TJob& job, TOutputFolder& output, con
 }
 
 // The figures of what was packed, for the summary, the --jar-budget and the
-// manifest, with the chunks read again for their deflated sizes.
-void MeasurePacked(TJob& job, const TOutputFolder& output, const TTerminalHost& host, TFinished& finished)
+// manifest, with the chunks' deflated sizes worked out as the run wrote them.
+void MeasurePacked(TJob& job, TChunkDeflater& deflater, const TTerminalHost& host, TFinished& finished)
 {
     TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
     done.StaleChunks = finished.Left;
+    std::string leftOut;
+    std::vector<std::int64_t> deflated = PackedDeflatedSizes(job, deflater, done.Chunks.ChunkLengths.size(),
+                                                             leftOut);
     // Nothing reads the heads after this.
-    finished.Cost = PackCost(done.Chunks, std::move(job.Images),
-                             PackedDeflatedSizes(job, output, done.Chunks));
+    finished.Cost = PackCost(done.Chunks, std::move(job.Images), std::move(deflated));
+    finished.Cost->DeflatedLeftOut = leftOut;
     done.Cost = &*finished.Cost;
     finished.ClassShare = ClassShare(job, done.Chunks);
     CheckJarBudget(job, *finished.Cost, finished.ClassShare);
@@ -502,7 +530,7 @@ void MeasurePacked(TJob& job, const TOutputFolder& output, const TTerminalHost& 
 // After a whole run, while the output folder is still held: stale chunks,
 // the manifest and the depfile. A signal stops it as it stops the packing.
 void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary, const TTerminalHost& host,
-                   TFinished& finished)
+                   TChunkDeflater* deflater, TFinished& finished)
 {
     if (Interrupted())
         return;
@@ -513,8 +541,20 @@ void FinishOutputs(TJob& job, TOutputFolder& output, const TRunSummary& summary,
         job.Warnings.Add(StaleWarning(finished.Left, job.OutputFolder));
 
     // The figures only for someone who sees them.
-    if (!job.Options.Quiet || job.Manifest || job.Options.JarBudgetKb > 0)
-        MeasurePacked(job, output, host, finished);
+    if (deflater) {
+        try {
+            MeasurePacked(job, *deflater, host, finished);
+        } catch (const std::bad_alloc&) {
+            // The pack is whole: only a budget or a manifest needs them.
+            if (job.Options.JarBudgetKb > 0)
+                throw TGlimpakError("Cannot check the --jar-budget of " +
+                                    std::to_string(job.Options.JarBudgetKb) + " KB: not enough memory");
+            if (job.Manifest)
+                throw;
+            finished.Cost.reset();
+            finished.CostLeftOut = true;
+        }
+    }
     if (job.Depfile && !Interrupted() &&
         job.Depfile->Write(DepfileText(DepfileTarget(job), DepfilePrerequisites(job)), Interrupted))
         StampOutputs(job, output);
@@ -530,6 +570,8 @@ void ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished
             report << "removed " << ChunkRangeText(finished.Removed) << ", left from an earlier run\n";
         if (finished.Cost)
             report << CostText(*finished.Cost) << ClassShareText(finished.ClassShare);
+        else if (finished.CostLeftOut)
+            report << "on the phone: the figures are left out: not enough memory to work them out\n";
         report << std::flush;
     }
 }
@@ -550,10 +592,10 @@ void LeaveOutOfDate(const TJob& job, const TOutputFolder& output, const TTermina
 // The work after a whole run, while the folder is held; Stopped says whether
 // a signal stopped the run, decided while the folder was still held.
 void FinishHeld(TJob& job, TOutputFolder& output, const TRunSummary& summary, const TTerminalHost& host,
-                TFinished& finished)
+                TChunkDeflater* deflater, TFinished& finished)
 {
     try {
-        FinishOutputs(job, output, summary, host, finished);
+        FinishOutputs(job, output, summary, host, deflater, finished);
     } catch (const TWarnings::TStop&) {
         AtLoaderFolder(job, output,
                        [&job](const Disk::THandle& folder) { Disk::RemoveAt(folder, job.LoaderName); });
@@ -578,8 +620,12 @@ void CreateOutputFolder(const std::string& folder)
 int Run(TJob& job)
 {
     const TSourceList& rows = job.Sources.Rows;
+    std::optional<TChunkDeflater> deflater;
+    MakeChunkDeflater(job, deflater);
     TTerminalHost host(job.Options.Yes, job.Options.Quiet, static_cast<std::int64_t>(rows.Count()));
     host.SetNoticeSink(job.Warnings.Sink());
+    if (deflater)
+        host.SetDeflater(&*deflater);
     // Under --strict the checks are made again on the bytes the run copies,
     // so that a file changed since the first look is still judged.
     if (!ChecksImagesFirst(job.Options) || job.Options.Strict) {
@@ -614,7 +660,8 @@ int Run(TJob& job)
     try {
         summary = TPackRun().Execute(rows, job.OutputFolder, job.Options.Size, host, job.Loader,
                                      [&](TOutputFolder& output, const TRunSummary& packed) {
-                                         FinishHeld(job, output, packed, host, finished);
+                                         FinishHeld(job, output, packed, host,
+                                                    deflater ? &*deflater : nullptr, finished);
                                      });
     } catch (const TRunAborted& e) {
         // The run gave up in the middle of a file at the second signal.
@@ -695,7 +742,8 @@ std::optional<int> CheckBeforeWriting(TJob& job, const std::string& currentFolde
                                                       job.Loader.ResourceFolder);
             !notice.empty())
             job.Warnings.Add(notice);
-    if (ChecksImagesFirst(job.Options)) {
+    // A listing of names opens no source: no image's warning changes it.
+    if (ChecksImagesFirst(job.Options) && !job.Options.ListOutputs) {
         step = "reading the images' headers";
         CheckImages(job, *plan);
     }

@@ -76,25 +76,32 @@ std::vector<std::int64_t> PlannedDeflatedSizes(const TRunRows& rows, const TChun
         starts[static_cast<std::size_t>(plan.Files[i].Chunk) - 1] = i;
     for (std::size_t k = plan.ChunkLengths.size(); k-- > 0;)
         starts[k] = std::min(starts[k], starts[k + 1]);
-    return DeflatedChunks(
-        plan.ChunkLengths.size(), [&](std::size_t k, TDeflatedSize& deflated, std::vector<char>& buffer) {
-            TSourceFolders folders;
-            for (std::size_t i = starts[k]; i < starts[k + 1]; ++i)
-                AddFile(folders, rows.Folder(i), std::string(rows.Name(i)), deflated, buffer);
-        });
+    const auto feed = [&](std::size_t k, TDeflatedSize& deflated, std::vector<char>& buffer) {
+        TSourceFolders folders;
+        for (std::size_t i = starts[k]; i < starts[k + 1]; ++i)
+            AddFile(folders, rows.Folder(i), std::string(rows.Name(i)), deflated, buffer);
+    };
+    try {
+        return DeflatedChunks(plan.ChunkLengths.size(), feed);
+    } catch (const TGlimpakError&) {
+        // Each thread holds a source open: a process short of descriptors
+        // gets the figures from one at a time, or the failure of that one.
+        return DeflatedChunks(plan.ChunkLengths.size(), feed, true);
+    }
 }
 
-std::vector<std::int64_t> WrittenDeflatedSizes(const Disk::THandle& folder, const std::string& folderPath,
-                                               std::size_t chunks)
+std::string DeflatedLeftOutText(TChunkDeflater::TMissing missing)
 {
-    return DeflatedChunks(chunks, [&](std::size_t k, TDeflatedSize& deflated, std::vector<char>& buffer) {
-        const std::string name = ChunkName(static_cast<std::int32_t>(k + 1));
-        Disk::THandle file;
-        Disk::TEntry entry;
-        if (const Disk::TStatus opened = Disk::OpenForReadingAt(folder, name, file, entry); !opened.Ok())
-            throw TGlimpakError("Cannot open file " + JoinPath(folderPath, name), opened.Reason());
-        AddAll(file, JoinPath(folderPath, name), deflated, buffer);
-    });
+    switch (missing) {
+    case TChunkDeflater::TMissing::TooLarge:
+        return "the chunks' size in the JAR is left out above " + std::to_string(PhonePackBytes >> 20) +
+               " MiB, more than a phone takes (--jar-budget=KB or --plan works it out)";
+    case TChunkDeflater::TMissing::OutOfMemory:
+        return "the chunks' size in the JAR is left out: not enough memory to deflate them";
+    case TChunkDeflater::TMissing::Nothing:
+        break;
+    }
+    return {};
 }
 
 std::string CostText(const TPackCost& cost)
@@ -107,5 +114,7 @@ std::string CostText(const TPackCost& cost)
                 " of a size their header does not tell)";
     if (!cost.Deflated.empty())
         text += "; the chunks take " + Bytes(cost.DeflatedTotal) + " of the JAR deflated";
+    else if (!cost.DeflatedLeftOut.empty())
+        text += "; " + cost.DeflatedLeftOut;
     return text + "\n";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ChunkDeflater.h"
 #include "core/ChunkPlan.h"
 #include "core/Disk.h"
 #include "core/RunRows.h"
@@ -23,6 +24,7 @@ struct TPackCost {
     std::int64_t UnknownImages = 0;
     std::vector<std::int64_t> Deflated; // per chunk; empty when not measured
     std::int64_t DeflatedTotal = 0;
+    std::string DeflatedLeftOut; // why Deflated is empty after a run, when it is
 
     static std::int64_t DecodedSize(const TImageHeader& header, int bitsPerPixel)
     {
@@ -39,11 +41,13 @@ TPackCost PackCost(const TChunkPlan& plan, std::vector<std::optional<TImageHeade
 // plan.Files go into their chunks in order. The chunk files themselves are
 // not read, since another run may replace them as soon as this one is done.
 std::vector<std::int64_t> PlannedDeflatedSizes(const TRunRows& rows, const TChunkPlan& plan);
-// Each chunk's deflated size from the chunk files a run wrote, read through
-// the output folder while the run still holds it, so that no other run can
-// replace them meanwhile.
-std::vector<std::int64_t> WrittenDeflatedSizes(const Disk::THandle& folder, const std::string& folderPath,
-                                               std::size_t chunks);
+// Up to this many bytes of chunks a run works out their JAR size unasked:
+// MIDP phones take JARs of 64 KB to 1 MB, and images, compressed already,
+// shrink little in a JAR. Beyond it the figure costs more than the copy and
+// can matter to no phone, unless a --jar-budget says it does.
+constexpr std::int64_t PhonePackBytes = std::int64_t{4} << 20;
+// Why a run has no JAR figure, as the line after it says.
+std::string DeflatedLeftOutText(TChunkDeflater::TMissing missing);
 
 // The line after a plan or a run: heap, decoded size and JAR size.
 std::string CostText(const TPackCost& cost);

@@ -277,6 +277,155 @@ TEST_F(PhoneFiguresTest, EncodingNoticeForTheFragmentOnly)
     EXPECT_NE(text.find("read(owner, \"/r\\u00e9s/MixImage_1.dat\", "), std::string::npos);
 }
 
+// The chunks' JAR size as the run works it out while it writes them: equal
+// to the plan's, which deflates the sources; an empty chunk is stored, 0
+// bytes, as jar stores an empty file; past the bound of a phone's pack the
+// figure is left out, saying how to have it, unless --jar-budget asks.
+TEST_F(PhoneFiguresTest, TheJarFigureDuringTheRun)
+{
+    const auto chunks = [](const json& manifest) {
+        std::vector<std::int64_t> sizes;
+        for (const json& chunk : manifest["chunks"])
+            sizes.push_back(chunk["deflated"].get<std::int64_t>());
+        return sizes;
+    };
+    const auto runInto = [&](const std::vector<std::string>& options) {
+        std::filesystem::remove_all(FsPath(out));
+        std::vector<std::string> arguments{"-y", "-t",  "png",        "-s",    "64",
+                                           "-o", "out", "--manifest", "m.json"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back("src");
+        const TProgramResult run = RunPack(arguments, work.Path());
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        return std::pair{run, json::parse(ReadFile(work / "m.json"))};
+    };
+    // The first file larger than the chunk: MixImage_1.dat stays empty.
+    WriteFile(JoinPath(src, "a.png"), PngHead(8, 8) + Pattern(70000, 1));
+    WriteFile(JoinPath(src, "b.png"), PngHead(8, 8) + std::string(30000, 'b'));
+    WriteFile(JoinPath(src, "c.png"), PngHead(8, 8) + Pattern(40000, 3));
+    const json plan = json::parse(
+        RunPack({"--plan", "--format=json", "-t", "png", "-s", "64", "-o", "out", "src"}, work.Path()).Out);
+    const auto [small, manifest] = runInto({});
+    EXPECT_EQ(chunks(manifest), chunks(plan));
+    ASSERT_EQ(chunks(manifest).size(), 4u);
+    EXPECT_EQ(chunks(manifest)[0], 0);
+    EXPECT_EQ(manifest["cost"]["deflated_bytes"], plan["cost"]["deflated_bytes"]);
+    EXPECT_NE(small.Out.find("; the chunks take " + plan["cost"]["deflated_bytes"].dump() +
+                             " bytes of the JAR deflated\n"),
+              std::string::npos)
+        << small.Out;
+
+    // Past 4 MiB of chunks.
+    for (int i = 0; i < 5; ++i)
+        WriteFile(JoinPath(src, "big" + std::to_string(i) + ".png"),
+                  PngHead(8, 8) + Pattern(1 << 20, 10 + i));
+    const auto [large, unmeasured] = runInto({});
+    EXPECT_NE(large.Out.find("; the chunks' size in the JAR is left out above 4 MiB, more than a phone takes "
+                             "(--jar-budget=KB or --plan works it out)\n"),
+              std::string::npos)
+        << large.Out;
+    EXPECT_TRUE(unmeasured["cost"]["deflated_bytes"].is_null());
+    // Without --yes the listing tells the sizes, and the run knows it at once.
+    std::filesystem::remove_all(FsPath(out));
+    const TProgramResult told = RunPack({"-t", "png", "-s", "64", "-o", "out", "src"}, work.Path());
+    EXPECT_EQ(told.Status, 0) << told.Err;
+    EXPECT_NE(told.Out.find("; the chunks' size in the JAR is left out above 4 MiB"), std::string::npos)
+        << told.Out;
+    const json largePlan = json::parse(
+        RunPack({"--plan", "--format=json", "-t", "png", "-s", "64", "-o", "out", "src"}, work.Path()).Out);
+    const auto [budgeted, measured] = runInto({"--jar-budget=100000"});
+    EXPECT_EQ(chunks(measured), chunks(largePlan));
+    EXPECT_EQ(measured["cost"]["deflated_bytes"], largePlan["cost"]["deflated_bytes"]);
+}
+
+// A re-run leaves its unchanged chunks as they are, unwritten: the JAR
+// figure still counts them, as a run into an empty folder does.
+TEST_F(PhoneFiguresTest, TheJarFigureOfARerunCountsTheChunksLeftAlone)
+{
+    const auto packed = [&]() {
+        const TProgramResult run = RunPack(
+            {"-y", "-t", "png", "-s", "4", "-o", "out", "--manifest", "m.json", "src"}, work.Path());
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        const json manifest = json::parse(ReadFile(work / "m.json"));
+        std::vector<std::int64_t> sizes;
+        for (const json& chunk : manifest["chunks"])
+            sizes.push_back(chunk["deflated"].get<std::int64_t>());
+        return sizes;
+    };
+    for (int i = 0; i < 6; ++i)
+        WriteFile(JoinPath(src, "s" + std::to_string(i) + ".png"), PngHead(8, 8) + Pattern(1500 + 100 * i, i));
+    const std::vector<std::int64_t> first = packed();
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(packed(), first) << "an unchanged re-run";
+    // The same size, other bytes: only its chunk is written again.
+    WriteFile(JoinPath(src, "s0.png"), PngHead(8, 8) + std::string(1500, 'z'));
+    const std::vector<std::int64_t> rerun = packed();
+    std::filesystem::remove_all(FsPath(out));
+    EXPECT_EQ(rerun, packed()) << "a re-run with one image changed, against a run into an empty folder";
+    EXPECT_LT(rerun[0], first[0]);
+}
+
+// Short of memory or descriptors, the pack is whole and its status 0; the
+// figure is there, or the line says why not; a budget is checked, or the run
+// fails saying it could not be.
+TEST_F(PhoneFiguresTest, TheJarFigureShortOfMemoryOrDescriptors)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the limits are set by ulimit -v and ulimit -n, which Windows does not have";
+#elif defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers need more address space than any of these limits leaves";
+#else
+    // Noise, which deflate cannot shrink: well over 1 KB in the JAR.
+    for (int i = 0; i < 40; ++i)
+        WriteFile(JoinPath(src, "i" + std::to_string(i) + ".png"), PngHead(8, 8) + Pattern(3000, i));
+    const TProgramResult whole = RunPack({"-q", "-y", "-t", "png", "-s", "16", "-o", "out", "src"},
+                                         work.Path());
+    ASSERT_EQ(whole.Status, 0) << whole.Err;
+    const std::string packed = ReadFile(JoinPath(out, "MixImage_3.dat"));
+    const std::vector<std::string> run{"-y", "-t", "png", "-s", "16", "-o", "out", "src"};
+    std::vector<std::string> budgeted = run;
+    budgeted.insert(budgeted.begin(), "--jar-budget=1");
+    for (const std::size_t kib : {16000, 30000, 60000}) {
+        SCOPED_TRACE(kib);
+        std::filesystem::remove_all(FsPath(out));
+        const TProgramResult limited = RunPackWithMemoryLimit(run, work.Path(), kib * 1024);
+        EXPECT_EQ(limited.Status, 0) << limited.Err;
+        EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_3.dat")), packed);
+        EXPECT_TRUE(limited.Out.find(" bytes of the JAR deflated\n") != std::string::npos ||
+                    limited.Out.find("not enough memory") != std::string::npos)
+            << limited.Out;
+        const TProgramResult checked = RunPackWithMemoryLimit(budgeted, work.Path(), kib * 1024);
+        EXPECT_TRUE(checked.Status == 0
+                        ? checked.Err.find("more than the --jar-budget of 1 KB") != std::string::npos
+                        : checked.Err.find("Cannot check the --jar-budget") != std::string::npos)
+            << checked.Status << " " << checked.Err;
+    }
+    // The fewest descriptors a quiet run packs with (the test's own open
+    // ones count), and a few more.
+    std::size_t fewest = 4;
+    for (; fewest < 64; ++fewest) {
+        std::filesystem::remove_all(FsPath(out));
+        std::vector<std::string> quiet = run;
+        quiet.insert(quiet.begin(), "-q");
+        if (RunPackWithDescriptorLimit(quiet, work.Path(), fewest).Status == 0)
+            break;
+    }
+    for (std::size_t descriptors = fewest; descriptors < fewest + 4; ++descriptors) {
+        SCOPED_TRACE(descriptors);
+        for (const bool strict : {false, true}) {
+            std::filesystem::remove_all(FsPath(out));
+            std::vector<std::string> arguments = budgeted;
+            if (strict)
+                arguments.insert(arguments.begin(), "--strict");
+            const TProgramResult limited = RunPackWithDescriptorLimit(arguments, work.Path(), descriptors);
+            EXPECT_EQ(limited.Status, strict ? 4 : 0) << limited.Err;
+            EXPECT_NE(limited.Err.find("more than the --jar-budget of 1 KB"), std::string::npos)
+                << limited.Err;
+        }
+    }
+#endif
+}
+
 // A note is about what only some phones refuse: shown, but no warning.
 TEST_F(PhoneFiguresTest, NotesDoNotFailStrict)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ChunkDeflater.h"
 #include "cli/ProgressBar.h"
 #include "core/RunHost.h"
 
@@ -43,6 +44,16 @@ public:
     using TPlacementSink = std::function<void(const std::string& path, const TPlacement& placed)>;
     void SetPlacementSink(TPlacementSink sink) { FPlacementSink = std::move(sink); }
     bool AbortRequested() override;
+    // The chunks' bytes go to the deflater, when one is set, while it wants them.
+    void SetDeflater(TChunkDeflater* deflater) { FDeflater = deflater; }
+    bool WatchesChunks(std::int64_t nextSize) override
+    {
+        return FDeflater != nullptr && FDeflater->Wants(nextSize);
+    }
+    void ChunkWritten(std::int32_t chunk, const char* bytes, std::size_t length) override
+    {
+        FDeflater->Add(chunk, bytes, length);
+    }
 
     // Ends the progress line, also when the run stopped on a failure.
     void EndProgress();
@@ -58,6 +69,7 @@ private:
     std::function<void(const std::string&)> FNoticeSink;
     THeadSink FHeadSink;
     TPlacementSink FPlacementSink;
+    TChunkDeflater* FDeflater = nullptr;
 };
 
 // The English line printed beside the engine's Korean warning for an empty

@@ -208,6 +208,12 @@ TStatus CurrentFolder(std::string& path);
 // current folder; on Windows a rooted one ("\build\res") on the current
 // drive, and a drive-relative one ("Z:out") from that drive's current folder.
 TStatus AbsolutePath(const std::string& path, std::string& absolute);
+// The processors this process may run on (at least 1): fewer than the
+// machine has under taskset or a container's limit.
+unsigned CoresToRunOn();
+// Whether the process runs under a limit of its address space (ulimit -v),
+// where every thread's stack takes megabytes of it.
+bool AddressSpaceLimited();
 
 // Opens a name for reading (links followed, never blocking on a pipe) and
 // tells what it opened.

@@ -693,6 +693,24 @@ TStatus CreateAt(const THandle& folder, const std::string& name, THandle& file)
     return TStatus(taken != 0 ? taken : static_cast<int>(error));
 }
 
+unsigned CoresToRunOn()
+{
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+        return 1;
+    unsigned count = 0;
+    for (; process != 0; process &= process - 1)
+        ++count;
+    return std::max(1u, count);
+}
+
+bool AddressSpaceLimited()
+{
+    // A job object may cap the memory, but not the address space alone.
+    return false;
+}
+
 void WillReadWhole(const THandle& /*file*/)
 {
     // Asked for when the file was opened (FILE_FLAG_SEQUENTIAL_SCAN).

@@ -69,12 +69,20 @@ std::string_view TFileCopier::Copy(const Disk::THandle& source, const Disk::TEnt
     if (left < SmallFile) {
         Gather(source, left, sourcePath, chunk, betweenBlocks);
     } else {
+        // Before the first read, which starts the reading ahead: one call
+        // more for a large file, none for the many small ones.
+        if (entry.Size >= LargeFile)
+            Disk::WillReadWhole(source);
         ReadHead(source, left, sourcePath, chunk);
         Flush(chunk);
         CopyBytes(source, entry, left, sourcePath, chunk, betweenBlocks);
     }
     // A file rewritten in place at its size gives every byte it should, half
-    // of them old: only its times tell.
+    // of them old: only its times tell. So this is a second look at the file,
+    // after the one its open made: that one must come before the copy, since
+    // its size places the file (the chunk it opens, its offset in the loader)
+    // before any of its bytes go in, and times seen at one moment alone
+    // cannot tell a change made while the bytes were being read.
     Disk::TEntry now;
     if (!Disk::StatOpen(source, now).Ok() || Disk::Differs(entry, now))
         throw TGlimpakError("File " + sourcePath + " changed while it was being packed");
@@ -86,8 +94,11 @@ void TFileCopier::Flush(TOutputFile& chunk)
     const std::size_t held = FHeld;
     // Bytes a failed write leaves are not written again into the chunk.
     FHeld = 0;
-    if (held > 0)
-        chunk.Write(FGathered.get(), held);
+    if (held == 0)
+        return;
+    chunk.Write(FGathered.get(), held);
+    if (FWritten)
+        (*FWritten)(FGathered.get(), held);
 }
 
 char* TFileCopier::Room(std::size_t length, TOutputFile& chunk, const std::string& sourcePath)
@@ -145,10 +156,7 @@ void TFileCopier::CopyBytes(const Disk::THandle& source, const Disk::TEntry& ent
                             const std::string& sourcePath, TOutputFile& chunk,
                             const TBetweenBlocks& betweenBlocks)
 {
-    // One call more for a large file, none for the many small ones.
-    if (entry.Size >= LargeFile)
-        Disk::WillReadWhole(source);
-    if (!FRefused || FRefusedDevice != entry.Id.Device) {
+    if (!FWritten && (!FRefused || FRefusedDevice != entry.Id.Device)) {
         if (CopyInKernel(source, left, sourcePath, chunk, betweenBlocks))
             return;
         FRefused = true;
@@ -187,6 +195,8 @@ void TFileCopier::CopyThroughMemory(const Disk::THandle& source, std::int64_t le
         const std::int64_t before = left;
         const bool done = Counted(got, asked, left, sourcePath);
         chunk.Write(buffer, static_cast<std::size_t>(before - left));
+        if (FWritten)
+            (*FWritten)(buffer, static_cast<std::size_t>(before - left));
         if (done)
             return;
     }

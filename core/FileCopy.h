@@ -18,6 +18,8 @@ class TFileCopier {
 public:
     // Called before every block; throws to stop the copy.
     using TBetweenBlocks = std::function<void()>;
+    // Given every byte as it goes into the chunk.
+    using TWritten = std::function<void(const char* bytes, std::size_t length)>;
 
     // A source that turns out shorter or longer than its size fails the
     // copy with a message naming it; so does a source that cannot be read,
@@ -30,6 +32,9 @@ public:
     // Writes the small files held for the chunk: before it closes, and
     // before anything else writes to it.
     void Flush(TOutputFile& chunk);
+    // From now on the bytes written go to written as well (none when null),
+    // and the large files are copied through memory, where they are in hand.
+    void Watch(const TWritten* written) { FWritten = written; }
 
 private:
     void Gather(const Disk::THandle& source, std::int64_t left, const std::string& sourcePath,
@@ -45,6 +50,7 @@ private:
                            TOutputFile& chunk, const TBetweenBlocks& betweenBlocks);
     char* Buffer(const std::string& sourcePath);
 
+    const TWritten* FWritten = nullptr;
     std::unique_ptr<char[]> FBuffer;
     // The small files read since the last write into the chunk.
     std::unique_ptr<char[]> FGathered;

@@ -169,6 +169,7 @@ public:
         FLoader->Begin();
         if (!FUnchanged.Unchanged(1))
             FChunk = FOutput.Create(ChunkName(1));
+        FCopier.Watch(&FWritten);
         return true;
     }
 
@@ -193,6 +194,7 @@ public:
         FSummary.Chunks = FChunker.ChunkNo();
         FLoader->Finish(FSummary.Chunks, FChunker.ChunkLength());
         CutKeptChunk();
+        TellKeptChunk();
         CloseChunk();
         // An old text of the same bytes goes back as it was, times and all.
         const bool same = FOldText && SameText(*FLoader, *FOldText);
@@ -268,6 +270,32 @@ private:
         }
     }
 
+    // A host that watches the chunks is given a chunk left as it is whole,
+    // from its file, which holds exactly the bytes the run would have
+    // written; still in memory from the comparison before the run.
+    void TellKeptChunk()
+    {
+        if (FChunk || !FWatched)
+            return;
+        const std::string name = ChunkName(FChunkNo);
+        Disk::THandle file;
+        Disk::TEntry entry;
+        Disk::TStatus status = Disk::OpenForReadingAt(FOutput.Handle(), name, file, entry);
+        constexpr std::size_t Block = std::size_t{256} << 10;
+        const std::unique_ptr<char[]> buffer(status.Ok() ? new (std::nothrow) char[Block] : nullptr);
+        for (std::size_t got = 0; status.Ok() && buffer;) {
+            StopIfAborted();
+            status = Disk::Read(file, buffer.get(), Block, got);
+            if (!status.Ok() || got == 0)
+                break;
+            FWritten(buffer.get(), got);
+        }
+        if (status.Ok() && !buffer)
+            throw std::bad_alloc();
+        if (!status.Ok())
+            throw TGlimpakError("Cannot read file " + FOutput.PathOf(name), status.Reason());
+    }
+
     void StopIfAborted() const
     {
         if (FHost.AbortRequested())
@@ -298,6 +326,7 @@ private:
             throw TGlimpakError("File " + sourcePath + " changed while it was being packed");
         const TPlacement placed = FChunker.Place(entry.Size, FLimit);
         if (FChunker.OpenedChunk()) {
+            TellKeptChunk();
             CloseChunk();
             FChunkFirstRow = position;
             FLoader->AppendChunkEnd(placed.Chunk - 1, FChunker.ClosedLength());
@@ -306,9 +335,14 @@ private:
                 HoldOldText();
                 FChunk = FOutput.Replace(ChunkName(placed.Chunk));
             }
+            FChunkNo = placed.Chunk;
             FLoader->AppendChunkStart(placed.Chunk);
         }
         FHost.FilePlaced(sourcePath, placed);
+        if (FWatched && !FHost.WatchesChunks(entry.Size)) {
+            FWatched = false;
+            FCopier.Watch(nullptr);
+        }
         const std::string_view head = !FChunk ? FUnchanged.Head(position)
                                               : FCopier.Copy(source, entry, sourcePath, *FChunk,
                                                              [this] { StopIfAborted(); });
@@ -350,6 +384,12 @@ private:
     std::optional<TOutputFile> FChunk;
     std::size_t FChunkFirstRow = 0;
     TFileCopier FCopier;
+    // The chunk FChunk is, and whether the host still watches the chunks.
+    std::int32_t FChunkNo = 1;
+    bool FWatched = true;
+    const TFileCopier::TWritten FWritten = [this](const char* bytes, std::size_t length) {
+        FHost.ChunkWritten(FChunkNo, bytes, length);
+    };
     TRunSummary FSummary;
 };
 

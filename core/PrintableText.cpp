@@ -18,6 +18,11 @@ bool IsC1InUtf8(const std::string& text, std::size_t at, std::size_t length)
            static_cast<unsigned char>(text[at + 1]) <= 0x9F;
 }
 
+bool IsPlainAscii(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7F;
+}
+
 } // namespace
 
 std::string PrintableText(const std::string& text)
@@ -25,6 +30,14 @@ std::string PrintableText(const std::string& text)
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
+        // Printable ASCII, most of any message, goes in a run at a time.
+        std::size_t plain = at;
+        while (plain < text.size() && IsPlainAscii(static_cast<unsigned char>(text[plain])))
+            ++plain;
+        out.append(text, at, plain - at);
+        at = plain;
+        if (at == text.size())
+            break;
         const auto c = static_cast<unsigned char>(text[at]);
         const std::size_t length = Utf8SequenceLength(text, at);
         if (c < 0x20 || c == 0x7F || (length == 0 && c >= 0x80 && c <= 0x9F)) {

@@ -3,6 +3,7 @@
 #include "core/ChunkPlan.h"
 #include "core/Finding.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,4 +51,11 @@ public:
     // Polled between the blocks of one file: true stops the run at once, in
     // the middle of a file, with TRunAborted.
     virtual bool AbortRequested() { return false; }
+    // Asked before each file is copied, with its size: true while the host
+    // wants every byte the chunks get, through ChunkWritten (in the order
+    // written, chunk by chunk). Once false it is neither asked again nor
+    // given more. A file watched goes through memory, where its bytes are in
+    // hand, rather than being copied inside the kernel.
+    virtual bool WatchesChunks(std::int64_t /*nextSize*/) { return false; }
+    virtual void ChunkWritten(std::int32_t /*chunk*/, const char* /*bytes*/, std::size_t /*length*/) {}
 };

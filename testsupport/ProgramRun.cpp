@@ -225,6 +225,13 @@ TProgramResult RunPackWithMemoryLimit(const std::vector<std::string>& arguments,
     return RunPackLimited(command, RLIMIT_AS, bytes);
 }
 
+TProgramResult RunPackWithDescriptorLimit(const std::vector<std::string>& arguments,
+                                          const std::string& workFolder, std::size_t count)
+{
+    TCommand command(arguments, workFolder);
+    return RunPackLimited(command, RLIMIT_NOFILE, count);
+}
+
 TProgramResult RunPackWithFileSizeLimit(const std::vector<std::string>& arguments,
                                         const std::string& workFolder, std::size_t bytes)
 {

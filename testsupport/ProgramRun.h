@@ -36,6 +36,10 @@ TProgramResult RunPack(const std::vector<std::string>& arguments, const std::str
 TProgramResult RunPackWithMemoryLimit(const std::vector<std::string>& arguments,
                                       const std::string& workFolder, std::size_t bytes);
 
+// As RunPack, with the descriptors it may hold limited (as by ulimit -n).
+TProgramResult RunPackWithDescriptorLimit(const std::vector<std::string>& arguments,
+                                          const std::string& workFolder, std::size_t count);
+
 // As RunPack, with the size of the files it writes limited (as by ulimit -f).
 TProgramResult RunPackWithFileSizeLimit(const std::vector<std::string>& arguments,
                                         const std::string& workFolder, std::size_t bytes);
