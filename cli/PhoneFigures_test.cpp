@@ -353,7 +353,8 @@ TEST_F(PhoneFiguresTest, TheJarFigureOfARerunCountsTheChunksLeftAlone)
         return sizes;
     };
     for (int i = 0; i < 6; ++i)
-        WriteFile(JoinPath(src, "s" + std::to_string(i) + ".png"), PngHead(8, 8) + Pattern(1500 + 100 * i, i));
+        WriteFile(JoinPath(src, "s" + std::to_string(i) + ".png"),
+                  PngHead(8, 8) + Pattern(1500 + 100 * i, i));
     const std::vector<std::int64_t> first = packed();
     ASSERT_GE(first.size(), 3u);
     EXPECT_EQ(packed(), first) << "an unchanged re-run";
