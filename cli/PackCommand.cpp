@@ -141,7 +141,8 @@ struct TJob {
     {
         if (Options.JavaOut.empty())
             return GivenOutputPath(LoaderName, separator);
-        return JoinPath(::LoaderFolder({Options.JavaClass, "/", Options.JavaOut}, {}), LoaderName, separator);
+        return JoinPath(::LoaderFolder({Options.JavaClass, "/", Options.JavaOut}, {}, separator), LoaderName,
+                        separator);
     }
 };
 

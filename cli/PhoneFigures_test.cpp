@@ -110,7 +110,9 @@ TEST_F(PhoneFiguresTest, JavaOutWritesTheClassIntoTheSourceTree)
     EXPECT_NE(ReadFile(work / java).find("package game.gfx;\r\n"), std::string::npos);
     EXPECT_FALSE(Exists(JoinPath(out, "Sprites.java")));
     EXPECT_TRUE(Exists(JoinPath(out, "MixImage_1.dat")));
-    EXPECT_EQ(ReadFile(work / "pack.d").rfind(java + ":", 0), 0u);
+    // A depfile joins with '/', which make and ninja read on Windows too.
+    EXPECT_EQ(ReadFile(work / "pack.d").rfind("java/game/gfx/Sprites.java:", 0), 0u)
+        << ReadFile(work / "pack.d");
     const json manifest = json::parse(ReadFile(JoinPath(out, "m.json")));
     EXPECT_EQ(manifest["loader_text"], "Sprites.java");
     EXPECT_EQ(manifest["loader_text_path"], java);

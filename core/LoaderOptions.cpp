@@ -131,7 +131,7 @@ std::string ResourceFolderOf(const std::string& path)
     return sound ? folder : std::string();
 }
 
-std::string LoaderFolder(const TLoaderOptions& options, const std::string& outputFolder)
+std::string LoaderFolder(const TLoaderOptions& options, const std::string& outputFolder, char separator)
 {
     if (options.ClassRoot.empty())
         return outputFolder;
@@ -139,8 +139,9 @@ std::string LoaderFolder(const TLoaderOptions& options, const std::string& outpu
     const std::size_t classDot = options.JavaClass.rfind('.');
     if (classDot == std::string::npos)
         return folder;
-    ForEachPart(options.JavaClass.substr(0, classDot),
-                [&folder](const std::string& part) { folder = JoinPath(folder, part); });
+    ForEachPart(options.JavaClass.substr(0, classDot), [&folder, separator](const std::string& part) {
+        folder = JoinPath(folder, part, separator);
+    });
     return folder;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ImageFindings.h"
 #include "core/LoaderTemplate.h"
+#include "core/Path.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,9 @@ struct TLoaderOptions {
 
 // The folder the loader source goes into: the output folder, or the class's
 // package folder under ClassRoot.
-std::string LoaderFolder(const TLoaderOptions& options, const std::string& outputFolder);
+// Its package folders are joined with separator (a depfile joins with '/').
+std::string LoaderFolder(const TLoaderOptions& options, const std::string& outputFolder,
+                         char separator = PathSeparator);
 
 // The class-path resource of chunk n: "/MixImage_1.dat", "/img/MixImage_1.dat".
 std::string ChunkResource(const std::string& resourceFolder, std::int32_t chunkNo);
