@@ -44,12 +44,8 @@ void WarnDeclaration(const TRunRows& rows, std::size_t i, const TDeclarationTrou
         return;
     const std::string path = PathOf(rows, i);
     const std::string base(BaseNameView(rows.Name(i)));
-    if (trouble.NotIdentifier) {
-        std::string warning = path + ": 'img" + base + "' is not a valid Java identifier";
-        if (HasUnicodeEscape(base))
-            warning += " (javac reads it as 'img" + JavacReading(base) + "')";
-        warnings.push_back(warning);
-    }
+    if (trouble.NotIdentifier)
+        warnings.push_back(path + ": " + NotIdentifierText(base));
     if (!trouble.SameAs || *trouble.SameAs > i)
         return;
     const std::size_t first = *trouble.SameAs;
