@@ -52,6 +52,8 @@ public:
 
 private:
     void AppendLoading(std::int32_t chunkNo);
+    // A section whose one field is the chunk's array: its end, or the last.
+    void AppendArrayEnd(std::string_view section, std::int32_t chunkNo);
     void AppendGuardedImage(std::string_view base, std::int32_t chunkNo, std::int64_t offset,
                             std::int64_t length, const TImageHeader& header);
 
