@@ -1,5 +1,6 @@
 #include "core/LoaderClass.h"
 
+#include "core/ClassCodeSize.h"
 #include "core/JavaNames.h"
 #include "core/JavaTemplate.h"
 #include "core/LoaderOptions.h"
@@ -99,6 +100,12 @@ std::string TLoaderClass::SimpleName() const
 std::string TLoaderClass::FileName() const
 {
     return SimpleName() + ".java";
+}
+
+const TLoaderCodeSize& TLoaderClass::CodeSize() const
+{
+    static const TClassCodeSize size;
+    return size;
 }
 
 void TLoaderClass::Begin()

@@ -1,5 +1,6 @@
 #include "core/LoaderText.h"
 
+#include "core/FragmentCodeSize.h"
 #include "core/JavaNames.h"
 #include "core/JavaTemplate.h"
 #include "core/LoaderOptions.h"
@@ -50,6 +51,13 @@ std::string_view BaseNameView(std::string_view fileName)
 TLoaderText::TLoaderText(std::string resourceFolder, std::int64_t heapBudgetKb)
     : FResourceFolder(std::move(resourceFolder)), FHeapBudgetKb(heapBudgetKb)
 {
+}
+
+const TLoaderCodeSize& TLoaderText::CodeSize() const
+{
+    // Pasted into a method, its images are that method's locals.
+    static const TFragmentCodeSize inPlace(false);
+    return inPlace;
 }
 
 void TLoaderText::Begin()

@@ -37,7 +37,8 @@ public:
     explicit TLoaderText(std::string resourceFolder = "/", std::int64_t heapBudgetKb = DefaultHeapBudgetKb);
 
     std::string FileName() const override { return TextFileName; }
-    TLoaderLayout Layout() const override { return TLoaderLayout::Fragment; }
+    const TLoaderCodeSize& CodeSize() const override;
+    bool WritesNamesAsGiven() const override { return true; }
 
     void Begin() override;
     void AppendChunkEnd(std::int32_t chunkNo, std::int64_t length) override;

@@ -4,8 +4,9 @@
 // the warning may come no later than javac fails, and no more than 1 %
 // earlier.
 #include "tests/java/JavaCompiler.h"
+#include "core/ClassCodeSize.h"
+#include "core/FragmentCodeSize.h"
 #include "core/LoaderClass.h"
-#include "core/LoaderCodeSize.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,20 @@
 #include <vector>
 
 namespace {
+
+// Which loader javac compiles here.
+enum class TLoaderLayout { Fragment, FragmentFields, Class };
+
+// What glimpak-pack makes of that loader's code.
+const TLoaderCodeSize& CodeSize(TLoaderLayout layout)
+{
+    static const TFragmentCodeSize inPlace(false);
+    static const TFragmentCodeSize fields(true);
+    static const TClassCodeSize inClass;
+    return layout == TLoaderLayout::Class      ? static_cast<const TLoaderCodeSize&>(inClass)
+           : layout == TLoaderLayout::Fragment ? inPlace
+                                               : fields;
+}
 
 struct TShape {
     const char* Name;
@@ -94,7 +109,7 @@ protected:
     {
         for (const TShape& shape : Shapes) {
             SCOPED_TRACE(std::string(what) + ", " + shape.Name);
-            const std::int64_t warned = MaxLoaderImages(Plan(most, shape), layout);
+            const std::int64_t warned = MaxLoaderImages(Plan(most, shape), CodeSize(layout));
             ASSERT_LT(warned, most);
             const std::int64_t margin = warned + warned / 100 + 1;
             ASSERT_TRUE(Compiles(warned, shape, layout))
