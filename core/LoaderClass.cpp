@@ -166,17 +166,26 @@ void TLoaderClass::AppendImage(const std::string& fileName, std::int32_t /*chunk
 {
     const std::string spelled = FIdentifiers.Next(fileName);
     const std::string identifier = AsciiJavaSource(spelled);
-    FFields += Rendered("field", "identifier", identifier);
+    ClassText().Section("field").Render([this](std::string_view literal) { FFields += literal; },
+                                        [this, &identifier](std::string_view field) {
+                                            if (field != "identifier")
+                                                UnknownTemplateField(field);
+                                            FFields += identifier;
+                                        });
     // A push of 3 bytes at most, invokestatic, putstatic; the name and a blank.
     TPart& part = PartFor(9, ModifiedUtf8Length(spelled) + 1);
     part.Names += part.Names.empty() ? identifier : " " + identifier;
-    part.Lines.Append(Rendered("cut", [&](std::string_view field) {
-        if (field == "identifier")
-            return identifier;
-        if (field == "length")
-            return std::to_string(length);
-        UnknownTemplateField(field);
-    }));
+    // Straight into the part's lines: a class of a million images makes
+    // these by the million.
+    ClassText().Section("cut").Render([&part](std::string_view literal) { part.Lines.Append(literal); },
+                                      [&](std::string_view field) {
+                                          if (field == "identifier")
+                                              part.Lines.Append(identifier);
+                                          else if (field == "length")
+                                              part.Lines.Append(std::to_string(length));
+                                          else
+                                              UnknownTemplateField(field);
+                                      });
     ++FImages;
 }
 
