@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One part of a loader's template: literal text with ${NAME} fields in it.
