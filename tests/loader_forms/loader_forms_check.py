@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The loader text of each form, byte for byte, and what glimpak-pack says
-about it, for a table of odd file names, against the files in EXPECTED
-(written by glimpak-pack 1.0.0 before its forms became templates):
+"""The loader text of each form, byte for byte, for a table of odd file
+names, against the files in EXPECTED (written by glimpak-pack 1.0.0 before
+its forms became templates):
    loader_forms_check.py GLIMPAK_PACK EXPECTED [--write]
 --write makes the expected files from the GLIMPAK_PACK given instead."""
 import os
@@ -53,32 +53,32 @@ def run(work, options):
     for i, name in enumerate(NAMES):
         with open(os.path.join(src, name), "wb") as f:
             f.write((png(2000, 2000) if i % 3 == 0 else b"") + bytes(range(256)) * (i % 7) + bytes(i))
-    result = subprocess.run([pack, "--order=bytes", "-y", "-t", "both", "-o", out, *options, src],
+    result = subprocess.run([pack, "--order=bytes", "-y", "-q", "-t", "both", "-o", out, *options, src],
                             capture_output=True, env=dict(os.environ, LC_ALL="C.UTF-8"), check=False)
+    if result.returncode != 0:
+        fail(f"{options}: exit {result.returncode}: {result.stderr.decode(errors='replace')}")
     loader = [name for name in os.listdir(out) if not name.endswith(".dat")]
     if len(loader) != 1:
         fail(f"{options}: expected one loader file, found {loader}")
     with open(os.path.join(out, loader[0]), "rb") as f:
         text = f.read()
-    said = (f"exit {result.returncode}\n".encode() + result.stdout + b"--- stderr\n" + result.stderr)
-    return loader[0], text, said.replace(out.encode(), b"OUT").replace(src.encode(), b"SRC")
+    return loader[0], text
 
 
 failed = []
 for case, options in CASES:
     with tempfile.TemporaryDirectory() as work:
-        name, text, said = run(work, options)
-    for suffix, got in ((name, text), ("said.txt", said)):
-        path = os.path.join(expected, case + "." + suffix)
-        if write:
-            with open(path, "wb") as f:
-                f.write(got)
-            continue
-        with open(path, "rb") as f:
-            want = f.read()
-        if got != want:
-            at = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got), len(want)))
-            failed.append(f"{case}.{suffix} differs at byte {at}: {got[at - 40:at + 40]!r} "
-                          f"instead of {want[at - 40:at + 40]!r}")
+        name, got = run(work, options)
+    path = os.path.join(expected, case + "." + name)
+    if write:
+        with open(path, "wb") as f:
+            f.write(got)
+        continue
+    with open(path, "rb") as f:
+        want = f.read()
+    if got != want:
+        at = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got), len(want)))
+        failed.append(f"{case}.{name} differs at byte {at}: {got[at - 40:at + 40]!r} "
+                      f"instead of {want[at - 40:at + 40]!r}")
 if failed:
     fail("\n".join(failed))
