@@ -3,6 +3,8 @@
 #   ./dev.sh run    install what is missing to build and run, build, start the window
 #   ./dev.sh test   install what is missing to build and test, build, run every test
 #   ./dev.sh build [CMAKE OPTIONS...]  install what is missing to build, tests included, build
+#   ./dev.sh cli    install only what glimpak-pack needs, build it without the
+#                   window into $BUILD_DIR-cli, run its tests and the engine's
 #   ./dev.sh screenshot  install, build, take the README's docs/screenshot.png
 #   ./dev.sh bench  install what is missing, build, run every benchmark
 #   ./dev.sh windows  install the mingw-w64 cross compiler and Wine, build
@@ -21,18 +23,24 @@ PACKAGES=(
     fonts-nanum fonts-noto-cjk fonts-dejavu-core
 )
 
-# What building the tests adds: GoogleTest, the test locales' sources, and
-# Xlib for the X harness's settle tool.
+# What glimpak-pack alone needs to build, and its tests and the engine's add:
+# no Qt, X or fonts.
+CLI_PACKAGES=(build-essential cmake g++ nlohmann-json3-dev zlib1g-dev)
+CLI_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest locales)
+
+# What building the tests adds: GoogleTest, the test locales' sources, Xlib
+# for the X harness's settle tool and libfuse for its mount that hangs.
 TEST_BUILD_PACKAGES=(
     libgtest-dev libgmock-dev googletest
-    locales libx11-dev
+    locales libx11-dev libfuse3-dev
 )
 
 # What running the tests adds: a display server, the image and Java tools of
 # the product checks (ProGuard for the MIDP build), the packaging checks, the
 # build tools they drive, the formatter, the sanitizers, fuzzers and valgrind
 # of CI, the accessibility bus a screen reader talks to the window through,
-# and the benchmarks' timing, memory and profiling tools.
+# the benchmarks' timing, memory and profiling tools, and the FUSE drivers
+# and mkfs tools of the FAT, exFAT and NTFS checks.
 TEST_PACKAGES=(
     "${TEST_BUILD_PACKAGES[@]}"
     libbenchmark-dev
@@ -41,14 +49,15 @@ TEST_PACKAGES=(
     clang-14 libclang-rt-14-dev clang-format-14 valgrind
     dpkg-dev file desktop-file-utils groff-base
     lintian devscripts appstream
-    xdotool openbox
+    xdotool openbox fluxbox icewm fuse3
     unzip
-    make ninja-build python3-jsonschema bash-completion
+    make ninja-build meson ant python3-jsonschema bash-completion
     strace
     x11-utils wmctrl procps dbus-daemon
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
     libx11-6 libxfixes3
     time hyperfine linux-perf
+    fusefat exfat-fuse exfatprogs ntfs-3g dosfstools
 )
 
 # What the Windows build of glimpak-pack takes: the cross compiler (its posix
@@ -119,6 +128,12 @@ case "${1:-}" in
         build -DBUILD_TESTING=ON
         tools/screenshot.sh "$BUILD_DIR/glimpak" docs/screenshot.png
         ;;
+    cli)
+        install_packages "${CLI_PACKAGES[@]}" "${CLI_TEST_PACKAGES[@]}"
+        BUILD_DIR=$BUILD_DIR-cli
+        build -DGLIMPAK_BUILD_UI=OFF -DBUILD_TESTING=ON -DGLIMPAK_BENCH=OFF
+        ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -R '^(core|cli)\.'
+        ;;
     build)
         install_packages "${PACKAGES[@]}" "${TEST_BUILD_PACKAGES[@]}"
         shift
@@ -140,7 +155,7 @@ case "${1:-}" in
         bench/windows_copy_bench.sh "$windows_dir/cli/glimpak-pack.exe"
         ;;
     *)
-        echo "usage: $0 run|test|build|screenshot|bench|windows|bench-windows" >&2
+        echo "usage: $0 run|test|build|cli|screenshot|bench|windows|bench-windows" >&2
         exit 2
         ;;
 esac

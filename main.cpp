@@ -29,7 +29,7 @@ const char* const HelpText =
     "The window needs a graphical display. To pack without one, from a build\n"
     "script, use glimpak-pack; 'man glimpak-pack' lists its options.\n";
 
-const char* const VersionText = "glimpak (GLIMPAK) " GLIMPAK_VERSION "\n";
+const char* const VersionText = "glimpak (GLIMPAK) " GLIMPAK_VERSION "\n" GLIMPAK_LICENCE_TEXT;
 
 // What the terminal hears instead of a window: a text on standard output, or
 // a usage line on standard error. Returns the exit status.
@@ -84,6 +84,9 @@ int main(int argc, char** argv)
         QObject::connect(&interrupts, &TSignalWatch::Received, &windows.Vantrel_Form,
                          &TVantrel_Form::QuitOnSignal);
         windows.Vantrel_Form.show();
+        // Where no window manager hands out the keyboard focus, the window
+        // takes it itself.
+        windows.Vantrel_Form.activateWindow();
         return application.exec();
     } catch (const std::exception& failure) {
         // A failure while the windows are made ends the program quietly once

@@ -594,10 +594,12 @@ TEST_F(BuildStepTest, TheDepfileNamesOneTargetTheLoaderTextOrTheOneGiven)
     ASSERT_EQ(RunPack({"-q", "-o", "out", "--depfile", "pack.d", "--manifest", "m.json", "src"}, work.Path())
                   .Status,
               0);
-    const std::string ab = JoinPath("src", "a\\ b.lbm");
-    const std::string c = JoinPath("src", "c.lbm");
-    EXPECT_EQ(ReadFile(work / "pack.d"), JoinPath("out", "MixImageText.txt") + ": \\\n src \\\n " + ab +
-                                             " \\\n " + c + "\n\nsrc:\n\n" + ab + ":\n\n" + c + ":\n");
+    // '/' between the folders and the names, on Windows too, where make
+    // and ninja read it as the build file spells the paths.
+    const std::string ab = "src/a\\ b.lbm";
+    const std::string c = "src/c.lbm";
+    EXPECT_EQ(ReadFile(work / "pack.d"), "out/MixImageText.txt: \\\n src \\\n " + ab + " \\\n " + c +
+                                             "\n\nsrc:\n\n" + ab + ":\n\n" + c + ":\n");
     ASSERT_EQ(RunPack({"-y", "-q", "-o", "out", "--depfile", "pack.d", "--depfile-target=res stamp", "src"},
                       work.Path())
                   .Status,

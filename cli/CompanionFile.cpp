@@ -1,6 +1,7 @@
 #include "cli/CompanionFile.h"
 
 #include "core/Error.h"
+#include "core/FileComparison.h"
 #include "core/OutputFile.h"
 #include "core/Path.h"
 #include "core/ReplacedFile.h"
@@ -173,6 +174,11 @@ bool TCompanionFile::Write(const std::string& bytes, const std::function<bool()>
 {
     if (FStream.IsOpen())
         return WriteStream(bytes, stopped);
+    // A file that holds these bytes already is left as it is, times and all.
+    TFileComparison old = CompareWithFileAt(FFolder, FName);
+    old.Put(bytes.data(), bytes.size());
+    if (old.Same())
+        return true;
     Disk::THandle file;
     const std::string temporary = CreateTemporary(file);
     TReplacedFile replaced(FFolder, TOutputFile(std::move(file), FPath), temporary, FName, FPath);
@@ -225,10 +231,4 @@ bool TCompanionFile::WriteStream(const std::string& bytes, const std::function<b
         done += written;
     }
     return true;
-}
-
-void TCompanionFile::Touch() const
-{
-    if (!FStream.IsOpen())
-        Disk::TouchAt(FFolder, FName);
 }

@@ -43,12 +43,11 @@ public:
     // Whether two companions would write one file.
     bool SameFileAs(const TCompanionFile& other) const;
 
+    // A regular file that holds the bytes already is not written again.
     // Throws TGlimpakError "Cannot write file PATH" with the system's reason.
     // False when a signal stopped the write into a pipe or device that made
     // it wait, and stopped() said to give up.
     bool Write(const std::string& bytes, const std::function<bool()>& stopped) const;
-    // Makes a replaced file's times now.
-    void Touch() const;
 
 private:
     void Resolve();

@@ -3,6 +3,7 @@
 #include "core/ChunkListing.h"
 #include "core/ChunkPlan.h"
 #include "core/Collation.h"
+#include "cli/ClassJarShare.h"
 #include "cli/CompanionFile.h"
 #include "cli/Depfile.h"
 #include "cli/Diagnostics.h"
@@ -16,6 +17,7 @@
 #include "core/IntegerText.h"
 #include "cli/Interrupt.h"
 #include "cli/JavaWarnings.h"
+#include "cli/OtherTypeHint.h"
 #include "core/LoaderOptions.h"
 #include "core/OutputFolder.h"
 #include "core/OutputNames.h"
@@ -122,6 +124,7 @@ struct TJob {
     TWarnings Warnings;
     TLoaderOptions Loader;
     std::string LoaderName;                          // the loader source's file name
+    std::string LoaderFolder;                        // absolute: the output or the class's package folder
     std::unique_ptr<TLoaderTemplate> Form;           // the loader's form, for its warnings
     std::vector<std::optional<TImageHeader>> Images; // what each row's head tells
     // Opened before the run.
@@ -129,19 +132,27 @@ struct TJob {
     std::optional<TCompanionFile> Depfile;
 
     // An output's path as the build script named the folder.
-    std::string GivenOutputPath(const std::string& name) const
+    std::string GivenOutputPath(const std::string& name, char separator = PathSeparator) const
     {
-        return Options.OutputFolder.empty() ? name : JoinPath(Options.OutputFolder, name);
+        return Options.OutputFolder.empty() ? name : JoinPath(Options.OutputFolder, name, separator);
+    }
+    // The loader source's path, as the build script named its folder.
+    std::string GivenLoaderPath(char separator = PathSeparator) const
+    {
+        if (Options.JavaOut.empty())
+            return GivenOutputPath(LoaderName, separator);
+        return JoinPath(::LoaderFolder({Options.JavaClass, "/", Options.JavaOut}, {}), LoaderName, separator);
     }
 };
 
 // One target, as the build declares it: ninja, and CMake under it, fail on a
 // depfile that names an output the build file does not declare, and the
-// chunks' number is only known once the run is done.
+// chunks' number is only known once the run is done. The paths joined with
+// '/', which Windows make and ninja read too, as the README's rules spell them.
 std::string DepfileTarget(const TJob& job)
 {
     const std::string& given = job.Options.DepfileTarget;
-    return given.empty() ? job.GivenOutputPath(job.LoaderName) : given;
+    return given.empty() ? job.GivenLoaderPath('/') : given;
 }
 
 // The folders first: a file added to one, or removed, changes its time.
@@ -149,7 +160,7 @@ std::vector<std::string> DepfilePrerequisites(const TJob& job)
 {
     std::vector<std::string> prerequisites = job.Sources.Folders;
     for (std::size_t i = 0; i < job.Sources.Rows.Count(); ++i)
-        prerequisites.push_back(job.Sources.GivenPath(i));
+        prerequisites.push_back(job.Sources.GivenPath(i, '/'));
     return prerequisites;
 }
 
@@ -182,14 +193,30 @@ void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
                              "makes the next build pack again; keep the depfile elsewhere");
 }
 
-// The loader text, and the manifest, become the newest of the run's files,
-// newer than the source folders the run may have written into as well, so
-// that make and ninja see the step as done.
+// Does what is asked with the loader source's folder while the run holds
+// it: the output folder, or the package folder the class went into.
+template <typename TAct> void AtLoaderFolder(const TJob& job, const TOutputFolder& output, const TAct& act)
+{
+    if (job.Options.JavaOut.empty()) {
+        act(output.Handle());
+        return;
+    }
+    Disk::THandle folder;
+    if (Disk::OpenFolderForLookup(job.LoaderFolder, folder).Ok())
+        act(folder);
+}
+
+// The depfile's target becomes the newest of the run's files, newer than the
+// source folders the run may have written into as well, so that make and
+// ninja see the step as done: touched, since an unchanged output is not
+// written again. Every other output keeps its times when unchanged.
 void StampOutputs(const TJob& job, const TOutputFolder& output)
 {
-    output.Touch(job.LoaderName);
-    if (job.Manifest)
-        job.Manifest->Touch();
+    if (job.Options.DepfileTarget.empty())
+        AtLoaderFolder(job, output,
+                       [&job](const Disk::THandle& folder) { Disk::TouchAt(folder, job.LoaderName); });
+    else
+        Disk::TouchNow(job.Options.DepfileTarget);
 }
 
 // Whether a run into the folder may write or set aside a file of the name.
@@ -205,6 +232,19 @@ bool IsOutputName(const TJob& job, const std::string& name)
                         ": it is the same file as the " + other);
 }
 
+void RefuseClassAsCompanion(const TJob& job, const TCompanionFile& file, const char* role)
+{
+    Disk::TEntry folder;
+    Disk::TEntry entry;
+    const bool inClassFolder = file.FolderId() && Disk::Stat(job.LoaderFolder, true, folder).Ok() &&
+                               folder.Id == *file.FolderId() &&
+                               (file.Name() == job.LoaderName || file.Name() == PartName(job.LoaderName));
+    if (inClassFolder ||
+        (file.Id() && Disk::Stat(JoinPath(job.LoaderFolder, job.LoaderName), true, entry).Ok() &&
+         entry.Id == *file.Id()))
+        CompanionClash(file, role, "class " + job.GivenLoaderPath());
+}
+
 // A companion may be neither an output of the run nor a source: either would
 // be destroyed.
 void RefuseOutputAsCompanion(const TJob& job, const TCompanionFile& file, const char* role)
@@ -216,6 +256,8 @@ void RefuseOutputAsCompanion(const TJob& job, const TCompanionFile& file, const 
     if (file.FolderId() && Disk::StatOpen(folder, entry).Ok() && entry.Id == *file.FolderId() &&
         IsOutputName(job, file.Name()))
         CompanionClash(file, role, "output " + JoinPath(job.OutputFolder, file.Name()));
+    if (!job.Options.JavaOut.empty())
+        RefuseClassAsCompanion(job, file, role);
     if (!file.Id())
         return;
     std::vector<std::string> outputs{job.LoaderName, PartName(job.LoaderName)};
@@ -264,7 +306,7 @@ void OpenCompanions(TJob& job)
 std::vector<std::string> Outputs(const TJob& job, const TChunkPlan& plan)
 {
     return RunOutputs([&job](const std::string& name) { return job.GivenOutputPath(name); },
-                      plan.ChunkLengths.size(), job.LoaderName, job.Options.ManifestPath,
+                      plan.ChunkLengths.size(), job.GivenLoaderPath(), job.Options.ManifestPath,
                       job.Options.DepfilePath);
 }
 
@@ -278,18 +320,37 @@ TPacking Packing(const TJob& job, TChunkPlan chunks)
     packing.LoaderName = job.LoaderName;
     packing.Outputs = Outputs(job, packing.Chunks);
     packing.LoaderIsClass = !job.Form->WritesNamesAsGiven();
+    packing.GivenLoaderPath = job.GivenLoaderPath();
     return packing;
 }
 
-// A warning when the chunks deflate to more than the --jar-budget.
-void CheckJarBudget(TJob& job, const TPackCost& cost)
+// The class's own share of the JAR; none for the fragment, whose share
+// depends on the class it is pasted into.
+std::int64_t ClassShare(const TJob& job, const TChunkPlan& plan)
+{
+    return !job.Form->WritesNamesAsGiven() ? ClassJarShare(job.Sources.Rows, plan, job.Loader) : 0;
+}
+
+// The line after the phone line, for the class.
+std::string ClassShareText(std::int64_t share)
+{
+    if (share == 0)
+        return {};
+    return "the class takes about " + std::to_string(share) +
+           " bytes of the JAR deflated (javac, ProGuard without obfuscation)\n";
+}
+
+// A warning when the chunks, and the class, deflate to more than the
+// --jar-budget.
+void CheckJarBudget(TJob& job, const TPackCost& cost, std::int64_t classShare)
 {
     const std::int64_t budget = job.Options.JarBudgetKb * 1024;
-    if (budget > 0 && cost.DeflatedTotal > budget)
-        job.Warnings.Add("the chunks deflate to " + std::to_string(cost.DeflatedTotal) +
-                         " bytes in the JAR, more than the --jar-budget of " +
-                         std::to_string(job.Options.JarBudgetKb) + " KB (" + std::to_string(budget) +
-                         " bytes)");
+    const std::int64_t total = cost.DeflatedTotal + classShare;
+    if (budget > 0 && total > budget)
+        job.Warnings.Add(
+            (classShare > 0 ? "the chunks and the class deflate to " : "the chunks deflate to ") +
+            std::to_string(total) + " bytes in the JAR, more than the --jar-budget of " +
+            std::to_string(job.Options.JarBudgetKb) + " KB (" + std::to_string(budget) + " bytes)");
 }
 
 // The engine's image checks on one file, told as its path's findings; the
@@ -367,7 +428,8 @@ int ShowPlan(TJob& job, TChunkPlan plan)
                                     measure ? PlannedDeflatedSizes(job.Sources.Rows, packing.Chunks)
                                             : std::vector<std::int64_t>());
     packing.Cost = &cost;
-    CheckJarBudget(job, cost);
+    const std::int64_t classShare = ClassShare(job, packing.Chunks);
+    CheckJarBudget(job, cost, classShare);
     packing.StaleChunks = ListChunks(job.OutputFolder)
                               .StaleAbove(static_cast<std::int32_t>(packing.Chunks.ChunkLengths.size()));
     if (!packing.StaleChunks.empty() && !job.Options.Prune)
@@ -377,7 +439,7 @@ int ShowPlan(TJob& job, TChunkPlan plan)
     if (job.Options.Format == TPackOptions::TFormat::Json)
         std::cout << PackingJson("plan", packing);
     else
-        std::cout << PlanText(packing, job.Options.Prune) << CostText(cost);
+        std::cout << PlanText(packing, job.Options.Prune) << CostText(cost) << ClassShareText(classShare);
     return job.Options.Strict && job.Warnings.Count() > 0 ? esStrict : esDone;
 }
 
@@ -398,6 +460,7 @@ struct TFinished {
     std::vector<std::int32_t> Removed;
     std::vector<std::int32_t> Left;
     std::optional<TPackCost> Cost;
+    std::int64_t ClassShare = 0;
     bool Stopped = false;
 };
 
@@ -430,7 +493,8 @@ void MeasurePacked(TJob& job, const TOutputFolder& output, const TTerminalHost& 
     finished.Cost = PackCost(done.Chunks, std::move(job.Images),
                              PackedDeflatedSizes(job, output, done.Chunks));
     done.Cost = &*finished.Cost;
-    CheckJarBudget(job, *finished.Cost);
+    finished.ClassShare = ClassShare(job, done.Chunks);
+    CheckJarBudget(job, *finished.Cost, finished.ClassShare);
     if (job.Manifest && !Interrupted())
         job.Manifest->Write(PackingJson("manifest", done), Interrupted);
 }
@@ -465,7 +529,7 @@ void ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished
         if (!finished.Removed.empty())
             report << "removed " << ChunkRangeText(finished.Removed) << ", left from an earlier run\n";
         if (finished.Cost)
-            report << CostText(*finished.Cost);
+            report << CostText(*finished.Cost) << ClassShareText(finished.ClassShare);
         report << std::flush;
     }
 }
@@ -479,7 +543,8 @@ void ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished
 void LeaveOutOfDate(const TJob& job, const TOutputFolder& output, const TTerminalHost& host)
 {
     if (!job.Options.DepfilePath.empty() && !host.PackedLengths().empty())
-        Disk::RemoveAt(output.Handle(), job.LoaderName);
+        AtLoaderFolder(job, output,
+                       [&job](const Disk::THandle& folder) { Disk::RemoveAt(folder, job.LoaderName); });
 }
 
 // The work after a whole run, while the folder is held; Stopped says whether
@@ -490,7 +555,8 @@ void FinishHeld(TJob& job, TOutputFolder& output, const TRunSummary& summary, co
     try {
         FinishOutputs(job, output, summary, host, finished);
     } catch (const TWarnings::TStop&) {
-        Disk::RemoveAt(output.Handle(), job.LoaderName);
+        AtLoaderFolder(job, output,
+                       [&job](const Disk::THandle& folder) { Disk::RemoveAt(folder, job.LoaderName); });
         throw;
     } catch (...) {
         LeaveOutOfDate(job, output, host);
@@ -665,7 +731,10 @@ int Pack(const TPackOptions& options, const char*& step)
              0,
              {},
              TWarnings(options.Quiet, options.Strict),
-             {options.JavaClass, options.ResourceFolder, options.HeapBudgetKb},
+             {options.JavaClass, options.ResourceFolder,
+              options.JavaOut.empty() ? std::string() : AbsolutePath(options.JavaOut, currentFolder),
+              options.HeapBudgetKb},
+             {},
              {},
              {},
              {},
@@ -679,7 +748,7 @@ int Pack(const TPackOptions& options, const char*& step)
                                 RunTellsSizes(options));
     if (job.Sources.Rows.Empty()) {
         PrintError(EmptyListWarning);
-        PrintError(EmptyListExplanation);
+        PrintError(EmptyListExplanation + OtherTypeHint(job.Sources.Folders, options.Type, currentFolder));
         return esRunFailed;
     }
     // The run would read the size only when the first file is about to go
@@ -687,10 +756,12 @@ int Pack(const TPackOptions& options, const char*& step)
     job.ChunkSize = StrToInt(options.Size);
     job.OutputFolder = AbsolutePath(options.OutputFolder.empty() ? currentFolder : options.OutputFolder,
                                     currentFolder);
+    job.LoaderFolder = LoaderFolder(job.Loader, job.OutputFolder);
     if (const std::optional<int> status = CheckBeforeWriting(job, currentFolder, step))
         return *status;
     step = "packing";
     CreateOutputFolder(job.OutputFolder);
+    CreateOutputFolder(job.LoaderFolder);
     step = "opening the manifest and the depfile";
     OpenCompanions(job);
     step = "packing";

@@ -162,15 +162,32 @@ TEST_F(PackCommandTest, NoRowsIsAFailureThatWritesNothing)
 {
     MakeFolder(JoinPath(work / "pngs", "folder.lbm"));
     WriteFile(JoinPath(work / "pngs", "title.png"), Pattern(50, 1));
+    WriteFile(JoinPath(work / "pngs", "hero.PNG"), Pattern(50, 2));
+    MakeFolder(work / "lbms");
+    WriteFile(JoinPath(work / "lbms", "tile.lbm"), Pattern(50, 3));
     MakeFolder(work / "empty");
     MakeFolder(work / "out");
 
-    for (const std::string source : {"pngs", "empty"}) {
-        SCOPED_TRACE(source);
-        const TProgramResult run = RunPack({"--out", "out", source}, work.Path());
+    // Where the folder holds files of the other type, the message says so.
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Explanation;
+    } cases[] = {
+        {{"pngs"}, "no files to pack: no .lbm files in pngs, but 2 .png files: try -t png"},
+        {{"-t", "png", "lbms"}, "no files to pack: no .png files in lbms, but 1 .lbm file: try -t lbm"},
+        {{"-t", "png", "lbms", "empty"},
+         "no files to pack: no .png files in the folders given, but 1 .lbm file: try -t lbm"},
+        {{"empty"}, "no files to pack"},
+        {{"-t", "both", "empty"}, "no files to pack"},
+    };
+    for (const auto& [arguments, explanation] : cases) {
+        SCOPED_TRACE(explanation);
+        std::vector<std::string> command = {"--out", "out"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const TProgramResult run = RunPack(command, work.Path());
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "glimpak-pack: 믹싱될 파일을 선택해 주십시오\n"
-                           "glimpak-pack: no files to pack\n");
+        EXPECT_EQ(run.Err,
+                  "glimpak-pack: 믹싱될 파일을 선택해 주십시오\nglimpak-pack: " + explanation + "\n");
         EXPECT_EQ(run.Out, "");
         EXPECT_TRUE(Listing(work / "out").empty());
     }

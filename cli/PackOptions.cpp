@@ -29,6 +29,7 @@ enum TOptionId : int {
     oiPrune,
     oiStrict,
     oiJavaClass,
+    oiJavaOut,
     oiResourcePath,
     oiJarBudget,
     oiHeapBudget
@@ -56,6 +57,7 @@ constexpr option LongOptions[] = {
     {"prune", no_argument, nullptr, oiPrune},
     {"strict", no_argument, nullptr, oiStrict},
     {"java-class", required_argument, nullptr, oiJavaClass},
+    {"java-out", required_argument, nullptr, oiJavaOut},
     {"resource-path", required_argument, nullptr, oiResourcePath},
     {"jar-budget", required_argument, nullptr, oiJarBudget},
     {"heap-budget", required_argument, nullptr, oiHeapBudget},
@@ -204,6 +206,8 @@ void CheckCombination(const TPackOptions& options, bool formatGiven)
         throw TUsageError("option '--format' only goes with '--plan'");
     if (options.Plan && !options.ManifestPath.empty())
         throw TUsageError("'--plan' writes nothing; it does not go with '--manifest'");
+    if (!options.JavaOut.empty() && options.JavaClass.empty())
+        throw TUsageError("option '--java-out' only goes with '--java-class'");
     if (options.Plan && !options.DepfilePath.empty())
         throw TUsageError("'--plan' writes nothing; it does not go with '--depfile'");
 }
@@ -288,6 +292,9 @@ TPackOptions ParseArguments(int argc, char* const argv[])
         case oiJavaClass:
             options.JavaClass = ParseJavaClass(optarg);
             break;
+        case oiJavaOut:
+            options.JavaOut = NonEmpty(optarg, "java-out");
+            break;
         case oiResourcePath:
             options.ResourceFolder = ParseResourcePath(optarg);
             break;
@@ -345,8 +352,11 @@ std::string HelpText()
            "      --java-class=NAME  write NAME.java, a complete class with a static\n"
            "                       load(Object owner), instead of MixImageText.txt; NAME\n"
            "                       may have a package before it (com.example.Sprites)\n"
+           "      --java-out=DIR   write the class into the Java source tree DIR, in its\n"
+           "                       package's folders (DIR/com/example/Sprites.java)\n"
            "      --resource-path=/FOLDER  the chunks' folder in the JAR (default /)\n"
-           "      --jar-budget=KB  warn when the chunks deflate to more than KB in the JAR\n"
+           "      --jar-budget=KB  warn when the chunks, and the class, deflate to more\n"
+           "                       than KB in the JAR\n"
            "      --heap-budget=KB warn of an image that decodes to more than KB (default 2048)\n"
            "  -h, --help           display this help and exit\n"
            "  -V, --version        output version information and exit\n"
@@ -367,9 +377,5 @@ std::string HelpText()
 
 std::string VersionText()
 {
-    return "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n"
-           "Copyright (C) 2026 The GLIMPAK authors.\n"
-           "License MIT: <https://opensource.org/licenses/MIT>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
+    return "glimpak-pack (GLIMPAK) " GLIMPAK_VERSION "\n" GLIMPAK_LICENCE_TEXT;
 }

@@ -31,6 +31,7 @@ struct TPackOptions {
     bool Prune = false;
     bool Strict = false;
     std::string JavaClass;                           // empty: the fragment MixImageText.txt
+    std::string JavaOut;                             // empty: the class goes beside the chunks
     std::string ResourceFolder = "/";                // the chunks' folder in the JAR
     std::int64_t JarBudgetKb = 0;                    // 0: no JAR budget
     std::int64_t HeapBudgetKb = DefaultHeapBudgetKb; // for one image decoded

@@ -24,7 +24,8 @@ struct TPacking {
     std::string GivenOutputFolder = ".";
     std::function<std::string(const std::string& name)> GivenOutputPath = {};
     std::function<std::string(std::size_t position)> GivenSource = {};
-    std::string LoaderName = TextFileName; // the loader source beside the chunks
+    std::string LoaderName = TextFileName; // the loader source's file name
+    std::string GivenLoaderPath = {};      // as the command line spelled its folder
     // Every file the run writes, as --list-outputs prints them.
     std::vector<std::string> Outputs = {};
     bool LoaderIsClass = false;      // which spells its identifiers (TClassIdentifiers)

@@ -123,7 +123,7 @@ std::string PackingJson(const std::string& kind, const TPacking& packing)
     PutText(head, "output_folder", packing.GivenOutputFolder);
     PutText(head, "output_folder_absolute", packing.OutputFolder);
     head["loader_text"] = packing.LoaderName;
-    PutText(head, "loader_text_path", packing.GivenOutputPath(packing.LoaderName));
+    PutText(head, "loader_text_path", packing.GivenLoaderPath);
     std::int64_t bytes = 0;
     for (const std::int64_t length : packing.Chunks.ChunkLengths)
         bytes += length;

@@ -72,7 +72,7 @@ TEST_F(PhoneFiguresTest, JavaClassTakesThePlaceOfTheFragment)
     const std::string text = ReadFile(JoinPath(out, "Sprites.java"));
     EXPECT_NE(text.find("package com.example;\r\n"), std::string::npos) << "CR LF, as the fragment";
     EXPECT_NE(text.find("read(owner, \"/img/MixImage_1.dat\", 37);"), std::string::npos);
-    EXPECT_EQ(ReadFile(work / "pack.d").rfind(JoinPath("out", "Sprites.java") + ":", 0), 0u);
+    EXPECT_EQ(ReadFile(work / "pack.d").rfind("out/Sprites.java:", 0), 0u);
 
     const TProgramResult plan = RunPack(
         {"--plan", "--format=json", "--java-class=Sprites", "-o", "out", "-t", "png", "src"}, work.Path());
@@ -87,6 +87,49 @@ TEST_F(PhoneFiguresTest, JavaClassTakesThePlaceOfTheFragment)
     EXPECT_EQ(longRun.Status, 0) << longRun.Err;
     EXPECT_TRUE(Exists(JoinPath(out, longest + ".java")));
 #endif
+}
+
+// The class goes where javac looks for it, in its package's folders of the
+// source tree, while the chunks stay in --out; every output list names it.
+TEST_F(PhoneFiguresTest, JavaOutWritesTheClassIntoTheSourceTree)
+{
+    WriteFile(JoinPath(src, "a.png"), PngHead(2, 2) + "rest");
+    const std::vector<std::string> options = {
+        "--java-class=game.gfx.Sprites", "--java-out=java", "-o", "out", "-t", "png"};
+    const auto with = [&options](std::vector<std::string> more) {
+        more.insert(more.begin(), options.begin(), options.end());
+        more.push_back("src");
+        return more;
+    };
+    const std::string java = JoinPath(JoinPath(JoinPath("java", "game"), "gfx"), "Sprites.java");
+
+    const TProgramResult listed = RunPack(with({"--list-outputs"}), work.Path());
+    EXPECT_EQ(listed.Out, JoinPath("out", "MixImage_1.dat") + "\n" + java + "\n");
+    const TProgramResult run = RunPack(with({"--depfile=pack.d", "--manifest=out/m.json"}), work.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(ReadFile(work / java).find("package game.gfx;\r\n"), std::string::npos);
+    EXPECT_FALSE(Exists(JoinPath(out, "Sprites.java")));
+    EXPECT_TRUE(Exists(JoinPath(out, "MixImage_1.dat")));
+    EXPECT_EQ(ReadFile(work / "pack.d").rfind(java + ":", 0), 0u);
+    const json manifest = json::parse(ReadFile(JoinPath(out, "m.json")));
+    EXPECT_EQ(manifest["loader_text"], "Sprites.java");
+    EXPECT_EQ(manifest["loader_text_path"], java);
+
+    WriteFile(work / java, "old");
+    const TProgramResult refused = RunPack(with({}), work.Path());
+    EXPECT_EQ(refused.Status, 3) << "the class in the source tree is asked about as beside the chunks";
+    EXPECT_EQ(ReadFile(work / java), "old");
+
+    // A class of no package, sent to the chunks' own folder, is written there.
+    const TProgramResult beside = RunPack(
+        {"--java-class=Sprites", "--java-out=out", "-o", "out", "-y", "-t", "png", "src"}, work.Path());
+    EXPECT_EQ(beside.Status, 0) << beside.Err;
+    EXPECT_TRUE(Exists(JoinPath(out, "Sprites.java")));
+
+    const TProgramResult alone = RunPack({"--java-out=java", "-o", "out", "src"}, work.Path());
+    EXPECT_EQ(alone.Status, 2);
+    EXPECT_EQ(alone.Err, "glimpak-pack: option '--java-out' only goes with '--java-class'\n"
+                         "Try 'glimpak-pack --help' for more information.\n");
 }
 
 // Sizes from the images' headers, the largest chunk, each chunk's deflated
@@ -161,6 +204,18 @@ TEST_F(PhoneFiguresTest, JarBudget)
     const TProgramResult strict = RunPack({"--jar-budget=1", "--strict", "-o", "out", "src"}, work.Path());
     EXPECT_EQ(strict.Status, 4);
     EXPECT_TRUE(std::filesystem::is_empty(FsPath(out))) << "--strict holds the budget before writing";
+
+    // The class counts too: the 5,000 bytes of noise fit 5 KB, not with the class's
+    // thousand bytes and more.
+    const TProgramResult fragment = RunPack({"--jar-budget=5", "--strict", "--plan", "src"}, work.Path());
+    EXPECT_EQ(fragment.Status, 0) << fragment.Err;
+    EXPECT_EQ(fragment.Out.find("the class takes"), std::string::npos);
+    const TProgramResult withClass = RunPack(
+        {"--jar-budget=5", "--strict", "--plan", "--java-class=Sprites", "src"}, work.Path());
+    EXPECT_EQ(withClass.Status, 4);
+    EXPECT_NE(withClass.Err.find("warning: the chunks and the class deflate to "), std::string::npos)
+        << withClass.Err;
+    EXPECT_NE(withClass.Out.find("\nthe class takes about "), std::string::npos) << withClass.Out;
 }
 
 // An image that decodes to more than the heap budget is warned of, before

@@ -10,5 +10,5 @@
 // manifest and the depfile (empty: not asked for) where each is a file of
 // its own, not standard output, a descriptor, a pipe or a device.
 std::vector<std::string> RunOutputs(const std::function<std::string(const std::string& name)>& givenPath,
-                                    std::size_t chunks, const std::string& loaderName,
+                                    std::size_t chunks, const std::string& loaderPath,
                                     const std::string& manifest, const std::string& depfile);

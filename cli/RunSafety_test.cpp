@@ -15,11 +15,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 #ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -534,12 +537,219 @@ TEST_F(RunSafetyTest, NothingSetAsideOutlivesARunThatEndsFailsOrIsStopped)
     }
 }
 
+// Every output a run would write over is checked before the first old file
+// goes: one that cannot be replaced fails the run with nothing changed.
+TEST_F(RunSafetyTest, AnOutputThatCannotBeReplacedFailsTheRunBeforeAnyOldFileGoes)
+{
+    const auto folderFor = [this](const char* name) {
+        return [this, name] {
+            std::filesystem::remove(FsPath(JoinPath(out, name)));
+            std::filesystem::create_directory(FsPath(JoinPath(out, name)));
+        };
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Prepare;
+        std::vector<std::string> Options;
+        std::string Message;
+    };
+    std::vector<TCase> cases = {
+        {"a folder in place of a later chunk",
+         folderFor("MixImage_7.dat"),
+         {},
+         "Cannot create file " + JoinPath(out, "MixImage_7.dat") + ": " + std::strerror(EISDIR)},
+        {"a folder in place of the loader text",
+         folderFor("MixImageText.txt"),
+         {},
+         "Cannot create file " + JoinPath(out, "MixImageText.txt") + ": " + std::strerror(EISDIR)},
+        {"a folder in place of the class",
+         folderFor("Sprites.java"),
+         {"--java-class=Sprites"},
+         "Cannot create file " + JoinPath(out, "Sprites.java") + ": " + std::strerror(EISDIR)},
+    };
+#ifndef _WIN32
+    // The superuser may write any file.
+    if (geteuid() != 0)
+        cases.push_back(
+            {"a read-only later chunk",
+             [this] { ASSERT_EQ(chmod(JoinPath(out, "MixImage_12.dat").c_str(), 0444), 0); },
+             {},
+             "Cannot create file " + JoinPath(out, "MixImage_12.dat") + ": " + std::strerror(EACCES)});
+#endif
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(FsPath(out));
+        std::filesystem::create_directory(FsPath(out));
+        EarlierOutput();
+        c.Prepare();
+        AgeAll(out);
+        const TListing before = StampedListing(out);
+        std::vector<std::string> arguments = c.Options;
+        // Two images a chunk, so that every chunk is to be replaced.
+        for (const char* argument : {"--yes", "--size", "2", "--out", "out", "images"})
+            arguments.emplace_back(argument);
+        const TProgramResult run = RunPack(arguments, work.Path());
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, Message(c.Message));
+        EXPECT_EQ(Lines(StampedListing(out)), Lines(before)) << "nothing of the old output went";
+    }
+}
+
+#ifndef _WIN32
+// Sets or clears the file's immutable flag; false where that cannot be done
+// (not the superuser, a file system without the flag).
+bool SetImmutable(const std::string& path, bool on)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
+                       ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0)
+        close(fd);
+    return done;
+}
+#endif
+
+// An immutable old chunk cannot be replaced: found before any old file goes.
+TEST_F(RunSafetyTest, AnImmutableChunkFailsTheRunBeforeAnyOldFileGoes)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the immutable flag is Linux's";
+#else
+    EarlierOutput();
+    const std::string chunk = JoinPath(out, "MixImage_9.dat");
+    // Aged first: an immutable file's times cannot be set.
+    AgeAll(out);
+    const TListing before = StampedListing(out);
+    if (!SetImmutable(chunk, true))
+        GTEST_SKIP() << "the immutable flag needs the superuser and a file system that has it";
+    const TProgramResult run = RunPack({"--yes", "--size", "2", "--out", "out", "images"}, work.Path());
+    SetImmutable(chunk, false);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, Message("Cannot create file " + chunk + ": " + std::strerror(EPERM)));
+    EXPECT_EQ(Lines(StampedListing(out)), Lines(before)) << "nothing of the old output went";
+#endif
+}
+
+#ifndef _WIN32
+// Each file of the folder by name: its identity and modification time.
+std::map<std::string, std::pair<ino_t, std::int64_t>> Stamps(const std::string& folder)
+{
+    std::map<std::string, std::pair<ino_t, std::int64_t>> stamps;
+    for (const auto& [name, entry] : Listing(folder)) {
+        struct stat info {};
+        if (lstat(JoinPath(folder, name).c_str(), &info) == 0)
+            stamps[name] = {info.st_ino, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
+    }
+    return stamps;
+}
+
+// The names whose file is new, another file, or written or touched since.
+std::set<std::string> Changed(const std::map<std::string, std::pair<ino_t, std::int64_t>>& before,
+                              const std::map<std::string, std::pair<ino_t, std::int64_t>>& after)
+{
+    std::set<std::string> changed;
+    for (const auto& [name, stamp] : after)
+        if (const auto was = before.find(name); was == before.end() || was->second != stamp)
+            changed.insert(name);
+    return changed;
+}
+#endif
+
+// A re-run writes only what changes: an unchanged chunk, loader text or
+// manifest keeps its file and its times; the depfile's target alone is
+// touched, so that make sees the step done.
+TEST_F(RunSafetyTest, UnchangedOutputIsLeftAlone)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the files' identities are told by POSIX inode numbers";
+#else
+    const std::string manifest = work / "manifest.json";
+    const std::vector<std::string> run = {"--yes",      "--size",        "1",     "--out", "out",
+                                          "--manifest", "manifest.json", "images"};
+    struct TCase {
+        const char* Name;
+        std::function<void()> Change;
+        std::vector<std::string> More;
+        // The one chunk rewritten, by the bytes it must hold now, and
+        // whether the text is.
+        std::string Chunk;
+        bool Text = false;
+    };
+    const auto rewrite = [this](int image, std::size_t size) {
+        return [this, image, size] {
+            WriteFile(JoinPath(images, ImageName(image)), Pattern(size, 77));
+            AgeAll(images);
+            sources = StampedListing(images);
+        };
+    };
+    const std::vector<TCase> cases = {
+        {"nothing changed", [] {}, {}, "", false},
+        {"one image changed at its size", rewrite(5, 600), {}, Pattern(600, 77), false},
+        // Its own chunk and the text with its length; the other chunks stay.
+        {"one image changed in size", rewrite(7, 700), {}, Pattern(700, 77), true},
+        {"nothing changed, with a depfile", [] {}, {"--depfile", "pack.d"}, "", true},
+    };
+    const TProgramResult first = RunPack(run, work.Path());
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> arguments = c.More;
+        arguments.insert(arguments.end(), run.begin(), run.end());
+        // The manifest and depfile as this run's options write them.
+        ASSERT_EQ(RunPack(arguments, work.Path()).Status, 0);
+        c.Change();
+        AgeAll(out);
+        const auto before = Stamps(out);
+        const auto manifestBefore = Stamps(work.Path());
+        const TProgramResult again = RunPack(arguments, work.Path());
+        ASSERT_EQ(again.Status, 0) << again.Err;
+        std::set<std::string> changed = Changed(before, Stamps(out));
+        EXPECT_EQ(changed.erase("MixImageText.txt"), c.Text ? 1u : 0u);
+        EXPECT_EQ(changed.size(), c.Chunk.empty() ? 0u : 1u);
+        if (changed.size() == 1) {
+            EXPECT_EQ(ReadFile(JoinPath(out, *changed.begin())), c.Chunk);
+        }
+        const bool manifestChanged = c.Text && c.More.empty();
+        EXPECT_EQ(Changed(manifestBefore, Stamps(work.Path())).count("manifest.json"),
+                  manifestChanged ? 1u : 0u);
+    }
+    const TProgramResult fresh = RunPack({"--yes", "--size", "1", "--out", "fresh", "images"}, work.Path());
+    ASSERT_EQ(fresh.Status, 0) << fresh.Err;
+    EXPECT_EQ(Listing(out), Listing(work / "fresh")) << "the bytes of a run into an empty folder";
+#endif
+}
+
+// A re-run stopped inside a chunk it was leaving as it is cuts that chunk to
+// what it packed, so that the loader reads every chunk at its length.
+TEST_F(RunSafetyTest, AReRunStoppedInsideAnUnchangedChunkCutsIt)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the run is held on a POSIX terminal's held output and stopped by SIGINT there";
+#else
+    const std::vector<std::string> run = {"--yes", "--size", "2", "--out", "out", "images"};
+    const TProgramResult first = RunPack(run, work.Path());
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    ASSERT_EQ(ReadFile(JoinPath(out, "MixImage_1.dat")).size(), 1800u) << "three images a chunk";
+    const TProgramResult stopped = RunPackWithSignalAtFirstProgress(run, work.Path(), SIGINT);
+    EXPECT_EQ(stopped.Status, 128 + SIGINT) << stopped.Err;
+    EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_1.dat")).size(), 600u) << "the one image packed";
+    const std::string text = ReadFile(JoinPath(out, "MixImageText.txt"));
+    EXPECT_NE(text.find("new byte[600]"), std::string::npos) << text;
+#endif
+}
+
 TEST_F(RunSafetyTest, WhatARunKilledWithSigkillSetAsideGoesWithTheNextRun)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "the run is held on a POSIX terminal's held output and killed by SIGKILL there";
 #else
     EarlierOutput();
+    // The first image changed at its size, so that its chunk is replaced.
+    WriteFile(JoinPath(images, ImageName(1)), Pattern(600, 99));
+    AgeAll(images);
+    sources = StampedListing(images);
     // Held on its first progress line, after the first file: the old chunk
     // 1 and text are aside, their removal not begun before the second chunk.
     const TProgramResult killed = RunPackWithSignalAtFirstProgress(
@@ -547,7 +757,10 @@ TEST_F(RunSafetyTest, WhatARunKilledWithSigkillSetAsideGoesWithTheNextRun)
     EXPECT_EQ(killed.Status, 128 + SIGKILL);
     const std::vector<std::string> left = AsideNames(out);
     ASSERT_EQ(left.size(), 1u) << "a killed run cannot remove what it set aside";
-    EXPECT_EQ(Listing(JoinPath(out, left[0])).size(), 2u) << "the old chunk 1 and text";
+    const TListing aside = Listing(JoinPath(out, left[0]));
+    EXPECT_EQ(aside.size(), 3u)
+        << "the old chunk 1 and text, and the mark that makes the folder the program's";
+    EXPECT_EQ(aside.count("1") + aside.count("2") + aside.count("glimpak-set-aside"), 3u);
 
     const TProgramResult next = RunPack({"--yes", "--size", "1", "--out", "out", "images"}, work.Path());
     EXPECT_EQ(next.Status, 0) << next.Err;

@@ -114,16 +114,20 @@ std::string AbsolutePath(const std::string& path, const std::string& currentFold
 {
     if (IsAbsolutePath(path))
         return WithoutTrailingSeparators(path);
+    // A root without a drive ("\res") or a drive without a root ("Z:res"),
+    // which only the system can complete.
+    if (std::string absolute; RootLength(path) > 0 && Disk::AbsolutePath(path, absolute).Ok())
+        return WithoutTrailingSeparators(absolute);
     return WithoutTrailingSeparators(JoinPath(currentFolder, path));
 }
 
-std::string TSources::GivenPath(std::size_t position) const
+std::string TSources::GivenPath(std::size_t position, char separator) const
 {
     const auto given = GivenFolders.find(Rows.Folder(position));
     const std::string name(Rows.Name(position));
     if (given == GivenFolders.end() || given->second.empty())
         return name;
-    return JoinPath(given->second, name);
+    return JoinPath(given->second, name, separator);
 }
 
 TSources GatherSources(const std::vector<std::string>& sources, TImageType type,

@@ -5,15 +5,17 @@
 
 #include <functional>
 #include <string>
+#include "core/Path.h"
+
 #include <unordered_map>
 #include <vector>
 
 using TWarn = std::function<void(const std::string& message)>;
 
 // The path made absolute by putting the current folder in front when it is
-// relative; trailing separators dropped (but "/" stays), so that a folder's
-// text is the one the window's folder list would show. Bytes are kept as
-// they are.
+// relative (on Windows, "\res" and "Z:res" as the system completes them);
+// trailing separators dropped (but "/" stays), so that a folder's text is
+// the one the window's folder list would show. Bytes are kept as they are.
 std::string AbsolutePath(const std::string& path, const std::string& currentFolder);
 
 // What the SOURCE arguments come to.
@@ -26,7 +28,9 @@ struct TSources {
     // folder, so that a file's path reads as the build script wrote it.
     std::unordered_map<std::string, std::string> GivenFolders;
 
-    std::string GivenPath(std::size_t position) const;
+    // The row's path as the command line spelled its folder, the name joined
+    // on with the separator given.
+    std::string GivenPath(std::size_t position, char separator = PathSeparator) const;
 };
 
 // The SOURCE arguments in their order, each the way the window's Add All

@@ -1,6 +1,8 @@
-// --strict judges what the run copies, not only what it saw before: an image
-// changed between the checks and its copy still fails the run, which then
-// leaves no loader source, manifest or depfile for a build to take as done.
+// An image changed between the checks and its copy never makes a run that
+// says success: a re-run, which compares every source with the old chunks
+// before it asks, fails on a source changed since; a run without earlier
+// output is judged by --strict on the bytes it copies. Either leaves no
+// loader source, manifest or depfile for a build to take as done.
 #include "testsupport/FolderState.h"
 #include "testsupport/ProgramRun.h"
 
@@ -13,7 +15,7 @@
 
 namespace {
 
-TEST(StrictRunTest, AnImageChangedAfterTheChecksIsJudgedBeforeTheRunSaysSuccess)
+TEST(StrictRunTest, AnImageChangedAfterTheChecksNeverEndsInSuccess)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "the run is held on a terminal question, which Windows has not here";
@@ -24,14 +26,13 @@ TEST(StrictRunTest, AnImageChangedAfterTheChecksIsJudgedBeforeTheRunSaysSuccess)
     struct TCase {
         const char* Name;
         std::function<void()> Change;
-        std::string Warning;
     };
     const std::string image = JoinPath(src, "b.png");
     const std::vector<TCase> cases = {
-        {"emptied", [&] { WriteFile(image, ""); }, image + ": is empty (0 bytes)"},
-        {"a GIF now", [&] { WriteFile(image, "GIF89a\x01\0\x01\0"); }, image + ": is a GIF file, not a PNG"},
-        {"grown past the chunk size", [&] { WriteFile(image, PngHead(1, 1) + std::string(2000, 'x')); },
-         image + ": is 2033 bytes, more than the chunk size of 1024 bytes"},
+        {"emptied", [&] { WriteFile(image, ""); }},
+        {"a GIF now", [&] { WriteFile(image, "GIF89a\x01\0\x01\0"); }},
+        {"grown past the chunk size", [&] { WriteFile(image, PngHead(1, 1) + std::string(2000, 'x')); }},
+        {"other pixels of the same size", [&] { WriteFile(image, PngHead(1, 2)); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -49,12 +50,9 @@ TEST(StrictRunTest, AnImageChangedAfterTheChecksIsJudgedBeforeTheRunSaysSuccess)
              "src"},
             work.Path(),
             {{.Prompt = "(y/n) ", .Answer = "y", .Interrupt = false, .Signal = 0, .Meanwhile = c.Change}});
-        EXPECT_EQ(run.Status, 4) << run.Out;
-        EXPECT_NE(run.Out.find("glimpak-pack: warning: " + c.Warning), std::string::npos) << run.Out;
-        EXPECT_NE(
-            run.Out.find("glimpak-pack: a warning under --strict during the run: it stops and leaves no "
-                         "MixImageText.txt"),
-            std::string::npos)
+        EXPECT_EQ(run.Status, 1) << run.Out;
+        EXPECT_NE(run.Out.find("glimpak-pack: File " + image + " changed while it was being packed"),
+                  std::string::npos)
             << run.Out;
         EXPECT_FALSE(Exists(out + "/MixImageText.txt"));
         EXPECT_FALSE(Exists(work / "m.json"));

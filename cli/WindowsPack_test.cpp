@@ -14,6 +14,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <tuple>
 #include <map>
 
 namespace {
@@ -127,11 +130,15 @@ TEST_F(WindowsPackTest, ExistingOutputIsKeptWithoutAConsoleUnlessYes)
 }
 
 // The build-step outputs name Windows paths: the manifest in JSON's
-// escapes, the depfile as make and ninja on Windows read drive paths.
+// escapes, the depfile as the build file spells them, '/' between a folder
+// and a name, so that Windows make takes its target for the rule's and
+// reads '#' and '$' names back.
 TEST_F(WindowsPackTest, ManifestAndDepfileNameTheWindowsPaths)
 {
     const std::string images = JoinPath(work.Path(), "images");
     MakeImages(images);
+    WriteFile(JoinPath(images, "#1.png"), "hash");
+    WriteFile(JoinPath(images, "$x.png"), "dollar");
     const std::string out = JoinPath(work.Path(), "out");
     MakeFolder(out);
     const TProgramResult run = RunPack(
@@ -141,16 +148,160 @@ TEST_F(WindowsPackTest, ManifestAndDepfileNameTheWindowsPaths)
     const nlohmann::json manifest = nlohmann::json::parse(ReadFile(JoinPath(work.Path(), "m.json")));
     EXPECT_EQ(manifest["output_folder"], "out");
     EXPECT_EQ(manifest["output_folder_absolute"], out);
-    EXPECT_EQ(manifest["images"][0]["name"], "Z.png");
-    EXPECT_EQ(manifest["images"][0]["source"], JoinPath("images", "Z.png"));
-    EXPECT_EQ(manifest["images"][0]["source_absolute"], JoinPath(images, "Z.png"));
+    EXPECT_EQ(manifest["images"][2]["name"], "Z.png");
+    EXPECT_EQ(manifest["images"][2]["source"], JoinPath("images", "Z.png"));
+    EXPECT_EQ(manifest["images"][2]["source_absolute"], JoinPath(images, "Z.png"));
     EXPECT_EQ(manifest["chunks"][0]["path"], JoinPath("out", "MixImage_1.dat"));
     const std::string depfile = ReadFile(JoinPath(work.Path(), "pack.d"));
-    EXPECT_EQ(depfile.rfind(JoinPath("out", "MixImageText.txt") + ": \\\n images \\\n " +
-                                JoinPath("images", "Z.png"),
+    EXPECT_EQ(depfile.rfind("out/MixImageText.txt: \\\n images \\\n images/\\#1.png \\\n images/$$x.png \\\n "
+                            "images/Z.png",
                             0),
               0u)
         << depfile;
+
+    const TProgramResult spelled = RunPack(
+        {"-q", "-y", "-t", "png", "-o", "out\\", "--depfile", "pack.d", "images"}, work.Path(), ByteOrder);
+    ASSERT_EQ(spelled.Status, 0) << spelled.Err;
+    EXPECT_EQ(ReadFile(JoinPath(work.Path(), "pack.d")).rfind("out\\MixImageText.txt:", 0), 0u)
+        << "the folder as the command line spelled it";
+}
+
+// Every path form a Windows user types, in every place a path goes: each
+// run must read and write the same files of the work folder, and nothing
+// anywhere else in it.
+TEST_F(WindowsPackTest, PathFormsResolveAsWindowsDoes)
+{
+    const std::string drive = work.Path().substr(0, 2);
+    const std::string rooted = work.Path().substr(2);
+    ASSERT_EQ(drive[1], ':') << work.Path();
+    const std::string images = JoinPath(work.Path(), "images");
+    MakeFolder(images);
+    WriteFile(JoinPath(images, "a.png"), "a");
+    WriteFile(JoinPath(images, "\xEA\xB0\x80.png"), "ga"); // 가.png
+    MakeFolder(JoinPath(work.Path(), "loose"));
+    WriteFile(JoinPath(work.Path(), "loose\\b.png"), "b");
+    const std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> forms = {
+        {"relative", [](const std::string& path) { return path; }},
+        {"forward slashes",
+         [](std::string path) {
+             std::replace(path.begin(), path.end(), '\\', '/');
+             return path;
+         }},
+        {"drive and root", [&](const std::string& path) { return drive + rooted + "\\" + path; }},
+        {"rooted, on the current drive", [&](const std::string& path) { return rooted + "\\" + path; }},
+        {"drive-relative, from the drive's current folder",
+         [&](const std::string& path) { return drive + path; }},
+    };
+    const std::string list = "\xEB\xAA\xA9\xEB\xA1\x9D.txt"; // 목록.txt
+    for (const auto& [form, spelled] : forms) {
+        SCOPED_TRACE(form);
+        WriteFile(JoinPath(work.Path(), list), spelled("loose\\b.png") + "\r\n");
+        const TProgramResult run = RunPack({"-q", "-y", "-t", "png", "--java-class=Sprites", "-o",
+                                            spelled("out"), "--manifest", spelled("m.json"), "--depfile",
+                                            spelled("pack.d"), "--files-from", spelled(list),
+                                            spelled("images")},
+                                           work.Path(), ByteOrder);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(ReadFile(JoinPath(work.Path(), "out\\MixImage_1.dat")), "ab"
+                                                                          "ga");
+        EXPECT_TRUE(Exists(JoinPath(work.Path(), "out\\Sprites.java")));
+        const nlohmann::json manifest = nlohmann::json::parse(ReadFile(JoinPath(work.Path(), "m.json")));
+        EXPECT_EQ(manifest["output_folder_absolute"], JoinPath(work.Path(), "out"));
+        EXPECT_EQ(manifest["images"][1]["source_absolute"], JoinPath(work.Path(), "loose\\b.png"));
+        EXPECT_NE(ReadFile(JoinPath(work.Path(), "pack.d")).find("out/Sprites.java:"), std::string::npos);
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(FsPath(work.Path())))
+            entries.push_back(Utf8(entry.path().filename()));
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, (std::vector<std::string>{"images", "loose", "m.json", "out", "pack.d", list}));
+        std::filesystem::remove_all(FsPath(JoinPath(work.Path(), "out")));
+    }
+    // A drive alone is its current folder.
+    const TProgramResult bare = RunPack({"-q", "-y", "-t", "png", "-o", drive, "images"}, work.Path(),
+                                        ByteOrder);
+    ASSERT_EQ(bare.Status, 0) << bare.Err;
+    EXPECT_EQ(ReadFile(JoinPath(work.Path(), "MixImage_1.dat")), "aga");
+}
+
+std::string Utf16Bytes(const std::wstring& text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const wchar_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// A list as Notepad, PowerShell and "dir /b > list.txt" write one, under a
+// Korean name: each packs the same files. The lists in a code page are
+// tried from the Linux side (tests/windows/), since Wine takes its code
+// pages from the Linux locale it starts in.
+TEST_F(WindowsPackTest, ListsAreReadAsWindowsToolsWriteThem)
+{
+    const std::wstring folder = L"\uC774\uBBF8\uC9C0"; // 이미지
+    const std::string images = JoinPath(work.Path(), Utf8Name(folder));
+    MakeFolder(images);
+    WriteFile(JoinPath(images, "a.png"), "a");
+    WriteFile(JoinPath(images, "\xEA\xB0\x80.png"), "ga"); // 가.png
+    const std::wstring lines = folder + L"\\\uAC00.png\r\n" + folder + L"\\a.png\r\n";
+    std::wstring ended = lines;
+    std::replace(ended.begin(), ended.end(), L'\n', L'\0');
+    ended.erase(std::remove(ended.begin(), ended.end(), L'\r'), ended.end());
+    const std::string utf8 = Utf8Name(lines);
+    const std::vector<std::tuple<const char*, std::string, bool>> cases = {
+        {"LF", Utf8Name(folder + L"\\\uAC00.png\n" + folder + L"\\a.png\n"), false},
+        {"CR LF", utf8, false},
+        {"UTF-8 with its mark (Notepad)", "\xEF\xBB\xBF" + utf8, false},
+        {"UTF-16 LE (PowerShell 5's >)", Utf16Bytes(lines, false), false},
+        {"UTF-16 BE", Utf16Bytes(lines, true), false},
+        {"UTF-16 LE, NUL-separated", Utf16Bytes(ended, false), true},
+    };
+    const std::string list = JoinPath(work.Path(), "\xEB\xAA\xA9\xEB\xA1\x9D.txt"); // 목록.txt
+    for (const auto& [form, bytes, nullSeparated] : cases) {
+        SCOPED_TRACE(form);
+        WriteFile(list, bytes);
+        std::vector<std::string> arguments{"-q", "-y", "-t", "png", "--files-from", list};
+        if (nullSeparated)
+            arguments.insert(arguments.begin(), "-0");
+        const TProgramResult run = RunPack(arguments, work.Path(), ByteOrder);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(ReadFile(JoinPath(work.Path(), "MixImage_1.dat")), "aga");
+    }
+}
+
+// Files named as Windows would read another name: devices' names, trailing
+// blanks and dots. Each is opened as the listing named it.
+TEST_F(WindowsPackTest, FilesAreOpenedByTheNameTheListingGave)
+{
+    const std::string images = JoinPath(work.Path(), "images");
+    MakeFolder(images);
+    const std::vector<std::string> names{"COM1.png", "CON.png", "NUL.png", "aux.lbm", "y.png", "y.png "};
+    // Removed by these names, before the work folder goes: its removal
+    // would open the devices.
+    struct TExactNames {
+        std::vector<std::wstring> Paths;
+        ~TExactNames()
+        {
+            for (const std::wstring& path : Paths)
+                DeleteFileW(path.c_str());
+        }
+    } made;
+    std::string expected;
+    for (const std::string& name : names) {
+        const std::wstring exact = L"\\\\?\\" + Utf16Name(JoinPath(images, name));
+        made.Paths.push_back(exact);
+        const HANDLE file = CreateFileW(exact.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << name << ": error " << GetLastError();
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file, name.data(), static_cast<DWORD>(name.size()), &written, nullptr));
+        CloseHandle(file);
+        expected += name;
+    }
+    const TProgramResult run = RunPack({"-q", "-t", "both", "images"}, work.Path(), ByteOrder);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(JoinPath(work.Path(), "MixImage_1.dat")), expected);
 }
 
 // Chunks of an earlier, longer run are found through the Windows listing

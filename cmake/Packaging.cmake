@@ -6,7 +6,6 @@
 include(GNUInstallDirs)
 
 set(GLIMPAK_MAINTAINER "GLIMPAK maintainers <maintainers@users.noreply.c-seed-31b1ab4b.example>")
-set(GLIMPAK_HOMEPAGE "https://c-seed-31b1ab4b.example/glimpak")
 set(GLIMPAK_APPSTREAM_ID example.c_seed_31b1ab4b.glimpak)
 
 glimpak_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
@@ -20,8 +19,9 @@ endfunction()
 
 # CPack's strip leaves the compiler's name and version in the .comment
 # section, which Debian's own packages go without.
+# Further arguments go to install(TARGETS), such as EXPORT.
 function(glimpak_install_program target component)
-    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
+    install(TARGETS ${target} ${ARGN} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
     install(CODE "if(CMAKE_INSTALL_DO_STRIP)
             execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${target}\"
@@ -29,7 +29,7 @@ function(glimpak_install_program target component)
         endif()" COMPONENT ${component})
 endfunction()
 
-glimpak_install_program(glimpak-pack pack)
+glimpak_install_program(glimpak-pack pack EXPORT GLIMPAKTargets)
 install(FILES ${GLIMPAK_PACK_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT pack)
 # The form of --plan --format=json and --manifest, for tools that read them.
 install(FILES cli/glimpak-pack.schema.json DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/glimpak-pack
@@ -38,6 +38,17 @@ install(FILES cli/glimpak-pack.schema.json DESTINATION ${CMAKE_INSTALL_DATAROOTD
 install(FILES packaging/glimpak-pack.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
         RENAME glimpak-pack COMPONENT pack)
+# The game's build: <glimpak:pack> for Ant, find_package(GLIMPAK) for CMake.
+install(FILES packaging/ant/glimpak.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/glimpak-pack/ant
+        COMPONENT pack)
+include(CMakePackageConfigHelpers)
+set(GLIMPAK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/GLIMPAK)
+install(EXPORT GLIMPAKTargets NAMESPACE GLIMPAK:: DESTINATION ${GLIMPAK_CMAKE_DIR} COMPONENT pack)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/GLIMPAKConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES packaging/cmake/GLIMPAKConfig.cmake packaging/cmake/GLIMPAKImages.cmake
+              ${PROJECT_BINARY_DIR}/GLIMPAKConfigVersion.cmake
+        DESTINATION ${GLIMPAK_CMAKE_DIR} COMPONENT pack)
 glimpak_package_docs(pack glimpak-pack)
 set(GLIMPAK_COMPONENTS pack)
 
@@ -71,7 +82,8 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GLIMPAK_HOMEPAGE}")
+# No Homepage field, as the metainfo names none: GLIMPAK has no site of its
+# own to point at.
 # The libraries the programs link come from the binaries themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
@@ -81,7 +93,8 @@ set(CPACK_COMPONENT_PACK_DESCRIPTION
 glimpak-pack concatenates PNG and ILBM image files into numbered resource
 chunks and writes the Java source fragment that loads them and cuts every
 image out with Image.createImage. It is made for build scripts: it writes
-exactly the bytes the GLIMPAK window writes, and needs no display.")
+exactly the bytes the GLIMPAK window writes, and needs no display. An Ant
+task and a CMake package (find_package(GLIMPAK)) come with it.")
 
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME glimpak)
 set(CPACK_COMPONENT_WINDOW_DESCRIPTION

@@ -1,7 +1,8 @@
 #include "core/ClassCodeSize.h"
 
-#include "core/LoaderClass.h"
+#include "core/ClassParts.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <unordered_set>
 
@@ -17,25 +18,20 @@ std::int64_t TClassCodeSize::PoolIndex(const TChunkPlan& plan)
     for (const std::int64_t length : plan.ChunkLengths)
         if (!IsShortInt(length))
             pooled.insert(length);
-    // The parts as the class cuts them: 10 bytes a read, 9 an image.
-    std::int64_t parts = 1;
-    std::int64_t code = ClassPartOverhead;
-    const auto add = [&](std::int64_t bytes) {
-        if (code + bytes > ClassPartCodeLimit) {
-            ++parts;
-            code = ClassPartOverhead;
-        }
-        code += bytes;
-    };
+    // The parts as the class cuts them by their code; very long names can
+    // make one more, 5 entries.
+    TClassParts parts;
     std::int32_t chunk = 0;
     for (std::int64_t i = 0; i < images; ++i) {
         const TPlacement& placed = plan.Files[static_cast<std::size_t>(i)];
         for (; chunk < placed.Chunk; ++chunk)
-            add(10);
-        add(9);
+            parts.Add(ClassReadCode, 0);
+        parts.Add(ClassImageCode, 0);
         if (!IsShortInt(placed.Length))
             pooled.insert(placed.Length);
     }
     constexpr std::int64_t Fixed = 161;
-    return Fixed + 3 * images + 2 * chunks + 5 * parts + static_cast<std::int64_t>(pooled.size());
+    return Fixed + 3 * images + 2 * chunks +
+           5 * std::max<std::int64_t>(1, static_cast<std::int64_t>(parts.Count())) +
+           static_cast<std::int64_t>(pooled.size());
 }

@@ -39,6 +39,9 @@ public:
     bool Taken() const;
     // A signal came while the call waited.
     bool Interrupted() const;
+    // Another program holds the file open and shares it too little for the
+    // call (Windows); never on POSIX systems, which have no such holds.
+    bool InUse() const;
     // "No space left on device"; empty on success.
     std::string Reason() const;
 
@@ -154,13 +157,20 @@ TStatus MayList(const std::string& folder);
 // of an existing output before the run asks to replace it.
 TStatus TryUpdateAt(const THandle& folder, const std::string& name);
 TStatus RemoveAt(const THandle& folder, const std::string& name);
+// Whether removing a file frees its name at once. Not on Windows: a file
+// another program holds open, sharing its removal, keeps its name until that
+// program lets go, and a new file cannot take it meanwhile.
+bool RemovalFreesTheName();
 // Succeeds when nothing has the name; otherwise says what stands in the way.
 TStatus FreeAt(const THandle& folder, const std::string& name);
 // Replaces "to" by "from" in one step.
 TStatus RenameAt(const THandle& folder, const std::string& from, const std::string& to);
 // Moves the entry "from" of one folder to the name "to" in another folder of
 // the same volume, a name nothing may have yet: it fails when "to" is taken,
-// replacing nothing.
+// replacing nothing. Where the file system can neither rename without
+// replacing nor link (FAT, exFAT, sshfs), the name is looked up and then the
+// entry renamed, which another program could come between: "to" belongs in a
+// folder of the caller's own.
 TStatus MoveToFreeAt(const THandle& fromFolder, const std::string& from, const THandle& toFolder,
                      const std::string& to);
 // Makes a new folder in the folder, and opens a folder of the folder (never
@@ -194,10 +204,19 @@ void WritesPastLimitFail();
 void WritesIntoClosedPipesFail();
 // The current folder's absolute path.
 TStatus CurrentFolder(std::string& path);
+// The path made absolute as the system makes it: a relative one from the
+// current folder; on Windows a rooted one ("\build\res") on the current
+// drive, and a drive-relative one ("Z:out") from that drive's current folder.
+TStatus AbsolutePath(const std::string& path, std::string& absolute);
 
 // Opens a name for reading (links followed, never blocking on a pipe) and
 // tells what it opened.
 TStatus OpenForReadingAt(const THandle& folder, const std::string& name, THandle& file, TEntry& entry);
+// Opens a file by its path to read it from start to end; a pipe (a shell's
+// "<(...)") is waited on as it fills.
+TStatus OpenForReading(const std::string& path, THandle& file);
+// The program's standard input, as a handle of its own, read as bytes.
+TStatus OpenStandardInput(THandle& file);
 // Why an entry of this kind cannot be packed as a file, in the system's words
 // where it has some.
 std::string WhyNotAFile(TKind kind);
@@ -257,10 +276,16 @@ private:
 // command line, since argv is in the ANSI code page there).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Standard output and error carry UTF-8 and their line ends as written, on a
-// console too. A standard input, output or error that the program was started
-// with closed is opened on the null device, so that no file opened later takes
-// its number and a message meant for the terminal never goes into an output.
+// console too; a Windows console is given each write whole, as UTF-16. A
+// standard input, output or error that the program was started with closed is
+// opened on the null device, so that no file opened later takes its number
+// and a message meant for the terminal never goes into an output.
 void PrepareStandardStreams();
+// Text in the system's 8-bit code page, as the system's own tools write it,
+// made UTF-8: on Windows the console's code page when the program has a
+// console (and it is not UTF-8 already), else the ANSI code page. Unchanged
+// on POSIX systems, whose names are bytes.
+std::string LocalTextAsUtf8(const std::string& text);
 // The collation (the packing order) and the formats of numbers and times
 // follow the user's locale; LC_ALL, LC_COLLATE or LANG of C, POSIX or
 // C.UTF-8 mean byte order on every system.

@@ -2,6 +2,7 @@
 #include "core/Disk.h"
 
 #include "core/Error.h"
+#include "core/Path.h"
 
 #include <cerrno>
 #include <clocale>
@@ -13,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -225,6 +227,11 @@ bool TStatus::Interrupted() const
     return FCode == EINTR;
 }
 
+bool TStatus::InUse() const
+{
+    return false;
+}
+
 std::string TStatus::Reason() const
 {
     return FCode == 0 ? std::string() : std::string(std::strerror(FCode));
@@ -383,6 +390,11 @@ TStatus RemoveAt(const THandle& folder, const std::string& name)
     return Result(unlinkat(Fd(folder), name.c_str(), 0) == 0);
 }
 
+bool RemovalFreesTheName()
+{
+    return true;
+}
+
 TStatus FreeAt(const THandle& folder, const std::string& name)
 {
     return TStatus(WhyTaken(Fd(folder), name.c_str()));
@@ -402,14 +414,31 @@ TStatus MoveToFreeAt(const THandle& fromFolder, const std::string& from, const T
         return LastError();
     // A file system without the flag: a second name that fails when taken,
     // then the first one dropped.
-    if (linkat(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str(), 0) != 0)
+    if (linkat(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str(), 0) == 0)
+        return Result(unlinkat(Fd(fromFolder), from.c_str(), 0) == 0);
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP && errno != EMLINK)
         return LastError();
-    return Result(unlinkat(Fd(fromFolder), from.c_str(), 0) == 0);
+    // Nor links (FAT, exFAT, sshfs, 9p): the name is looked up, then the
+    // entry renamed. Two steps, so a name taken between them is replaced;
+    // the callers move only into folders of their own.
+    struct stat info {};
+    if (fstatat(Fd(toFolder), to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return TStatus(EEXIST);
+    if (errno != ENOENT)
+        return LastError();
+    return Result(renameat(Fd(fromFolder), from.c_str(), Fd(toFolder), to.c_str()) == 0);
 }
 
 TStatus CreateFolderAt(const THandle& folder, const std::string& name)
 {
-    return Result(mkdirat(Fd(folder), name.c_str(), 0700) == 0);
+    if (mkdirat(Fd(folder), name.c_str(), 0700) == 0)
+        return TStatus();
+    // A full FAT through fusefat says "Operation not permitted": the lack
+    // of room is the cause to name.
+    struct statvfs room {};
+    if (errno == EPERM && fstatvfs(Fd(folder), &room) == 0 && room.f_bavail == 0)
+        return TStatus(ENOSPC);
+    return LastError();
 }
 
 TStatus OpenFolderAt(const THandle& folder, const std::string& name, THandle& opened)
@@ -467,6 +496,18 @@ TStatus OpenStandardOutput(THandle& file)
     return Result(file.IsOpen());
 }
 
+TStatus OpenStandardInput(THandle& file)
+{
+    file = Made(fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
+    return Result(file.IsOpen());
+}
+
+TStatus OpenForReading(const std::string& path, THandle& file)
+{
+    file = Made(open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    return Result(file.IsOpen());
+}
+
 TStatus TooManyLinks()
 {
     return TStatus(ELOOP);
@@ -496,6 +537,19 @@ TStatus CurrentFolder(std::string& path)
         buffer.resize(buffer.size() * 2);
     }
     path = buffer.data();
+    return TStatus();
+}
+
+TStatus AbsolutePath(const std::string& path, std::string& absolute)
+{
+    if (IsAbsolutePath(path)) {
+        absolute = path;
+        return TStatus();
+    }
+    std::string current;
+    if (const TStatus told = CurrentFolder(current); !told.Ok())
+        return told;
+    absolute = JoinPath(current, path);
     return TStatus();
 }
 
@@ -663,6 +717,11 @@ void PrepareStandardStreams()
     for (int fd = 0; fd <= 2; ++fd)
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
             open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
+
+std::string LocalTextAsUtf8(const std::string& text)
+{
+    return text;
 }
 
 void UseUserLocale()

@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <streambuf>
 #include <mutex>
 
 namespace Disk {
@@ -117,12 +119,32 @@ TStatus Result(bool ok)
     return ok ? TStatus() : LastError();
 }
 
+std::string Joined(const std::string& folder, const std::string& name)
+{
+    if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
+        return folder + name;
+    return folder + '\\' + name;
+}
+
 std::string InFolder(const THandle& folder, const std::string& name)
 {
-    const std::string& path = THandleAccess::Path(folder);
-    if (!path.empty() && (path.back() == '\\' || path.back() == '/'))
-        return path + name;
-    return path + '\\' + name;
+    return Joined(THandleAccess::Path(folder), name);
+}
+
+// A name a listing gave, in the form Windows takes as it is ("\\?\" before
+// the folder's full path), so that a device's name (NUL.png, aux.lbm) or
+// trailing dots or blanks ("y.png ") reach that very file and no other.
+// A name with separators, "." or ".." is resolved as a path.
+std::string ExactlyIn(const std::string& folder, const std::string& name)
+{
+    const std::string joined = Joined(folder, name);
+    const bool plain = !name.empty() && name != "." && name != ".." &&
+                       name.find_first_of("\\/") == std::string::npos;
+    if (!plain || joined.starts_with("\\\\?\\"))
+        return joined;
+    if (joined.starts_with("\\\\"))
+        return "\\\\?\\UNC\\" + joined.substr(2);
+    return joined.size() >= 3 && joined[1] == ':' && joined[2] == '\\' ? "\\\\?\\" + joined : joined;
 }
 
 HANDLE OpenPath(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags)
@@ -297,6 +319,11 @@ bool TStatus::Interrupted() const
     return FCode == ERROR_OPERATION_ABORTED;
 }
 
+bool TStatus::InUse() const
+{
+    return FCode == ERROR_SHARING_VIOLATION || FCode == ERROR_LOCK_VIOLATION;
+}
+
 std::string TStatus::Reason() const
 {
     switch (FCode) {
@@ -313,6 +340,9 @@ std::string TStatus::Reason() const
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return "No space left on device";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "in use by another program";
     case ERROR_FILENAME_EXCED_RANGE:
         return "File name too long";
     case ERROR_DIRECTORY:
@@ -451,14 +481,21 @@ TStatus MayList(const std::string& folder)
 
 TStatus TryUpdateAt(const THandle& folder, const std::string& name)
 {
+    // DELETE too: a file another program holds without sharing its removal
+    // cannot be replaced, and says so here.
     const THandle file = THandleAccess::Made(
-        OpenPath(InFolder(folder, name), GENERIC_READ | GENERIC_WRITE, ShareAll, OPEN_EXISTING, 0));
+        OpenPath(InFolder(folder, name), GENERIC_READ | GENERIC_WRITE | DELETE, ShareAll, OPEN_EXISTING, 0));
     return Result(file.IsOpen());
 }
 
 TStatus RemoveAt(const THandle& folder, const std::string& name)
 {
     return Result(DeleteFileW(SystemPath(InFolder(folder, name)).c_str()) != 0);
+}
+
+bool RemovalFreesTheName()
+{
+    return false;
 }
 
 TStatus FreeAt(const THandle& folder, const std::string& name)
@@ -530,15 +567,28 @@ TStatus OpenStreamAt(const THandle& folder, const std::string& name, THandle& fi
     return TStatus(GetFileType(Native(file)) == FILE_TYPE_DISK ? ERROR_FILE_EXISTS : 0);
 }
 
-TStatus OpenStandardOutput(THandle& file)
+namespace {
+
+TStatus StandardHandle(DWORD which, THandle& file)
 {
     HANDLE copy = nullptr;
     const HANDLE process = GetCurrentProcess();
-    if (!DuplicateHandle(process, GetStdHandle(STD_OUTPUT_HANDLE), process, &copy, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS))
+    if (!DuplicateHandle(process, GetStdHandle(which), process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
         return LastError();
     file = THandleAccess::Made(copy);
     return TStatus();
+}
+
+} // namespace
+
+TStatus OpenStandardOutput(THandle& file)
+{
+    return StandardHandle(STD_OUTPUT_HANDLE, file);
+}
+
+TStatus OpenStandardInput(THandle& file)
+{
+    return StandardHandle(STD_INPUT_HANDLE, file);
 }
 
 TStatus TooManyLinks()
@@ -577,6 +627,12 @@ TStatus CurrentFolder(std::string& path)
     }
 }
 
+TStatus AbsolutePath(const std::string& path, std::string& absolute)
+{
+    absolute = FullPath(path);
+    return TStatus();
+}
+
 bool LocalTime(const TTime& time, std::tm& local)
 {
     const FILETIME universal = FileTimeOf(time);
@@ -605,11 +661,18 @@ TStatus OpenForReadingAt(const THandle& folder, const std::string& name, THandle
 {
     // Sharing deletion: the folder's other programs may remove or replace a
     // source while it is read, as on POSIX systems.
-    file = THandleAccess::Made(
-        OpenPath(InFolder(folder, name), GENERIC_READ, ShareAll, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
+    file = THandleAccess::Made(OpenPath(ExactlyIn(THandleAccess::Path(folder), name), GENERIC_READ, ShareAll,
+                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
     if (!file.IsOpen())
         return LastError();
     return EntryOfHandle(Native(file), entry);
+}
+
+TStatus OpenForReading(const std::string& path, THandle& file)
+{
+    file = THandleAccess::Made(
+        OpenPath(path, GENERIC_READ, ShareAll, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
+    return Result(file.IsOpen());
 }
 
 std::string WhyNotAFile(TKind kind)
@@ -755,7 +818,7 @@ TStatus TListing::Stat(const char* name, TEntry& entry) const
             entry.Size = 0;
         return TStatus();
     }
-    return StatPath(FState->Folder + (FState->Folder.back() == '\\' ? "" : "\\") + name, true, entry);
+    return StatPath(ExactlyIn(FState->Folder, name), true, entry);
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv)
@@ -771,13 +834,129 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
     return arguments;
 }
 
+namespace {
+
+bool IsConsoleHandle(HANDLE handle)
+{
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR &&
+           GetConsoleMode(handle, &mode) != 0;
+}
+
+// Standard output or error: its bytes go out at each flush, the whole of
+// them in one call. A console is given them as UTF-16 (WriteConsoleW), so
+// that it shows Korean whatever its code page; a UTF-8 sequence cut by a
+// flush waits for its end. A pipe or a file gets the UTF-8 bytes.
+class TStandardBuffer : public std::streambuf {
+public:
+    explicit TStandardBuffer(DWORD which) : FHandle(GetStdHandle(which)), FConsole(IsConsoleHandle(FHandle))
+    {
+        setp(FBuffer, FBuffer + sizeof FBuffer);
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (sync() != 0)
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            sputc(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override
+    {
+        const std::size_t length = static_cast<std::size_t>(pptr() - pbase());
+        const std::size_t whole = FConsole ? WholeUtf8(pbase(), length) : length;
+        const bool written = FConsole ? WriteConsole(pbase(), whole) : Write(pbase(), whole);
+        std::memmove(pbase(), pbase() + whole, length - whole);
+        setp(FBuffer, FBuffer + sizeof FBuffer);
+        pbump(static_cast<int>(length - whole));
+        return written ? 0 : -1;
+    }
+
+private:
+    // The length without a UTF-8 sequence cut off at the end.
+    static std::size_t WholeUtf8(const char* data, std::size_t length)
+    {
+        for (std::size_t back = 1; back <= 3 && back <= length; ++back) {
+            const auto byte = static_cast<unsigned char>(data[length - back]);
+            if ((byte & 0xC0) == 0x80)
+                continue;
+            const std::size_t needs = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return needs > back ? length - back : length;
+        }
+        return length;
+    }
+
+    bool WriteConsole(const char* data, std::size_t length) const
+    {
+        const std::wstring wide = Utf16Name(std::string(data, length));
+        for (std::size_t done = 0; done < wide.size();) {
+            DWORD written = 0;
+            const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+            if (!WriteConsoleW(FHandle, wide.data() + done, asked, &written, nullptr) || written == 0)
+                return false;
+            done += written;
+        }
+        return true;
+    }
+
+    bool Write(const char* data, std::size_t length) const
+    {
+        while (length > 0) {
+            DWORD written = 0;
+            if (!WriteFile(FHandle, data, static_cast<DWORD>(length), &written, nullptr) || written == 0)
+                return false;
+            data += written;
+            length -= written;
+        }
+        return true;
+    }
+
+    HANDLE FHandle;
+    bool FConsole;
+    char FBuffer[8192];
+};
+
+// Set in place of the streams' own buffers, and flushed and taken out again
+// at the end, before the streams themselves are flushed one last time.
+struct TStandardBuffers {
+    TStandardBuffer Output{STD_OUTPUT_HANDLE};
+    TStandardBuffer Error{STD_ERROR_HANDLE};
+    std::streambuf* OldOutput = std::cout.rdbuf(&Output);
+    std::streambuf* OldError = std::cerr.rdbuf(&Error);
+    ~TStandardBuffers()
+    {
+        std::cout.flush();
+        std::cerr.flush();
+        std::cout.rdbuf(OldOutput);
+        std::cerr.rdbuf(OldError);
+    }
+};
+
+} // namespace
+
 void PrepareStandardStreams()
 {
     // A stream started closed needs nothing: no file opened later takes the
     // place of a standard handle here.
-    SetConsoleOutputCP(CP_UTF8);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    static TStandardBuffers buffers;
+}
+
+std::string LocalTextAsUtf8(const std::string& text)
+{
+    // GetConsoleOutputCP is 0 without a console.
+    UINT page = GetConsoleOutputCP();
+    if (page == 0 || page == CP_UTF8)
+        page = GetACP();
+    const int length = static_cast<int>(text.size());
+    const int wideLength = MultiByteToWideChar(page, 0, text.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(page, 0, text.data(), length, wide.data(), wideLength);
+    return Utf8Name(wide);
 }
 
 namespace {
@@ -853,13 +1032,6 @@ BOOL WINAPI HandOver(DWORD event)
     return TRUE;
 }
 
-bool IsConsoleHandle(HANDLE handle)
-{
-    DWORD mode = 0;
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR &&
-           GetConsoleMode(handle, &mode) != 0;
-}
-
 } // namespace
 
 bool IsConsole(TStream stream)
@@ -887,15 +1059,41 @@ int FirstInterrupt()
     return GFirstInterrupt;
 }
 
+namespace {
+
+// What a console read gave beyond the bytes handed out so far, as UTF-8.
+std::string GConsoleInput;
+
+// A console is read as UTF-16 (ReadConsoleW), so that an answer typed in
+// Korean arrives whole whatever the console's code page.
+bool ReadConsole(HANDLE input)
+{
+    if (GInterruptEvent != nullptr) {
+        const HANDLE waited[] = {GInterruptEvent, input};
+        if (WaitForMultipleObjects(2, waited, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
+            return false;
+    }
+    wchar_t typed[256];
+    DWORD got = 0;
+    if (!ReadConsoleW(input, typed, 256, &got, nullptr) || got == 0)
+        return false;
+    GConsoleInput = Utf8Name(std::wstring(typed, got));
+    return true;
+}
+
+} // namespace
+
 bool ReadInputUnlessInterrupted(char& c)
 {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (GInterruptCount != 0)
         return false;
-    if (IsConsoleHandle(input) && GInterruptEvent != nullptr) {
-        const HANDLE waited[] = {GInterruptEvent, input};
-        if (WaitForMultipleObjects(2, waited, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
+    if (IsConsoleHandle(input)) {
+        if (GConsoleInput.empty() && (!ReadConsole(input) || GInterruptCount != 0))
             return false;
+        c = GConsoleInput.front();
+        GConsoleInput.erase(0, 1);
+        return true;
     }
     DWORD got = 0;
     return ReadFile(input, &c, 1, &got, nullptr) && got == 1 && GInterruptCount == 0;

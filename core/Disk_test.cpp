@@ -101,6 +101,7 @@ TEST_F(DiskTest, MissingNamesAndFoldersSayNotFound)
         Disk::RemoveAt(folder, "none.png"),
         Disk::MayList(PathOf("none")),
         Disk::TouchNow(PathOf("none.png")),
+        Disk::OpenForReading(PathOf("none.txt"), handle),
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_TRUE(cases[i].NotFound()) << i;
@@ -109,6 +110,46 @@ TEST_F(DiskTest, MissingNamesAndFoldersSayNotFound)
         EXPECT_FALSE(cases[i].Busy() || cases[i].Denied() || cases[i].TooLong()) << i;
     }
     EXPECT_TRUE(Disk::TStatus().Reason().empty());
+}
+
+// A list the user names is read by its path, a Korean one too.
+TEST_F(DiskTest, AFileIsReadByItsPath)
+{
+    Create("목록.txt", "a.png\r\n");
+    Disk::THandle file;
+    ASSERT_TRUE(Disk::OpenForReading(PathOf("목록.txt"), file).Ok());
+    char bytes[16];
+    std::size_t got = 0;
+    ASSERT_TRUE(Disk::Read(file, bytes, sizeof bytes, got).Ok());
+    EXPECT_EQ(std::string(bytes, got), "a.png\r\n");
+}
+
+// The paths the system completes itself: on Windows a root without a drive
+// and a drive without a root; elsewhere a relative path from the current
+// folder.
+TEST(DiskPaths, AbsolutePathsAreCompletedAsTheSystemDoes)
+{
+    std::string current;
+    ASSERT_TRUE(Disk::CurrentFolder(current).Ok());
+    std::string absolute;
+#ifdef _WIN32
+    const std::string drive = current.substr(0, 2);
+    const std::pair<std::string, std::string> cases[] = {
+        {"\\build\\res", drive + "\\build\\res"},
+        {drive + "out", JoinPath(current, "out")},
+        {drive, JoinPath(current, "")},
+        {"out", JoinPath(current, "out")},
+    };
+#else
+    const std::pair<std::string, std::string> cases[] = {
+        {"out", JoinPath(current, "out")},
+        {"/build/res", "/build/res"},
+    };
+#endif
+    for (const auto& [path, expected] : cases) {
+        ASSERT_TRUE(Disk::AbsolutePath(path, absolute).Ok()) << path;
+        EXPECT_EQ(absolute, expected) << path;
+    }
 }
 
 TEST_F(DiskTest, RenameReplacesInOneStepAndRemoveFreesTheName)

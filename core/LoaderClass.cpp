@@ -4,10 +4,8 @@
 #include "core/JavaNames.h"
 #include "core/JavaTemplate.h"
 #include "core/LoaderOptions.h"
-#include "core/Utf8.h"
 #include "core/templates/Class.java.in.h"
 
-#include <optional>
 #include <utility>
 
 namespace {
@@ -42,23 +40,6 @@ std::string Rendered(std::string_view section, std::string_view name, const std:
             UnknownTemplateField(field);
         return value;
     });
-}
-
-// The length of the text in a class file's constant pool, whose modified
-// UTF-8 writes a character beyond U+FFFF as two of 3 bytes each.
-std::int64_t ModifiedUtf8Length(const std::string& utf8)
-{
-    std::int64_t length = 0;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::optional<char32_t> c = NextCodePoint(utf8, at);
-        if (!c) {
-            length += 3; // as U+FFFD
-            ++at;
-        } else {
-            length += *c == 0 ? 2 : *c < 0x80 ? 1 : *c < 0x800 ? 2 : *c < 0x10000 ? 3 : 6;
-        }
-    }
-    return length;
 }
 
 std::string PackageOf(const std::string& className)
@@ -113,6 +94,7 @@ void TLoaderClass::Begin()
     FIdentifiers = TClassIdentifiers();
     FFields.clear();
     FParts.clear();
+    FCut = TClassParts();
     FImages = 0;
     FChunks = 1;
     AppendRead(1);
@@ -120,23 +102,14 @@ void TLoaderClass::Begin()
 
 TLoaderClass::TPart& TLoaderClass::PartFor(std::int64_t code, std::int64_t namesLength)
 {
-    // A part sets names and image (ldc_w, putstatic, iconst_0, putstatic)
-    // and ends with a return: 11 bytes.
-    if (FParts.empty() || FParts.back().Code + code > ClassPartCodeLimit ||
-        FParts.back().NamesLength + namesLength > ClassStringLimit) {
+    if (FCut.Add(code, namesLength) == FParts.size())
         FParts.emplace_back();
-        FParts.back().Code = ClassPartOverhead;
-    }
-    TPart& part = FParts.back();
-    part.Code += code;
-    part.NamesLength += namesLength;
-    return part;
+    return FParts.back();
 }
 
 void TLoaderClass::AppendRead(std::int32_t chunkNo)
 {
-    // aload_0, ldc_w, a push of 3 bytes at most, invokestatic.
-    TPart& part = PartFor(10, 0);
+    TPart& part = PartFor(ClassReadCode, 0);
     FReadPart = FParts.size() - 1;
     const std::string resource = JavaStringLiteralBody(ChunkResource(FResourceFolder, chunkNo));
     ClassText().Section("read").Render([&part](std::string_view literal) { part.Lines.Append(literal); },
@@ -172,8 +145,8 @@ void TLoaderClass::AppendImage(const std::string& fileName, std::int32_t /*chunk
                                                 UnknownTemplateField(field);
                                             FFields += identifier;
                                         });
-    // A push of 3 bytes at most, invokestatic, putstatic; the name and a blank.
-    TPart& part = PartFor(9, ModifiedUtf8Length(spelled) + 1);
+    // The name and a blank.
+    TPart& part = PartFor(ClassImageCode, ModifiedUtf8Length(spelled) + 1);
     part.Names += part.Names.empty() ? identifier : " " + identifier;
     // Straight into the part's lines: a class of a million images makes
     // these by the million.

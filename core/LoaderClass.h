@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ClassParts.h"
 #include "core/JavaNames.h"
 #include "core/LoaderTemplate.h"
 #include "core/SlottedText.h"
@@ -52,8 +53,6 @@ private:
     // for the messages, and its lines.
     struct TPart {
         std::string Names;
-        std::int64_t NamesLength = 0; // in the class file's modified UTF-8
-        std::int64_t Code = 0;        // the most bytecode its lines can take
         TSlottedText Lines;
     };
 
@@ -67,14 +66,8 @@ private:
     TClassIdentifiers FIdentifiers;
     std::string FFields;
     std::vector<TPart> FParts;
+    TClassParts FCut;
     std::size_t FReadPart = 0; // the part holding the open chunk's read, whose length comes later
     std::int64_t FImages = 0;
     std::int32_t FChunks = 0;
 };
-
-// The most bytecode of one part, within javac's 65535, and what each part
-// takes besides its reads and images.
-inline constexpr std::int64_t ClassPartCodeLimit = 65000;
-inline constexpr std::int64_t ClassPartOverhead = 11;
-// The longest string constant a class file holds, in modified UTF-8 bytes.
-inline constexpr std::int64_t ClassStringLimit = 65535;

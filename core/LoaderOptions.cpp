@@ -3,6 +3,7 @@
 #include "core/JavaNames.h"
 #include "core/LoaderClass.h"
 #include "core/LoaderText.h"
+#include "core/Path.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -128,6 +129,19 @@ std::string ResourceFolderOf(const std::string& path)
         start = slash + 1;
     }
     return sound ? folder : std::string();
+}
+
+std::string LoaderFolder(const TLoaderOptions& options, const std::string& outputFolder)
+{
+    if (options.ClassRoot.empty())
+        return outputFolder;
+    std::string folder = options.ClassRoot;
+    const std::size_t classDot = options.JavaClass.rfind('.');
+    if (classDot == std::string::npos)
+        return folder;
+    ForEachPart(options.JavaClass.substr(0, classDot),
+                [&folder](const std::string& part) { folder = JoinPath(folder, part); });
+    return folder;
 }
 
 std::unique_ptr<TLoaderTemplate> MakeLoaderTemplate(const TLoaderOptions& options)

@@ -14,9 +14,17 @@ struct TLoaderOptions {
     std::string JavaClass;
     // The JAR folder of the chunk files: "/" (the JAR's root) or "/FOLDER".
     std::string ResourceFolder = "/";
+    // The root of the Java source tree the class goes into, in its
+    // package's folders ("src" puts game.Sprites in src/game/Sprites.java).
+    // Empty: beside the chunks.
+    std::string ClassRoot;
     // The fragment guards the cutting of each image that decodes to more.
     std::int64_t HeapBudgetKb = DefaultHeapBudgetKb;
 };
+
+// The folder the loader source goes into: the output folder, or the class's
+// package folder under ClassRoot.
+std::string LoaderFolder(const TLoaderOptions& options, const std::string& outputFolder);
 
 // The class-path resource of chunk n: "/MixImage_1.dat", "/img/MixImage_1.dat".
 std::string ChunkResource(const std::string& resourceFolder, std::int32_t chunkNo);

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-TOutputFolder::TOutputFolder(std::string path) : FPath(std::move(path)), FAside(FFolder)
+TOutputFolder::TOutputFolder(std::string path, TUse use, const std::string& firstFile)
+    : FPath(std::move(path)), FUse(use), FAside(FFolder)
 {
     Disk::WritesPastLimitFail();
     Disk::TStatus opened = Disk::OpenFolder(FPath, FFolder);
@@ -16,7 +17,10 @@ TOutputFolder::TOutputFolder(std::string path) : FPath(std::move(path)), FAside(
     if (opened.Denied())
         opened = Disk::OpenFolderForLookup(FPath, FFolder);
     if (!opened.Ok())
-        throw TGlimpakError("Cannot create file " + PathOf(ChunkName(1)), opened.Reason());
+        throw TGlimpakError("Cannot create file " + PathOf(firstFile.empty() ? ChunkName(1) : firstFile),
+                            opened.Reason());
+    if (use == TUse::Shared)
+        return;
     // A file system without locks leaves the folder unlocked rather than
     // unusable.
     if (Disk::LockFolder(FFolder).Busy())
@@ -82,24 +86,48 @@ bool TOutputFolder::ExistsForUpdate(const std::string& name) const
     return Disk::TryUpdateAt(FFolder, name).Ok();
 }
 
-void TOutputFolder::Clear(const std::string& name)
+void TOutputFolder::Hold(const std::string& name)
 {
     Disk::TEntry entry;
     if (!Disk::StatAt(FFolder, name, false, entry).Ok())
         return;
-    // The result is left alone on purpose: a name that could not be freed
-    // makes the creation that follows fail, and that failure names it.
-    if (entry.Kind == Disk::TKind::File)
-        FAside.SetAside(name);
-    else
+    if (entry.Kind != Disk::TKind::File) {
+        // A name that could not be freed makes the creation that follows
+        // fail, and that failure names it.
         Disk::RemoveAt(FFolder, name);
+        return;
+    }
+    // A full or read-only disk says so here, before a later step could
+    // blame the old file's name.
+    if (const Disk::TStatus aside = FAside.Hold(name); !aside.Ok())
+        throw TGlimpakError("Cannot replace file " + PathOf(name), aside.Reason());
+}
+
+void TOutputFolder::RequireReplaceable(const std::string& name) const
+{
+    Disk::TEntry entry;
+    if (!Disk::StatAt(FFolder, name, false, entry).Ok())
+        return;
+    if (entry.Kind == Disk::TKind::Folder)
+        CannotCreate(name, Disk::FreeAt(FFolder, name));
+    if (entry.Kind != Disk::TKind::File)
+        return;
+    const Disk::TStatus open = Disk::TryUpdateAt(FFolder, name);
+    if (open.InUse())
+        throw TGlimpakError("Cannot replace file " + PathOf(name), open.Reason());
+    if (!open.Ok())
+        CannotCreate(name, open);
 }
 
 void TOutputFolder::ClearLeftover(const std::string& name)
 {
     Disk::TEntry entry;
-    if (Disk::StatAt(FFolder, name, false, entry).Ok() && entry.Kind == Disk::TKind::File)
+    if (!Disk::StatAt(FFolder, name, false, entry).Ok() || entry.Kind != Disk::TKind::File)
+        return;
+    if (FUse == TUse::OneRun)
         FAside.SetAside(name);
+    else
+        Disk::RemoveAt(FFolder, name);
 }
 
 void TOutputFolder::RemoveFile(const std::string& name)

@@ -21,9 +21,17 @@
 // run left are removed as the folder is taken.
 class TOutputFolder {
 public:
-    // Throws "Cannot create file <first chunk>" when the folder cannot be
+    // Who writes into the folder: the chunks' folder belongs to one run at a
+    // time; a package folder of the game's source tree is shared by the runs
+    // that write other classes into it, in parallel builds too, so it is
+    // neither locked nor cleared of what another run set aside; its old
+    // files are removed at once, never set aside, so that a killed run
+    // leaves no copy of a class where javac would find it.
+    enum class TUse { OneRun, Shared };
+
+    // Throws "Cannot create file <first file>" when the folder cannot be
     // opened, and a message naming the folder when another run holds it.
-    explicit TOutputFolder(std::string path);
+    explicit TOutputFolder(std::string path, TUse use = TUse::OneRun, const std::string& firstFile = {});
 
     const std::string& Path() const { return FPath; }
     std::string PathOf(const std::string& name) const;
@@ -54,10 +62,20 @@ public:
 
     // Whether the name holds a file the run may ask to replace.
     bool ExistsForUpdate(const std::string& name) const;
-    // Sets a regular file aside, to be removed while the run goes on;
-    // anything else under the name is removed now. A name that cannot be
-    // freed makes the creation that follows fail, and that failure names it.
-    void Clear(const std::string& name);
+    // Fails, naming the file and changing nothing, unless the name is free
+    // or holds a regular file the run may replace: one it may open for
+    // writing, and on Windows one no other program holds open. Every output
+    // is checked before the first old file goes.
+    void RequireReplaceable(const std::string& name) const;
+    // Moves a regular file aside and keeps it there until it is put back
+    // under its name or released to be removed while the run goes on;
+    // anything else under the name is removed now. Throws "Cannot replace
+    // file PATH" with the system's reason when the file cannot be moved;
+    // another name that cannot be freed makes the creation that follows fail,
+    // and that failure names it.
+    void Hold(const std::string& name);
+    bool PutBack(const std::string& name) { return FAside.PutBack(name); }
+    void Release(const std::string& name) { FAside.Release(name); }
     // Sets a regular file aside, to be removed while the run goes on; leaves
     // anything else alone.
     void ClearLeftover(const std::string& name);
@@ -88,6 +106,7 @@ private:
     [[noreturn]] void CannotCreate(const std::string& name, const Disk::TStatus& status) const;
 
     std::string FPath;
+    TUse FUse;
     Disk::THandle FFolder;
     TChunkListing FFound;
     // Last, so that it is gone, every removal done, before the folder is

@@ -23,7 +23,10 @@ struct TRunSummary {
 // Packs the rows, in their order, into "MixImage_<n>.dat" chunk files in the
 // output folder, starting a new chunk whenever the current one would grow past
 // the chunk size, and writes the Java loader text "MixImageText.txt" beside
-// them. One run at a time writes into a folder. A run refuses, changing
+// them, or the class the loader options name: beside them too, or into its
+// package's folder under their ClassRoot, which must exist; other runs may
+// write other classes there meanwhile. One run at a time writes into an
+// output folder. A run refuses, changing
 // nothing, when a source is one of the files it would replace.
 // Failures throw TGlimpakError with the message the user sees and the
 // system's reason; the host hears RunFailed first, FinishRun is not called,

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "testsupport/FolderState.h"
 #include "core/LoaderText.h"
+#include "core/OutputFolder.h"
 #include "core/Path.h"
 #include "testsupport/LoaderCuts.h"
 #include "testsupport/RecordingHost.h"
@@ -187,6 +188,37 @@ TEST_F(PackRunTest, OverwriteQuestions)
     EXPECT_EQ(ReadFile(chunkPath), "new");
     EXPECT_EQ(Cuts(ReadFile(textPath)).size(), 1u);
     EXPECT_EQ(host.Log.back(), "FinishRun(filled)");
+}
+
+// A class goes into its package's folder of the source tree, which runs that
+// write other classes may hold at the same time; the old class is asked
+// about, then replaced there with no copy set aside where javac would find it.
+TEST_F(PackRunTest, ClassGoesIntoItsPackageFolderAlongsideOtherRuns)
+{
+    const std::vector<TFileRow> rows = {Source("a.lbm", "aaa")};
+    TTempDir java;
+    const std::string package = JoinPath(java.Path(), "game");
+    std::filesystem::create_directory(FsPath(package));
+    WriteFile(JoinPath(package, "Sprites.java"), "old");
+    // Held, and locked, as firmly as any run holds a folder: the class's run
+    // does not wait for it.
+    const TOutputFolder otherRun(package);
+    host.Answers = {true};
+
+    const TRunSummary summary = TPackRun().Execute(rows, out.Path(), "50", host,
+                                                   {"game.Sprites", "/", java.Path()});
+    EXPECT_EQ(summary.Files, 1);
+    EXPECT_EQ(host.Log[1], "Confirm:이미 파일이 존재합니다.\n" + JoinPath(package, "Sprites.java") +
+                               "을/를 \n덮어씌우시겠습니까?");
+    EXPECT_NE(ReadFile(JoinPath(package, "Sprites.java")).find("package game;"), std::string::npos);
+    const auto names = [](const std::string& folder) {
+        std::vector<std::string> found;
+        for (const auto& [name, bytes] : Listing(folder))
+            found.push_back(name);
+        return found;
+    };
+    EXPECT_EQ(names(package), (std::vector<std::string>{"Sprites.java"}));
+    EXPECT_EQ(names(out.Path()), (std::vector<std::string>{"MixImage_1.dat"}));
 }
 
 TEST_F(PackRunTest, LaterChunksAreReplacedSilentlyAndStaleOnesStay)

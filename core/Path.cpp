@@ -65,11 +65,16 @@ bool IsAbsolutePath(const std::string& path)
 
 std::string JoinPath(const std::string& folder, const std::string& name)
 {
+    return JoinPath(folder, name, PathSeparator);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name, char separator)
+{
     std::string path;
     path.reserve(folder.size() + 1 + name.size());
     path += folder;
     if (folder.empty() || !IsPathSeparator(folder.back()))
-        path += PathSeparator;
+        path += separator;
     path += name;
     return path;
 }
@@ -85,14 +90,14 @@ std::string WithoutTrailingSeparators(std::string path)
 std::string NamePart(const std::string& path)
 {
     const std::size_t slash = LastSeparator(path);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string::npos ? path.substr(RootLength(path)) : path.substr(slash + 1);
 }
 
 std::string FolderPart(const std::string& path)
 {
     const std::size_t slash = LastSeparator(path);
-    if (slash == std::string::npos)
-        return std::string();
     const std::size_t root = RootLength(path);
+    if (slash == std::string::npos)
+        return path.substr(0, root);
     return slash < root ? path.substr(0, root) : path.substr(0, slash);
 }

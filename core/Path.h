@@ -22,13 +22,18 @@ bool IsAbsolutePath(const std::string& path);
 // Folder and name with exactly one separator between them; none is added when
 // the folder already ends with one (the root folder "/", a drive's "C:\").
 std::string JoinPath(const std::string& folder, const std::string& name);
+// The same with the separator given: '/' in the texts that make and ninja
+// read, which take it on every system.
+std::string JoinPath(const std::string& folder, const std::string& name, char separator);
 
 // The path without the separators it ends in; the root stays whole.
 std::string WithoutTrailingSeparators(std::string path);
 
-// The name part of a path: everything after the last separator.
+// The name part of a path: everything after the last separator, or after
+// the drive of a drive-relative Windows path ("C:a.png").
 std::string NamePart(const std::string& path);
 
 // The folder part of a path as written: "" for a bare name, the root for a
-// name right under it, else everything before the last separator.
+// name right under it ("C:" for "C:a.png"), else everything before the last
+// separator.
 std::string FolderPart(const std::string& path);

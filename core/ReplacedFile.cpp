@@ -18,7 +18,26 @@ TReplacedFile::~TReplacedFile()
 void TReplacedFile::PutInPlace()
 {
     FFile.Close();
-    if (const Disk::TStatus renamed = Disk::RenameAt(FFolder, FTemporaryName, FFinalName); !renamed.Ok())
+    Disk::TStatus renamed = Disk::RenameAt(FFolder, FTemporaryName, FFinalName);
+    if (!renamed.Ok() && !Disk::FreeAt(FFolder, FFinalName).Ok() && RenamedAfterMovingOldAway())
+        renamed = Disk::TStatus();
+    if (!renamed.Ok())
         throw TGlimpakError("Cannot write file " + FShownPath, renamed.Reason());
     FInPlace = true;
+}
+
+bool TReplacedFile::RenamedAfterMovingOldAway()
+{
+    // Some file systems (sshfs without posix-rename) rename only onto a free
+    // name: the old file steps aside first and comes back when the new one
+    // cannot take its place. A moment passes with neither under the name.
+    const std::string old = FTemporaryName + ".old";
+    if (!Disk::MoveToFreeAt(FFolder, FFinalName, FFolder, old).Ok())
+        return false;
+    if (!Disk::RenameAt(FFolder, FTemporaryName, FFinalName).Ok()) {
+        Disk::MoveToFreeAt(FFolder, old, FFolder, FFinalName);
+        return false;
+    }
+    Disk::RemoveAt(FFolder, old);
+    return true;
 }

@@ -24,6 +24,8 @@ public:
     void PutInPlace();
 
 private:
+    bool RenamedAfterMovingOldAway();
+
     const Disk::THandle& FFolder;
     TOutputFile FFile;
     std::string FTemporaryName;

@@ -2,6 +2,7 @@
 
 #include "ui/Bytes.h"
 #include "ui/ItemDelegate.h"
+#include "ui/VisibleText.h"
 #include "core/Path.h"
 #include "core/Subfolders.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,7 +43,11 @@ std::string LastName(const std::string& path)
     return path == Root ? Root : path.substr(path.rfind(PathSeparator) + 1);
 }
 
-using TNamesRead = std::function<void(const std::vector<std::string>& names)>;
+using TNames = std::shared_ptr<const std::vector<std::string>>;
+using TNamesRead = std::function<void(const TNames& names)>;
+
+// How many folders one turn of the event loop adds to the list: some 20 ms.
+constexpr std::size_t SliceFolders = 1000;
 
 // The folders being read, each with those waiting for it; kept on the
 // window's thread only.
@@ -71,7 +77,7 @@ void ReadSubfolders(const std::string& folder, TNamesRead done)
             const std::vector<TNamesRead> waiters = std::move(reading->second);
             Readings().erase(reading);
             for (const TNamesRead& waiter : waiters)
-                waiter(*names);
+                waiter(names);
         });
     });
 }
@@ -132,27 +138,47 @@ void TDirectoryListBox::Fill()
     setCurrentRow(count() - 1);
     FSubfoldersShown = false;
     const std::uint64_t reading = ++FReading;
-    ReadSubfolders(FDirectory, [list = QPointer<TDirectoryListBox>(this), reading](const auto& names) {
+    FSubDepth = count(); // one deeper than the folder, the last of its chain
+    ReadSubfolders(FDirectory, [list = QPointer<TDirectoryListBox>(this), reading](const TNames& names) {
         if (list)
-            list->ShowSubfolders(reading, names);
+            list->ShowSubfolders(reading, names, 0);
     });
 }
 
-void TDirectoryListBox::ShowSubfolders(std::uint64_t reading, const std::vector<std::string>& names)
+void TDirectoryListBox::ShowSubfolders(std::uint64_t reading, const TNames& names, std::size_t from)
 {
     if (reading != FReading)
         return;
-    const int subDepth = count(); // one deeper than the folder, the last of its chain
+    // A slice a turn, so that a folder of a hundred thousand subfolders
+    // never keeps the window from its events.
+    const std::size_t end = std::min(names->size(), from + SliceFolders);
+    // The slice goes in at once: one by one, each would cost as much as the
+    // list is long.
+    QStringList labels;
+    for (std::size_t i = from; i < end; ++i)
+        labels << VisibleText(FromBytes((*names)[i]));
     setUpdatesEnabled(false);
-    for (const std::string& name : names)
-        AddFolder(JoinPath(FDirectory, name), name, subDepth);
+    const int first = count();
+    insertItems(first, labels);
+    for (std::size_t i = from; i < end; ++i)
+        Describe(item(first + static_cast<int>(i - from)), JoinPath(FDirectory, (*names)[i]), FSubDepth);
     setUpdatesEnabled(true);
+    if (end < names->size()) {
+        QMetaObject::invokeMethod(
+            this, [this, reading, names, end] { ShowSubfolders(reading, names, end); }, Qt::QueuedConnection);
+        return;
+    }
     FSubfoldersShown = true;
 }
 
 void TDirectoryListBox::AddFolder(const std::string& path, const std::string& label, int depth)
 {
-    auto* item = new QListWidgetItem(FFolderIcon, FromBytes(label), this);
+    Describe(new QListWidgetItem(VisibleText(FromBytes(label)), this), path, depth);
+}
+
+void TDirectoryListBox::Describe(QListWidgetItem* item, const std::string& path, int depth)
+{
+    item->setIcon(FFolderIcon);
     item->setData(PathRole, QByteArray::fromStdString(path));
     item->setData(TItemDelegate::DepthRole, depth);
 }

@@ -3,13 +3,16 @@
 #include "ui/HeaderStyle.h"
 #include "ui/RowListModel.h"
 
+#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
@@ -57,6 +60,7 @@ TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect ge
     horizontalHeader()->setSelectionModel(new QItemSelectionModel(FModel, horizontalHeader()));
     connect(FModel, &TRowListModel::SelectionChangedByUser, this, &TFileListView::SelectItem);
     connect(FModel, &TRowListModel::MarksChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(FModel, &TRowListModel::ReadsLanded, this, &TFileListView::ShowToolTipAgain);
 
     setItemDelegate(new TCellsWithoutFocus(this));
     setShowGrid(false);
@@ -162,9 +166,24 @@ void TFileListView::currentChanged(const QModelIndex& current, const QModelIndex
             viewport()->update(0, rowViewportPosition(row.row()), viewport()->width(), rowHeight(row.row()));
 }
 
+void TFileListView::SetEmptyText(const QString& text)
+{
+    if (text == FEmptyText)
+        return;
+    FEmptyText = text;
+    setAccessibleDescription(text);
+    viewport()->update();
+}
+
 void TFileListView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
+    if (!FEmptyText.isEmpty() && model()->rowCount() == 0) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                         Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, FEmptyText);
+    }
     DrawRowFocus();
     // What the screen shows now: the rows this paint reached, and where it
     // did not (a row lit under the pointer repaints alone), what was painted
@@ -271,6 +290,17 @@ void TFileListView::mouseReleaseEvent(QMouseEvent* event)
         emit Click();
 }
 
+void TFileListView::ShowToolTipAgain()
+{
+    // A tooltip up for a row under the pointer is asked for once more, now
+    // that what was read of its file may say more.
+    if (!QToolTip::isVisible() || !viewport()->underMouse())
+        return;
+    const QPoint global = QCursor::pos();
+    QHelpEvent again(QEvent::ToolTip, viewport()->mapFromGlobal(global), global);
+    viewportEvent(&again);
+}
+
 void TFileListView::startDrag(Qt::DropActions)
 {
     if (!selectionModel()->hasSelection())
@@ -298,17 +328,22 @@ void TFileListView::Offer(QDragMoveEvent* event)
 {
     bool accept = false;
     emit DragOver(event->source(), accept);
-    if (!accept) {
+    // Never a move: a file manager that sees a move deletes its files. A
+    // drag that offers no copy is refused, for a copy it would not be told.
+    if (!accept || !(event->possibleActions() & Qt::CopyAction)) {
         event->ignore();
         return;
     }
-    // Never a move: a file manager that sees a move deletes its files.
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
 void TFileListView::dropEvent(QDropEvent* event)
 {
+    if (!(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return;
+    }
     event->setDropAction(Qt::CopyAction);
     event->accept();
     emit DragDrop(event->source());

@@ -27,6 +27,9 @@ public:
     TFileListView(const QString& objectName, TRowList& list, QRect geometry, QWidget* parent);
 
     TRowListModel* Model() const { return FModel; }
+    // The line an empty list shows, and a screen reader hears, in place of
+    // rows; none when empty.
+    void SetEmptyText(const QString& text);
 
 signals:
     void Click();
@@ -70,10 +73,12 @@ private:
         std::string Name;
     };
     void Offer(QDragMoveEvent* event);
+    void ShowToolTipAgain();
 
     TRowList& FList;
     TRowListModel* FModel;
     int FBaseWidth = 0;
     // The rows as the screen shows them, top to bottom.
     std::vector<TPaintedRow> FPainted;
+    QString FEmptyText;
 };

@@ -6,6 +6,7 @@
 #include "ui/DateColumn.h"
 
 #include "ui/FileListView.h"
+#include "ui/Picture.h"
 #include "ui/RowListModel.h"
 
 #include <QBuffer>
@@ -241,6 +242,55 @@ private slots:
         QCOMPARE(model->index(0, TRowListModel::Name).data(Qt::ToolTipRole).toString(),
                  QString("broken.png"));
         QCOMPARE(model->index(1, TRowListModel::Name).data(Qt::ToolTipRole).toString(), QString("huge.png"));
+    }
+
+    // Started where the images are of the other type, the empty source list
+    // says which type finds them; once it is chosen, the hint goes.
+    void AnEmptySourceListNamesTheTypeThatWouldFindFiles()
+    {
+        TWindowFixture fixture({{"a.png", Pattern(1, 1)}, {"b.png", Pattern(2, 2)}});
+        TVantrel_Form& form = fixture.Form();
+        Settle();
+        QCOMPARE(form.Current_ListView->model()->rowCount(), 0);
+        QCOMPARE(
+            form.Current_ListView->toolTip(),
+            QString::fromUtf8("이 폴더에는 .lbm 파일이 없고 .png 파일이 2개 있습니다: 이미지타입에서 png를 "
+                              "고르십시오 (no .lbm files here, but 2 .png files: choose png as the image "
+                              "type)"));
+        form.High_ComboBox->setCurrentIndex(1);
+        Settle();
+        QCOMPARE(form.Current_ListView->model()->rowCount(), 2);
+        QCOMPARE(form.Current_ListView->toolTip(), QString());
+    }
+
+    void CharactersThatReorderANameAreShownByTheirCode_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("right-to-left override")
+            << QString::fromUtf8("abc\u202Egpj.lbm") << "abc\\u202Egpj.lbm";
+        QTest::newRow("isolate and mark")
+            << QString::fromUtf8("a\u2067b\u200F.lbm") << "a\\u2067b\\u200F.lbm";
+        QTest::newRow("Korean is left alone")
+            << QString::fromUtf8("하늘.lbm") << QString::fromUtf8("하늘.lbm");
+    }
+
+    // In the list and its tooltip, in both lists.
+    void CharactersThatReorderANameAreShownByTheirCode()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        TWindowFixture fixture({{name, Pattern(10, 1)}});
+        TVantrel_Form& form = fixture.Form();
+        Settle();
+        ClickRow(form.Current_ListView, 0);
+        QVERIFY(ClickPicture(form.AddAll));
+        Settle();
+        for (const TFileListView* view : {form.Current_ListView, form.Mix_ListView}) {
+            const QModelIndex cell = view->model()->index(0, TRowListModel::Name);
+            QCOMPARE(cell.data().toString(), shown);
+            QVERIFY(cell.data(Qt::ToolTipRole).toString().startsWith(shown));
+        }
     }
 
     void EveryRowCanStartADrag()

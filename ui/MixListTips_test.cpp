@@ -46,11 +46,16 @@ const TWindowFixture::TFiles Files = {
     {"x.png", PngHeadOnly(7)},
 };
 
+// In Korean, with the English meaning after it.
 const QString NotIdentifier =
-    "'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 컴파일되지 않습니다";
+    "'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 컴파일되지 않습니다 "
+    "(not a Java identifier: its declaration in MixImageText.txt will not compile)";
 const QString SameVariable =
-    "'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 컴파일되지 않습니다";
-const QString Invisible = " (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다)";
+    "'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 컴파일되지 않습니다 "
+    "(it declares the same variable too: MixImageText.txt will not compile)";
+const QString Invisible =
+    " (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다: the invisible characters in a "
+    "name are dropped when it compiles)";
 
 QString Tip(const TFileListView* view, const QString& name, int column = TRowListModel::Name)
 {

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 TPicture::TPicture(const QString& objectName, const QString& resource, QRect geometry, QWidget* parent)
-    : QWidget(parent), FResource(resource)
+    : QWidget(parent), FResource(resource), FArtSize(geometry.size())
 {
     setObjectName(objectName);
     setGeometry(geometry);
@@ -47,9 +47,14 @@ void TPicture::paintEvent(QPaintEvent*)
 {
     const qreal ratio = devicePixelRatioF();
     if (FPixmap.isNull() || FPixmap.devicePixelRatio() != ratio)
-        FPixmap = RenderArtwork(FResource, size(), ratio);
+        FPixmap = RenderArtwork(FResource, FArtSize, ratio);
     QPainter painter(this);
     painter.drawPixmap(0, 0, FPixmap);
+    if (width() > FArtSize.width()) {
+        const QRectF edge(FPixmap.width() - 1, 0, 1, FPixmap.height());
+        painter.drawPixmap(QRectF(FArtSize.width(), 0, width() - FArtSize.width(), FArtSize.height()),
+                           FPixmap, edge);
+    }
     if (hasFocus()) {
         // A dotted frame, as the keyboard's place on a button.
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));

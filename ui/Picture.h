@@ -4,7 +4,9 @@
 #include <QString>
 #include <QWidget>
 
-// A picture control: shows one piece of artwork at its own size, and reports
+// A picture control: shows one piece of artwork at its own size (made
+// wider, its right edge goes on to fill the width, as a banner's
+// background does), and reports
 // the press of any mouse button on it and the release that follows (just
 // after the release has been delivered). The release belongs to the picture
 // that saw the press, wherever the pointer is by then, and also when the
@@ -39,6 +41,8 @@ protected:
 
 private:
     QString FResource;
+    // The artwork's own size, the picture's at first.
+    QSize FArtSize;
     QPixmap FPixmap;
     Qt::MouseButton FPressedButton = Qt::NoButton;
 };

@@ -6,12 +6,14 @@
 #include "core/ImageHeads.h"
 #include "ui/DateColumn.h"
 #include "ui/DeclarationMarks.h"
+#include "ui/FileReads.h"
 #include "ui/FlagScope.h"
 #include "core/ImageType.h"
 #include "core/JavaNames.h"
 #include "core/LoaderText.h"
 #include "core/Path.h"
 #include "ui/Thumbnail.h"
+#include "ui/VisibleText.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,8 +27,8 @@
 namespace {
 
 const char* const Headers[TRowListModel::ColumnCount] = {"이 름", "크 기", "날 짜", "폴 더"};
-const char* const HeaderTips[TRowListModel::ColumnCount] = {"이름: name", "크기: size in kilobytes",
-                                                            "날짜: date modified", "폴더: folder"};
+const char* const HeaderTips[TRowListModel::ColumnCount] = {
+    "이름: name", "크기: size in kilobytes", "날짜: last opened (the access time)", "폴더: folder"};
 
 // The mix list's rows become declarations in the loader text; the source
 // list's do not. The view names itself after the control it is.
@@ -40,9 +42,11 @@ bool ShowsMixList(const QObject* model)
 TRowListModel::TRowListModel(TRowList& list, QObject* parent)
     : QAbstractTableModel(parent), FList(list),
       FTroubleIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)),
-      FShownRows(static_cast<int>(list.Count()))
+      FReads(new TFileReads(this)), FShownRows(static_cast<int>(list.Count()))
 {
     FList.SetListener([this](TRowList::TChange change) { ListChanged(change); });
+    connect(FReads, &TFileReads::Landed, this, &TRowListModel::MarksChanged);
+    connect(FReads, &TFileReads::Landed, this, &TRowListModel::ReadsLanded);
 }
 
 TRowListModel::~TRowListModel()
@@ -116,16 +120,14 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
         return Text(FList.SettledRow(static_cast<std::size_t>(index.row())), index.column());
     case Qt::ToolTipRole: { // the fixed columns cut long dates short
         const auto position = static_cast<std::size_t>(index.row());
-        QString why;
-        if (ShowsMixList(this)) {
-            bool warned = false;
-            QStringList lines = ImageFindingsOf(position, warned);
-            const QString declaration = DeclarationTip(position);
-            if (!declaration.isEmpty())
-                lines.prepend(declaration);
-            why = lines.join('\n');
-        }
-        return ToolTip(FList.SettledRow(position), index.column(), why);
+        return ToolTip(FList.SettledRow(position), index.column(), Why(position).join('\n'));
+    }
+    case Qt::AccessibleDescriptionRole: {
+        // A screen reader hears on the name what the mark shows.
+        const auto position = static_cast<std::size_t>(index.row());
+        if (index.column() != Name || !Troubled(position))
+            return {};
+        return QString::fromUtf8("경고 (warning): ") + Why(position).join("; ");
     }
     case Qt::DecorationRole:
         if (index.column() != Name)
@@ -180,55 +182,78 @@ bool TRowListModel::Troubled(std::size_t position) const
     return warned;
 }
 
+QStringList TRowListModel::Why(std::size_t position) const
+{
+    if (!ShowsMixList(this))
+        return {};
+    bool warned = false;
+    QStringList lines = ImageFindingsOf(position, warned);
+    const QString declaration = DeclarationTip(position);
+    if (!declaration.isEmpty())
+        lines.prepend(declaration);
+    return lines;
+}
+
 QString TRowListModel::DeclarationTip(std::size_t position) const
 {
     const std::string name(FList.SettledRow(position).Name());
     QStringList why;
     if (!DeclaresIdentifier(BaseNameView(name)))
         why << QString::fromUtf8("'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 "
-                                 "컴파일되지 않습니다")
-                   .arg(FromBytes(BaseName(name)));
+                                 "컴파일되지 않습니다 (not a Java identifier: its declaration in "
+                                 "MixImageText.txt will not compile)")
+                   .arg(VisibleText(FromBytes(BaseName(name))));
     if (const std::optional<std::size_t> sameAs = Marks().SameAs(position)) {
         const std::string other(FList.SettledRow(*sameAs).Name());
         QString collision = QString::fromUtf8("'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 "
-                                              "컴파일되지 않습니다")
-                                .arg(FromBytes(other), FromBytes(JavacSpelling(BaseName(name))));
+                                              "컴파일되지 않습니다 (it declares the same variable too: "
+                                              "MixImageText.txt will not compile)")
+                                .arg(VisibleText(FromBytes(other)),
+                                     VisibleText(FromBytes(JavacSpelling(BaseName(name)))));
         if (BaseName(other) != BaseName(name))
-            collision += QString::fromUtf8(" (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다)");
+            collision += QString::fromUtf8(
+                " (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다: the invisible "
+                "characters in a name are dropped when it compiles)");
         why << collision;
     }
     return why.join('\n');
 }
 
-const QStringList& TRowListModel::ImageFindingsOf(std::size_t position, bool& warned) const
+QStringList TRowListModel::ImageFindingsOf(std::size_t position, bool& warned) const
 {
-    auto found = FImageFindings.find(position);
-    if (found == FImageFindings.end()) {
-        TImageFindings findings;
-        const TFileRow row = FList.SettledRow(position).ToFileRow();
-        const QString name = QFile::decodeName(QByteArray::fromStdString(row.Name));
+    const TFileRow row = FList.SettledRow(position).ToFileRow();
+    const TFileReads::TResult read = FReads->Get("head:" + JoinPath(row.Folder, row.Name), [row] {
+        const QString name = VisibleText(QFile::decodeName(QByteArray::fromStdString(row.Name)));
+        QStringList lines;
+        bool warnedThere = false;
         try {
             const TImageHead head = TImageHeads().Read(row.Folder, row.Name);
             for (const TFinding& finding : ImageFindings(row.Name, head.Size, head.Bytes)) {
-                findings.Lines << name + ": " + FromBytes(finding.Text);
-                findings.Warned = findings.Warned || finding.Level == TFinding::TLevel::Warning;
+                lines << name + ": " + FromBytes(finding.Text);
+                warnedThere = warnedThere || finding.Level == TFinding::TLevel::Warning;
             }
         } catch (const TGlimpakError& failure) {
-            findings.Lines << name + ": cannot be read" +
-                                  (failure.Reason().empty() ? QString() : ": " + FromBytes(failure.Reason()));
-            findings.Warned = true;
+            lines << name + ": cannot be read" +
+                         (failure.Reason().empty() ? QString() : ": " + FromBytes(failure.Reason()));
+            warnedThere = true;
         }
-        found = FImageFindings.emplace(position, std::move(findings)).first;
+        return QVariant(QVariantList{lines, warnedThere});
+    });
+    if (read.State == TFileReads::TResult::NoAnswer) {
+        warned = true;
+        return {QFile::decodeName(QByteArray::fromStdString(row.Name)) +
+                ": cannot be read: it does not answer"};
     }
-    warned = found->second.Warned;
-    return found->second.Lines;
+    const QVariantList findings = read.Value.toList();
+    warned = findings.size() == 2 && findings[1].toBool();
+    return findings.isEmpty() ? QStringList() : findings[0].toStringList();
 }
 
 void TRowListModel::ListChanged(TRowList::TChange change)
 {
     if (change == TRowList::TChange::Rows) {
         FRowsStale = true;
-        FImageFindings.clear();
+        FReads->Forget();
     } else if (!FSyncingSelection)
         FSelectionStale = true;
     else
@@ -292,19 +317,30 @@ void TRowListModel::WriteViewSelection(const QItemSelection& selected, const QIt
 }
 
 // A PNG row's tooltip also shows its picture, read only now that it is asked
-// for.
+// for; the file is read on a worker, and until it is back the tooltip shows
+// the text alone.
 QVariant TRowListModel::ToolTip(const TSharedRow& row, int column, const QString& why) const
 {
+    const std::string folder(row.Folder());
     const std::string name(row.Name());
-    // The date column has no room for the time, which the tooltip gives.
-    const QString text = column == Date
-                             ? DateToolTip(JoinPath(row.Folder(), name), Text(row, column).toString())
-                             : Text(row, column).toString();
-    const QString picture = ExtensionKey(name) == "png" ? ThumbnailHtml(JoinPath(row.Folder(), name))
-                                                        : QString();
-    if (picture.isEmpty())
+    const std::string path = JoinPath(folder, name);
+    QString text = Text(row, column).toString();
+    if (column == Date) {
+        // The date column has no room for the time, which the tooltip gives.
+        const TFileReads::TResult date = FReads->Get(
+            "date:" + path, [path, text] { return QVariant(DateToolTip(path, text)); });
+        if (date.State == TFileReads::TResult::Done)
+            text = date.Value.toString();
+    }
+    QImage picture;
+    if (ExtensionKey(name) == "png") {
+        const TFileReads::TResult read = FReads->Get(
+            "picture:" + path, [folder, name] { return QVariant(Thumbnail(folder, name)); });
+        picture = read.Value.value<QImage>();
+    }
+    if (picture.isNull())
         return why.isEmpty() ? text : text + '\n' + why;
-    QString html = picture + "<br>" + text.toHtmlEscaped();
+    QString html = ThumbnailHtml(picture) + "<br>" + text.toHtmlEscaped();
     if (!why.isEmpty())
         html += "<br>" + why.toHtmlEscaped();
     return html;
@@ -320,13 +356,13 @@ QVariant TRowListModel::Text(const TSharedRow& row, int column) const
     };
     switch (column) {
     case Name:
-        return QFile::decodeName(view(row.Name()).toByteArray());
+        return VisibleText(QFile::decodeName(view(row.Name()).toByteArray()));
     case Size:
         return QString::fromLocal8Bit(view(row.Size()));
     case Date:
         return QString::fromLocal8Bit(view(row.Date()));
     case Folder:
-        return FromBytes(row.Folder());
+        return VisibleText(FromBytes(row.Folder()));
     default:
         return {};
     }

@@ -7,7 +7,6 @@
 #include <QItemSelection>
 #include <QStringList>
 
-#include <map>
 #include <memory>
 
 // Shows a TRowList to a Qt view and keeps the view's selection and the list's
@@ -19,6 +18,7 @@
 // loop next runs, whichever comes first; while updates are held, only Flush
 // catches up. Between two catch-ups the view keeps showing the rows it knew.
 class TDeclarationMarks;
+class TFileReads;
 
 class TRowListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -56,6 +56,8 @@ signals:
     void SelectionChangedByUser();
     // Rows' marks changed while the rows stayed: the shown rows are painted again.
     void MarksChanged();
+    // Something read of the rows' files came back: a tooltip up may say more.
+    void ReadsLanded();
 
 private:
     void ListChanged(TRowList::TChange change);
@@ -72,24 +74,23 @@ private:
     // only after the rows changed, the files' first bytes read only for rows
     // shown.
     bool Troubled(std::size_t position) const;
+    // What a mix row's tooltip says after its text: why its declaration will
+    // not compile, and what the image checks found, a line each.
+    QStringList Why(std::size_t position) const;
     // Why the row's declaration in MixImageText.txt will not compile, in
     // words for the user; empty when it will.
     QString DeclarationTip(std::size_t position) const;
     // The mix list's collision marks, made when first asked for.
     TDeclarationMarks& Marks() const;
     // What the image checks find about a mix row's file, a line each.
-    const QStringList& ImageFindingsOf(std::size_t position, bool& warned) const;
-
-    struct TImageFindings {
-        QStringList Lines;
-        bool Warned = false;
-    };
+    QStringList ImageFindingsOf(std::size_t position, bool& warned) const;
 
     TRowList& FList;
     QIcon FIcon;
     QIcon FTroubleIcon;
     mutable TDeclarationMarks* FMarks = nullptr;
-    mutable std::map<std::size_t, TImageFindings> FImageFindings;
+    // The files' first bytes, pictures and times, read off the window's thread.
+    TFileReads* FReads;
     QItemSelectionModel* FSelection = nullptr;
     int FShownRows = 0;
     bool FRowsStale = false;

@@ -79,6 +79,25 @@ private slots:
         QCOMPARE(form.FLists.Current.SelectedPositions(), (std::vector<std::size_t>{0}));
     }
 
+    // A burst of new files shorter than a second is told of once, when the
+    // folder has gone quiet, not once at its start and again after it.
+    void ABurstIsToldOfOnce()
+    {
+        TTempDir folder;
+        TFolderWatch watch;
+        QVERIFY(watch.Watch(folder.Path()));
+        int told = 0;
+        connect(&watch, &TFolderWatch::Changed, [&] { ++told; });
+        QElapsedTimer writing;
+        writing.start();
+        for (int written = 0; writing.elapsed() < 300; ++written) {
+            WriteFile(QString::fromStdString(folder / ("f" + std::to_string(written))), "x");
+            QTest::qWait(2);
+        }
+        QTest::qWait(TFolderWatch::IntervalMs + 500);
+        QCOMPARE(told, 1);
+    }
+
     // Files written one after another for two seconds are told of about
     // once a second, the last of them too.
     void AFolderChangingWithoutPauseIsToldOfOnceASecond()

@@ -105,10 +105,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         // At 1000 x 700 the 220 pixels of extra height go half to each pane,
-        // the 360 of extra width to the file lists.
+        // the 360 of extra width to the file lists and the banners.
         QTest::addColumn<QRect>("enlarged");
-        QTest::newRow("Middle_Bar") << "Middle_Bar" << QRect(0, 247, 640, 46) << QRect(0, 357, 640, 46);
-        QTest::newRow("Top_Bar") << "Top_Bar" << QRect(0, 0, 640, 59) << QRect(0, 0, 640, 59);
+        QTest::newRow("Middle_Bar") << "Middle_Bar" << QRect(0, 247, 640, 46) << QRect(0, 357, 1000, 46);
+        QTest::newRow("Top_Bar") << "Top_Bar" << QRect(0, 0, 640, 59) << QRect(0, 0, 1000, 59);
         QTest::newRow("MixingImage") << "MixingImage" << QRect(533, 12, 75, 33) << QRect(533, 12, 75, 33);
         QTest::newRow("MixingImage_On")
             << "MixingImage_On" << QRect(533, 12, 75, 33) << QRect(533, 12, 75, 33);

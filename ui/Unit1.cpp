@@ -13,7 +13,9 @@
 #include "core/FolderScan.h"
 #include "ui/Fonts.h"
 #include "ui/ItemDelegate.h"
+#include "core/OtherTypeFiles.h"
 #include "core/PackRun.h"
+#include "core/RunAborted.h"
 #include "ui/Picture.h"
 #include "ui/RowListModel.h"
 #include "ui/Unit2.h"
@@ -31,6 +33,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <unordered_set>
 
@@ -131,6 +134,36 @@ void TVantrel_Form::PlaceOnScreen()
     move(place.topLeft());
 }
 
+void TVantrel_Form::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    KeepFrameOnScreen();
+}
+
+void TVantrel_Form::KeepFrameOnScreen()
+{
+    const QScreen* display = screen();
+    // Before it is framed, the frame is the window itself.
+    if (FFrameKept || !isVisible() || display == nullptr || frameGeometry() == geometry())
+        return;
+    FFrameKept = true;
+    const QRect area = display->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame))
+        return;
+    const QSize margins = frame.size() - size();
+    const QSize fitting = size().boundedTo(area.size() - margins);
+    setMinimumSize(minimumSize().boundedTo(fitting));
+    resize(fitting);
+    QRect place(frame.topLeft(), fitting + margins);
+    place.moveRight(std::min(place.right(), area.right()));
+    place.moveBottom(std::min(place.bottom(), area.bottom()));
+    place.moveLeft(std::max(place.left(), area.left()));
+    place.moveTop(std::max(place.top(), area.top()));
+    // A window's place is its frame's.
+    move(place.topLeft());
+}
+
 void TVantrel_Form::resizeEvent(QResizeEvent* event)
 {
     FPaneLayout.Apply(size() - BaseSize);
@@ -209,16 +242,21 @@ void TVantrel_Form::CreateControls()
     QFont captionFont = GulimFont(11);
     captionFont.setBold(true);
     Output_Label->setFont(captionFont);
-    Output_Label->setStyleSheet("color: #eaf2fb");
+    // For the label alone, by its name: its tooltip takes its style sheet
+    // too, and near-white is unreadable on the tooltip's pale yellow.
+    Output_Label->setStyleSheet("#Output_Label { color: #eaf2fb }");
     Output_Label->setBuddy(Mix_DirectoryListBox);
 
     using L = TPaneLayout;
+    // The banners run the window's width.
+    FPaneLayout.Add(Top_Bar, L::Fixed, true);
     FPaneLayout.Add(Current_DirectoryListBox, L::SourcePane);
     FPaneLayout.Add(Current_ListView, L::SourcePane, true);
     for (QWidget* between :
-         std::initializer_list<QWidget*>{Middle_Bar, AddFile, AddFile_On, AddAll, AddAll_On, Remove,
-                                         Remove_On, RemoveAll, RemoveAll_On, Mix_DriveComboBox, Output_Label})
+         std::initializer_list<QWidget*>{AddFile, AddFile_On, AddAll, AddAll_On, Remove, Remove_On, RemoveAll,
+                                         RemoveAll_On, Mix_DriveComboBox, Output_Label})
         FPaneLayout.Add(between, L::Between);
+    FPaneLayout.Add(Middle_Bar, L::Between, true);
     FPaneLayout.Add(Mix_ListView, L::OutputPane, true);
     FPaneLayout.Add(Mix_DirectoryListBox, L::OutputPane);
 }
@@ -447,7 +485,13 @@ void TVantrel_Form::RescanSource()
 void TVantrel_Form::ScanSource(std::uint64_t generation)
 {
     const TFlagScope scanning(FScanning);
-    FSourceWatch->Watch(Current_DirectoryListBox->Directory());
+    const std::string& folder = Current_DirectoryListBox->Directory();
+    // A folder gone from its path leaves the list empty, saying so, until
+    // it comes back.
+    Current_ListView->SetEmptyText(FSourceWatch->Watch(folder)
+                                       ? QString()
+                                       : QString::fromUtf8("폴더가 없습니다 (the folder is gone): ") +
+                                             FromBytes(folder));
     const TWaitCursor hourglass;
     const TUpdatesHeld rowsShownByThePump(*Current_ListView->Model());
     FLists.Current.Clear();
@@ -462,8 +506,29 @@ void TVantrel_Form::ScanSource(std::uint64_t generation)
                           .DateFormat = DateColumnText});
     // Input given while the last rows came in is taken against the rows on
     // the screen, before the list shows them all.
-    if (generation == FScanGeneration)
+    if (generation == FScanGeneration) {
         TakeInputGivenSoFar();
+        ShowOtherTypeHint();
+    }
+}
+
+void TVantrel_Form::ShowOtherTypeHint()
+{
+    QString hint;
+    if (FLists.Current.Empty()) {
+        const auto type = static_cast<TImageType>(FTypeIndex);
+        const TOtherTypeFiles other = OtherTypeFiles(Current_DirectoryListBox->Directory(), type);
+        const QString chosen = QString::fromStdString(TypeName(type));
+        const QString found = QString::fromStdString(TypeName(other.Type));
+        if (other.Count > 0)
+            hint = QString::fromUtf8(
+                       "이 폴더에는 .%1 파일이 없고 .%2 파일이 %3개 있습니다: 이미지타입에서 %2를 "
+                       "고르십시오 (no .%1 files here, but %3 .%2 %4: choose %2 as the image type)")
+                       .arg(chosen, found)
+                       .arg(other.Count)
+                       .arg(other.Count == 1 ? "file" : "files");
+    }
+    Current_ListView->setToolTip(hint);
 }
 
 bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
@@ -691,10 +756,17 @@ void TVantrel_Form::MixingImageMouseUp()
         const TFlagScope running(FRunActive);
         const std::vector<TFileRow> mixRows = FLists.Mix.Rows();
         const TFileRowRuns rows(mixRows);
-        TPackRun().Execute(rows, Mix_DirectoryListBox->Directory(), ToBytes(Tag_Edit->text()), *FRunHost, {},
-                           [&](TOutputFolder& output, const TRunSummary& summary) {
-                               FRunHost->OfferLeftoverRemoval(output, summary, rows);
-                           });
+        try {
+            TPackRun().Execute(rows, Mix_DirectoryListBox->Directory(), ToBytes(Tag_Edit->text()), *FRunHost,
+                               {}, [&](TOutputFolder& output, const TRunSummary& summary) {
+                                   FRunHost->OfferLeftoverRemoval(output, summary, rows);
+                               });
+        } catch (const TRunAborted& stopped) {
+            // Stopped at once by a second signal, the program quits with no
+            // one to read a box: the terminal hears what was left, as from
+            // glimpak-pack.
+            std::fprintf(stderr, "glimpak: %s\n", stopped.what());
+        }
     }
     QuitIfAsked();
 }

@@ -121,12 +121,16 @@ protected:
     // hand is done.
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     static constexpr QSize BaseSize{640, 480};
 
     void CreateControls();
     void PlaceOnScreen();
+    // Once the window manager has framed the window: frame and all on the
+    // screen's available area, smaller if need be.
+    void KeepFrameOnScreen();
     void ConnectHandlers();
     void SetTabOrder();
     void SetToolTips();
@@ -139,6 +143,9 @@ private:
     void SelectAllIn(TFileListView* view, void (TVantrel_Form::*selectItem)());
     TRowList* ListOf(const QObject* source);
     void ScanSource(std::uint64_t generation);
+    // An empty source list's tooltip says which image type would find files
+    // in the folder; a list with rows has none.
+    void ShowOtherTypeHint();
     bool PumpScanEvents(std::uint64_t generation);
     // F5, and the source folder changed: listed afresh, unless a run or a
     // listing is under way.
@@ -166,6 +173,7 @@ private:
     bool FShowRowsSorted = false;
     // Set while the constructor makes the window.
     bool FCreating = false;
+    bool FFrameKept = false;
     bool FRunActive = false;
     bool FScanning = false;
     TFolderWatch* FSourceWatch = nullptr;

@@ -47,6 +47,7 @@ TProgress_Form::TProgress_Form(TVantrel_Form& mainForm)
     All_Label->setToolTip("전체 진행 상태: overall progress, all files");
     Cancel_Button->setToolTip("취소: cancel after the file in hand");
     Cancel_Button->setAccessibleName(QString::fromUtf8("취소 (Cancel)"));
+    All_ProgressBar->setAccessibleName(QString::fromUtf8("전체 진행 상태 (Overall progress)"));
     Reset();
 }
 

@@ -13,6 +13,7 @@ build() {
     make) make 2>&1 ;;
     ninja) ninja 2>&1 ;;
     cmake:*) cmake --build "${tool#cmake:}" 2>&1 ;;
+    meson:*) meson compile -C "${tool#meson:}" 2>&1 ;;
     esac
 }
 
@@ -21,7 +22,8 @@ expect_packed() {
     local said
     said=$(build) || fail "the build failed after $1: $said"
     # CMake shows the step by its comment, not by its command.
-    [[ $said == *glimpak-pack* || ($tool == cmake:* && $said == *"Generating res/MixImageText.txt"*) ]] \
+    [[ $said == *glimpak-pack* || ($tool == cmake:* && $said == *"Generating res/MixImageText.txt"*) ||
+        ($tool == meson:* && $said == *"Generating resources"*) ]] \
         || fail "the build did not pack after $1: $said"
 }
 
@@ -33,6 +35,7 @@ expect_nothing_to_do() {
     make) [[ $said == *"is up to date."* || $said == *"Nothing to be done"* ]] ;;
     ninja) [[ $said == "ninja: no work to do." ]] ;;
     cmake:*) [[ $said != *glimpak-pack* && $said != *"Generating"* ]] ;;
+    meson:*) [[ $said == *"ninja: no work to do."* ]] ;;
     esac || fail "the build ran something again after $1: $said"
 }
 

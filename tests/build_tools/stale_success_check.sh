@@ -29,9 +29,12 @@ state_of() {
 }
 
 # Whether the stopped glimpak-pack PID is copying b.lbm: it has written some
-# of chunk 2 and still holds b.lbm open.
+# of a new chunk 2 (not the old one, of old_size bytes) and still holds b.lbm
+# open.
 copying_the_long_image() {
-    (($(stat -c %s res/MixImage_2.dat 2> /dev/null || echo 0) > 0)) &&
+    local size
+    size=$(stat -c %s res/MixImage_2.dat 2> /dev/null || echo 0)
+    ((size > 0 && size != old_size)) &&
         [[ -n $(find "/proc/$1/fd" -mindepth 1 -lname "$work/images/b.lbm" 2> /dev/null) ]]
 }
 
@@ -40,6 +43,7 @@ copying_the_long_image() {
 # (SIGSTOP) until it is seen in the middle of the copy, and the SIGTERM
 # comes before it goes on, so that it cannot end the copy first.
 make_stopped_in_the_long_image() {
+    old_size=$(stat -c %s res/MixImage_2.dat 2> /dev/null || echo 0)
     make > make.log 2>&1 &
     local make_pid=$! pack_pid=""
     until [[ -n $pack_pid ]]; do
@@ -72,24 +76,30 @@ make_stopped_in_the_long_image
 expect_packed "a stopped first build"
 expect_nothing_to_do "a whole build after a stopped one"
 
-# A later build, stopped: the depfile of the build before it stays.
+# A later build, stopped: the depfile of the build before it stays. The long
+# image changes too, or its chunk would be left as it is; it shrinks, so that
+# the new chunk never has the old one's size.
 printf changed > images/c.lbm
+truncate -s 250M images/b.lbm
 date_after res/MixImageText.txt images/c.lbm
 make_stopped_in_the_long_image
 expect_packed "a stopped later build"
 grep -q changed res/MixImage_3.dat || fail "the changed image is not packed"
 expect_nothing_to_do "a whole build after a stopped later one"
 
-# A failure after the first image was packed: a folder where chunk 2 goes.
+# A failure: a folder where chunk 2 goes. It is found before anything is
+# replaced, so the old loader text stays as it was, older than the image.
 rm images/b.lbm
 truncate -s 60K images/b.lbm
 date_after res/MixImageText.txt images/b.lbm images
 rm res/MixImage_2.dat
 mkdir res/MixImage_2.dat
+cp -p res/MixImageText.txt old-text
 if said=$(make 2>&1); then
     fail "make succeeded although chunk 2 could not be written: $said"
 fi
-[[ ! -e res/MixImageText.txt ]] || fail "a failed run left its loader text: $said"
+cmp -s old-text res/MixImageText.txt && [[ ! res/MixImageText.txt -nt old-text && images/b.lbm -nt res/MixImageText.txt ]] ||
+    fail "a failed run changed the old loader text: $said"
 rmdir res/MixImage_2.dat
 expect_packed "a failed build"
 expect_nothing_to_do "a whole build after a failed one"

@@ -32,6 +32,13 @@ cases=(
     # Control characters are shown escaped, never sent to the terminal.
     $'-\e[7m'"|2||glimpak: unrecognized option '-\\x1b[7m'"$'\x1f'"$usage"
 )
+# The holder and the licence, as glimpak-pack gives them.
+run --version
+[ "$(tail -n +2 <<< "$out")" = "Copyright (C) 2026 The GLIMPAK authors.
+License MIT: <https://opensource.org/licenses/MIT>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law." ] || fail "glimpak --version names no holder and licence: $out"
+
 for entry in "${cases[@]}"; do
     IFS='|' read -r argument want_status want_out want_err <<< "$entry"
     want_err=${want_err//$'\x1f'/$'\n'}

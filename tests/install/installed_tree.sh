@@ -6,11 +6,16 @@ fail() {
     exit 1
 }
 
-# The files of each package, below /usr.
+# The files of each package, below /usr; GLIMPAK_CONFIG is the build type in
+# lower case, which names the CMake targets file of glimpak-pack.
 pack_files() {
     printf '%s\n' bin/glimpak-pack share/man/man1/glimpak-pack.1.gz \
         share/doc/glimpak-pack/copyright share/doc/glimpak-pack/changelog.gz \
-        share/glimpak-pack/glimpak-pack.schema.json share/bash-completion/completions/glimpak-pack
+        share/glimpak-pack/glimpak-pack.schema.json share/bash-completion/completions/glimpak-pack \
+        share/glimpak-pack/ant/glimpak.xml \
+        lib/cmake/GLIMPAK/GLIMPAKConfig.cmake lib/cmake/GLIMPAK/GLIMPAKConfigVersion.cmake \
+        lib/cmake/GLIMPAK/GLIMPAKImages.cmake lib/cmake/GLIMPAK/GLIMPAKTargets.cmake \
+        "lib/cmake/GLIMPAK/GLIMPAKTargets-$GLIMPAK_CONFIG.cmake"
 }
 window_files() {
     printf '%s\n' bin/glimpak share/man/man1/glimpak.1.gz \
@@ -58,7 +63,7 @@ check_installed_tree() {
     if [ "$window" = 1 ]; then
         [ -x "$prefix/bin/glimpak" ] || fail "glimpak is not executable"
         # Answers without a display, as a package manager's smoke test would run it.
-        [ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/glimpak" --version)" \
+        [ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/glimpak" --version | head -n 1)" \
             = "glimpak (GLIMPAK) $version" ] || fail "the installed glimpak does not answer --version"
         check_man_page "$prefix/share/man/man1/glimpak.1.gz" "$source/packaging/glimpak.1"
         local desktop=$prefix/share/applications/glimpak.desktop

@@ -27,6 +27,7 @@ for p in "${packages[@]}"; do
     [ "$(field Package)" = "$p" ] || fail "Package: $(field Package)"
     [ "$(field Version)" = "$version" ] || fail "$p Version: $(field Version)"
     [ "$(field Architecture)" = "$arch" ] || fail "$p Architecture: $(field Architecture)"
+    # The same site, or none in either.
     [ "$(field Homepage)" = "$homepage" ] || fail "$p Homepage '$(field Homepage)' is not the metainfo's '$homepage'"
     [[ $(field Maintainer) =~ ^[A-Za-z][^\<]*\ \<[^@\>]+@[^@\>]+\>$ ]] || fail "$p Maintainer: $(field Maintainer)"
     [[ $(field Maintainer) != *example.org* ]] || fail "$p Maintainer is a placeholder: $(field Maintainer)"

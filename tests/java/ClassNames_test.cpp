@@ -5,17 +5,13 @@
 // compiler.
 #include "core/LoaderClass.h"
 #include "core/LoaderOptions.h"
+#include "tests/java/JavaCompiler.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
-#include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -115,67 +111,22 @@ std::string ClassText(const std::string& name)
     return text;
 }
 
-// Runs a program to its end with its output in the file; its exit status.
-int Run(std::vector<std::string> arguments, const std::string& output)
-{
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        if (!freopen(output.c_str(), "w", stdout) || dup2(STDOUT_FILENO, STDERR_FILENO) < 0)
-            _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            throw std::runtime_error("waitpid failed");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// One line of javac's verdict per folder; a folder whose file the file
-// system refused to hold has "no file" instead.
-std::vector<std::string> Verdicts(const TTempDir& work, const std::vector<std::string>& folders)
-{
-    const std::string helper = work / "helper";
-    MakeFolder(helper);
-    if (Run({"javac", "-d", helper, std::string(GLIMPAK_JAVA_STUBS) + "/CompileEach.java"},
-            work / "javac.out") != 0)
-        throw std::runtime_error("CompileEach.java: " + ReadFile(work / "javac.out"));
-    std::vector<std::string> arguments = {"java", "-cp", helper, "CompileEach", GLIMPAK_JAVA_STUBS};
-    arguments.insert(arguments.end(), folders.begin(), folders.end());
-    if (Run(arguments, work / "verdicts") != 0)
-        throw std::runtime_error("CompileEach: " + ReadFile(work / "verdicts"));
-    std::vector<std::string> lines;
-    std::ifstream in(work / "verdicts");
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST(ClassNames, RefusedExactlyWhereJavacRefuses)
 {
     TTempDir work;
-    std::vector<std::string> folders;
-    for (std::size_t i = 0; i < Cases.size(); ++i) {
-        const std::string folder = work / ("case" + std::to_string(i));
-        MakeFolder(folder);
-        folders.push_back(folder);
-        std::ofstream file(folder + "/" + SimpleName(Cases[i].Name) + ".java", std::ios::binary);
-        file << ClassText(Cases[i].Name);
-    }
-    const std::vector<std::string> verdicts = Verdicts(work, folders);
-    ASSERT_EQ(verdicts.size(), Cases.size());
     for (std::size_t i = 0; i < Cases.size(); ++i) {
         const TCase& c = Cases[i];
         SCOPED_TRACE(c.Name.substr(0, 40) + " (" + std::to_string(c.Name.size()) + " bytes)");
-        const bool compiled = verdicts[i] == "compiled";
-        EXPECT_EQ(compiled, c.Javac != TJavac::Refuses) << "javac: " << verdicts[i].substr(0, 600);
+        const std::string folder = work / ("case" + std::to_string(i));
+        MakeFolder(folder);
+        {
+            std::ofstream file(folder + "/" + SimpleName(c.Name) + ".java", std::ios::binary);
+            file << ClassText(c.Name);
+        }
+        // The class text is ASCII, every other character written as \uXXXX.
+        const TJavacResult javac = Javac(folder, "US-ASCII");
+        const bool compiled = javac.Compiled;
+        EXPECT_EQ(compiled, c.Javac != TJavac::Refuses) << "javac: " << javac.Diagnostics.substr(0, 600);
         const std::string trouble = ClassNameTrouble(c.Name);
         EXPECT_EQ(trouble.empty(), c.Refusal.empty()) << trouble;
         EXPECT_NE(trouble.find(c.Refusal), std::string::npos) << trouble;

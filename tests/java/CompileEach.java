@@ -1,12 +1,19 @@
-// Compiles the sources of each folder on its own with the real javac, in one
-// JVM, as ASCII (-encoding US-ASCII), and prints one verdict line a folder:
-// "compiled", or "refused" and what javac said.
-//   java CompileEach STUB_SOURCE_PATH FOLDER...
+// Compiles the sources of each folder it is told on its own with the real
+// javac, all in this one JVM, and answers each with javac's exit status on a
+// line of its own (0 compiled, 1 refused, 2 javac could not run), javac's
+// messages in FOLDER/javac.out as UTF-8. Each request is a line
+// "ENCODING FOLDER"; the program ends at the end of its input.
+//   java CompileEach.java STUB_SOURCE_PATH
 import javax.tools.JavaCompiler;
+import javax.tools.StandardJavaFileManager;
 import javax.tools.ToolProvider;
-import java.io.ByteArrayOutputStream;
+import java.io.BufferedReader;
 import java.io.File;
-import java.io.PrintStream;
+import java.io.InputStreamReader;
+import java.io.PrintWriter;
+import java.io.StringWriter;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.List;
 
@@ -14,16 +21,28 @@ public class CompileEach {
     public static void main(String[] args) throws Exception {
         JavaCompiler javac = ToolProvider.getSystemJavaCompiler();
         String stubs = args[0];
-        for (int i = 1; i < args.length; ++i) {
-            File folder = new File(args[i]);
-            List<String> options = new ArrayList<>(List.of("-encoding", "US-ASCII", "-implicit:none",
-                "-sourcepath", stubs, "-d", new File(folder, "classes").getPath()));
+        BufferedReader requests = new BufferedReader(new InputStreamReader(System.in, StandardCharsets.UTF_8));
+        for (String request; (request = requests.readLine()) != null;) {
+            int space = request.indexOf(' ');
+            File folder = new File(request.substring(space + 1));
+            List<String> options = List.of("-encoding", request.substring(0, space), "-Xmaxerrs", "100000",
+                "-implicit:none", "-sourcepath", stubs, "-d", new File(folder, "classes").getPath());
+            List<File> sources = new ArrayList<>();
             for (File f : folder.listFiles())
                 if (f.getName().endsWith(".java"))
-                    options.add(f.getPath());
-            ByteArrayOutputStream err = new ByteArrayOutputStream();
-            int status = javac.run(null, err, err, options.toArray(new String[0]));
-            System.out.println(status == 0 ? "compiled" : "refused " + err.toString().replace('\n', ' '));
+                    sources.add(f);
+            StringWriter messages = new StringWriter();
+            int status;
+            try (StandardJavaFileManager files = javac.getStandardFileManager(null, null, null)) {
+                status = javac.getTask(messages, files, null, options, null,
+                    files.getJavaFileObjectsFromFiles(sources)).call() ? 0 : 1;
+            } catch (RuntimeException e) {
+                e.printStackTrace(new PrintWriter(messages));
+                status = 2;
+            }
+            Files.writeString(new File(folder, "javac.out").toPath(), messages.toString(), StandardCharsets.UTF_8);
+            System.out.println(status);
+            System.out.flush();
         }
     }
 }

@@ -1,13 +1,10 @@
 #include "tests/java/JavaCompiler.h"
 
 #include "core/LoaderText.h"
+#include "tests/java/JavacProcess.h"
 #include "testsupport/TestSupport.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 std::string PlannedLoaderText(const std::vector<std::string>& names, const TChunkPlan& plan)
 {
@@ -50,33 +47,12 @@ std::string LoaderClass(const std::string& className, const std::string& loaderT
     return head + loaderText.substr(0, split) + "void load() {\n" + loaderText.substr(split) + "}\n}\n";
 }
 
-TJavacResult Javac(const std::string& folder, const std::vector<std::string>& sourceNames)
+TJavacResult Javac(const std::string& folder, const std::string& encoding)
 {
-    std::vector<std::string> arguments = {"javac",  "-encoding",        "UTF-8",       "-Xmaxerrs",
-                                          "100000", "-implicit:none",   "-sourcepath", GLIMPAK_JAVA_STUBS,
-                                          "-d",     folder + "/classes"};
-    for (const std::string& name : sourceNames)
-        arguments.push_back(folder + "/" + name);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    const std::string diagnostics = folder + "/javac.out";
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        if (!freopen(diagnostics.c_str(), "w", stderr) || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
-            _exit(127);
-        execvp("javac", argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            throw std::runtime_error("waitpid failed");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        throw std::runtime_error("javac did not run: " + ReadFile(diagnostics));
-    return {WEXITSTATUS(status) == 0, ReadFile(diagnostics)};
+    static TJavacProcess javac(GLIMPAK_JAVA_STUBS);
+    const int status = javac.Compile(folder, encoding);
+    const std::string messages = ReadFile(JoinPath(folder, "javac.out"));
+    if (status > 1)
+        throw std::runtime_error("javac did not run: " + messages);
+    return {status == 0, messages};
 }

@@ -29,6 +29,7 @@ struct TJavacResult {
     std::string Diagnostics;
 };
 
-// Runs the real javac ("javac -encoding UTF-8") on the sources in FOLDER,
-// with the stand-in for javax.microedition.lcdui.Image on the source path.
-TJavacResult Javac(const std::string& folder, const std::vector<std::string>& sourceNames);
+// Runs the real javac on the sources in FOLDER, read in ENCODING, with the
+// stand-in for javax.microedition.lcdui.Image on the source path. Every call
+// of the test program goes to the one JVM it starts at the first.
+TJavacResult Javac(const std::string& folder, const std::string& encoding = "UTF-8");

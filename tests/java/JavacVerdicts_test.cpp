@@ -155,7 +155,7 @@ std::vector<std::string> ErrorsIn(const std::string& diagnostics, const std::str
     return errors;
 }
 
-// One javac run per case: javac reports no later kind of error (a variable
+// One compile per case: javac reports no later kind of error (a variable
 // defined twice, code too large) once a file fails to parse.
 TEST(JavacVerdicts, WarningsAgreeWithJavac)
 {
@@ -171,10 +171,13 @@ TEST(JavacVerdicts, WarningsAgreeWithJavac)
         const TChunkPlan plan = PlanChunks(sizes, c.Limit);
         EXPECT_EQ(JavaWarnings(TFileRowRuns(Rows(c.Files)), plan), c.Warnings) << c.Why;
 
+        const std::string folder = work / ("case" + std::to_string(k));
         const std::string source = "Case" + std::to_string(k) + ".java";
-        WriteFile(work / source, LoaderClass("Case" + std::to_string(k), PlannedLoaderText(names, plan),
-                                             TDeclarations::InPlace));
-        const TJavacResult javac = Javac(work.Path(), {source});
+        MakeFolder(folder);
+        WriteFile(
+            JoinPath(folder, source),
+            LoaderClass("Case" + std::to_string(k), PlannedLoaderText(names, plan), TDeclarations::InPlace));
+        const TJavacResult javac = Javac(folder);
         const std::vector<std::string> errors = ErrorsIn(javac.Diagnostics, source);
         if (c.Javac == nullptr) {
             EXPECT_TRUE(javac.Compiled) << c.Why << ": javac says " << javac.Diagnostics.substr(0, 1000);

@@ -10,8 +10,9 @@
 # entry in the JAR. Then the class's failures: a missing chunk, a short one,
 # an image that does not decode, each named; a folder of hostile file names,
 # whose class compiles as ASCII; an image too large for a small heap, named
-# by both forms; and 20,000 images in one class.
-#   midp_build_check.sh GLIMPAK_PACK LOCALE_DIR
+# by both forms; and 20,000 images in one class, whose share of the JAR is
+# given within 10 % too.
+#   midp_build_check.sh GLIMPAK_PACK LOCALE_DIR [small|thousand|large]...
 set -euo pipefail
 pack=$1
 locales=$2
@@ -170,6 +171,18 @@ if fields != expected:
 ' "$cuts" "$manifest" "$class" || fail "$cuts: not byte-exact"
 }
 
+# The class's share of the JAR glimpak-pack gives, within 10 % of the entry
+# ProGuard wrote.
+expect_class_share() {
+    local name=$1 said=$2 jar=$3 given real
+    given=$(sed -n 's/^the class takes about \([0-9]*\) bytes of the JAR deflated.*/\1/p' "$said")
+    [ -n "$given" ] || fail "$name: glimpak-pack gave no share of the class: $(cat "$said")"
+    real=$(zipinfo -l "$jar" | awk '$NF == "com/example/Sprites.class" { print $6 }')
+    [ $((given * 10 >= real * 9 && given * 10 <= real * 11)) = 1 ] \
+        || fail "$name: the class takes $real bytes of the JAR deflated, $given given"
+    echo "$name: the class takes $real bytes of the JAR deflated, $given given"
+}
+
 # One pack, both forms, through the whole build.
 # case NAME COUNT SIZE_KB
 run_case() {
@@ -183,7 +196,7 @@ run_case() {
         < /dev/null > /dev/null 2> "$dir/pack.err" || fail "$name: glimpak-pack: $(cat "$dir/pack.err")"
     "$pack" --type png --size "$size" --out "$dir/class" --manifest "$dir/class.json" \
         --java-class=com.example.Sprites --resource-path=/res/img "$src" \
-        < /dev/null > /dev/null 2> "$dir/pack.err" || fail "$name: glimpak-pack --java-class: $(cat "$dir/pack.err")"
+        < /dev/null > "$dir/class.said" 2> "$dir/pack.err" || fail "$name: glimpak-pack --java-class: $(cat "$dir/pack.err")"
     [ ! -s "$dir/pack.err" ] || fail "$name: glimpak-pack warned: $(cat "$dir/pack.err")"
     [ ! -e "$dir/class/MixImageText.txt" ] || fail "$name: --java-class wrote the fragment too"
     cmp -s <(cat "$dir"/fragment/MixImage_*.dat) <(cat "$dir"/class/MixImage_*.dat) \
@@ -209,89 +222,100 @@ run_case() {
     [ -z "$printed" ] || fail "$name: the class printed: $printed"
     expect_cuts "$dir/cuts-class" "$dir/class.json" "$src" "$count"
     expect_figures "$dir/cuts-class" "$dir/class.json" "$dir/class-res.jar" "res/img/"
+    expect_class_share "$name" "$dir/class.said" "$dir/class.jar"
     echo "$name: $count images over $(ls "$dir"/class/MixImage_*.dat | wc -l) chunks, both forms"
 }
 
-run_case one 1 1
-run_case two 2 1
-run_case thousand 1000 4
+# The small packs, a GIF among PNGs, and names that are no Java identifiers.
+small_cases() {
+    run_case one 1 1
+    run_case two 2 1
+    run_case hundred 100 2
 
-# The class's failures, each named, on the case of a thousand images.
-dir=$work/thousand
-failing() {
-    local what=$1 expected=$2
-    rm -f "$dir/broken.jar"
-    (cd "$dir/broken" && jar cf "$dir/broken.jar" res)
-    local printed
-    printed=$(run_midlet "$dir/class.jar" "$dir/broken.jar" ClassMidlet "$dir/cuts-$what")
-    [[ $printed == $expected ]] || fail "$what: the class said '$printed', not '$expected'"
-    # Streams stay closed on every failure.
-    [ "$(awk '$1 == "opened" { print $2 }' "$dir/cuts-$what/figures")" = \
-      "$(awk '$1 == "closed" { print $2 }' "$dir/cuts-$what/figures")" ] || fail "$what: a stream was left open"
+    # A GIF named .png: glimpak-pack warns, and the class names the image.
+    gif=$work/gif
+    mkdir -p "$gif/src" "$gif/out" "$gif/res/res/img"
+    noise_png 2 2 1 > "$gif/src/a.png"
+    awk 'BEGIN { print "P3"; print 2, 2; print 255; for (i = 0; i < 4; ++i) print 10, 20, 30 }' | ppmtogif \
+        > "$gif/src/b.png" 2> /dev/null
+    noise_png 2 2 3 > "$gif/src/c.png"
+    "$pack" --type png --out "$gif/out" --java-class=com.example.Sprites --resource-path=/res/img "$gif/src" \
+        < /dev/null > /dev/null 2> "$gif/pack.err" || fail "glimpak-pack: $(cat "$gif/pack.err")"
+    grep -qF "b.png: is a GIF file, not a PNG" "$gif/pack.err" || fail "no warning of the GIF: $(cat "$gif/pack.err")"
+    build "$gif/class.jar" "$gif/classes" "$here/midp/ClassMidlet.java" "$gif/out/Sprites.java"
+    cp "$gif"/out/MixImage_*.dat "$gif/res/res/img/"
+    (cd "$gif/res" && jar cf "$gif/res.jar" res)
+    printed=$(run_midlet "$gif/class.jar" "$gif/res.jar" ClassMidlet "$gif/cuts")
+    [ "$printed" = "imgb in /res/img/MixImage_1.dat does not decode: java.lang.IllegalArgumentException: not a PNG image" ] \
+        || fail "the GIF: the class said '$printed'"
+    cmp -s "$gif/cuts/cut_1.bin" "$gif/src/a.png" || fail "the image before the GIF did not come out"
+
+    # File names that are no Java identifiers, keywords, digits first, blanks,
+    # names that meet: the class compiles as ASCII and loads every image, and
+    # glimpak-pack warns of nothing.
+    hostile=$work/hostile
+    mkdir -p "$hostile/src" "$hostile/out" "$hostile/res/res/img"
+    printf '%s\n' 'x-y.png' 'x y.png' 'x_y.png' 'x_y_2.png' '1st.png' 'class.png' 'new.png' 'sp ace.png' \
+        $'tab\t.png' 'q\u000a.png' $'a\xe2\x80\x8b.png' 'a.png' $'\xed\x95\x9c\xea\xb8\x80.png' \
+        $'caf\xc3\xa9.png' $'smile\xf0\x9f\x98\x80.png' 'quo"te.png' 'semi;colon.png' 'x.y.png' 'x.png' \
+        $'\xff.png' 'ab(c).png' 'plus+minus-.png' '$.png' '_.png' | make_pngs "$hostile/src"
+    "$pack" --type png --order=bytes --out "$hostile/out" --manifest "$hostile/m.json" --strict \
+        --java-class=game.Spr$'\xc3\xb6'ites --resource-path=/res/img "$hostile/src" \
+        < /dev/null > /dev/null 2> "$hostile/pack.err" || fail "hostile names: glimpak-pack: $(cat "$hostile/pack.err")"
+    [ ! -s "$hostile/pack.err" ] || fail "hostile names: glimpak-pack warned: $(cat "$hostile/pack.err")"
+    sed 's/com\.example\.Sprites/game.Spr\\u00f6ites/' "$here/midp/ClassMidlet.java" > "$hostile/ClassMidlet.java"
+    LC_ALL=C.UTF-8 ENCODING=US-ASCII build "$hostile/class.jar" "$hostile/classes" "$hostile/ClassMidlet.java" \
+        "$hostile/out/Spr"$'\xc3\xb6'"ites.java"
+    cp "$hostile"/out/MixImage_*.dat "$hostile/res/res/img/"
+    (cd "$hostile/res" && jar cf "$hostile/res.jar" res)
+    printed=$(run_midlet "$hostile/class.jar" "$hostile/res.jar" ClassMidlet "$hostile/cuts")
+    [ -z "$printed" ] || fail "hostile names: the class printed: $printed"
+    expect_exact "$hostile/cuts" "$hostile/m.json" "$hostile/out/Spr"$'\xc3\xb6'"ites.java"
+    echo "hostile names: 24 files, the class compiles as ASCII and loads them all"
 }
-reset_broken() {
-    rm -rf "$dir/broken"
-    cp -r "$dir/res" "$dir/broken"
+
+# A thousand images over 25 chunks, and the class's failures on them.
+thousand_case() {
+    run_case thousand 1000 4
+
+    # The class's failures, each named, on the case of a thousand images.
+    dir=$work/thousand
+    failing() {
+        local what=$1 expected=$2
+        rm -f "$dir/broken.jar"
+        (cd "$dir/broken" && jar cf "$dir/broken.jar" res)
+        local printed
+        printed=$(run_midlet "$dir/class.jar" "$dir/broken.jar" ClassMidlet "$dir/cuts-$what")
+        [[ $printed == $expected ]] || fail "$what: the class said '$printed', not '$expected'"
+        # Streams stay closed on every failure.
+        [ "$(awk '$1 == "opened" { print $2 }' "$dir/cuts-$what/figures")" = \
+          "$(awk '$1 == "closed" { print $2 }' "$dir/cuts-$what/figures")" ] || fail "$what: a stream was left open"
+    }
+    reset_broken() {
+        rm -rf "$dir/broken"
+        cp -r "$dir/res" "$dir/broken"
+    }
+    reset_broken
+    rm "$dir/broken/res/img/MixImage_2.dat"
+    failing missing "/res/img/MixImage_2.dat is missing"
+    reset_broken
+    length=$(stat -c %s "$dir/broken/res/img/MixImage_3.dat")
+    truncate -s -1 "$dir/broken/res/img/MixImage_3.dat"
+    failing short "/res/img/MixImage_3.dat is shorter than $length bytes"
+    reset_broken
+    printf 'x' >> "$dir/broken/res/img/MixImage_3.dat"
+    failing long "/res/img/MixImage_3.dat is longer than $length bytes: it is not the chunk this class was written for"
 }
-reset_broken
-rm "$dir/broken/res/img/MixImage_2.dat"
-failing missing "/res/img/MixImage_2.dat is missing"
-reset_broken
-length=$(stat -c %s "$dir/broken/res/img/MixImage_3.dat")
-truncate -s -1 "$dir/broken/res/img/MixImage_3.dat"
-failing short "/res/img/MixImage_3.dat is shorter than $length bytes"
-reset_broken
-printf 'x' >> "$dir/broken/res/img/MixImage_3.dat"
-failing long "/res/img/MixImage_3.dat is longer than $length bytes: it is not the chunk this class was written for"
 
-# A GIF named .png: glimpak-pack warns, and the class names the image.
-gif=$work/gif
-mkdir -p "$gif/src" "$gif/out" "$gif/res/res/img"
-noise_png 2 2 1 > "$gif/src/a.png"
-awk 'BEGIN { print "P3"; print 2, 2; print 255; for (i = 0; i < 4; ++i) print 10, 20, 30 }' | ppmtogif \
-    > "$gif/src/b.png" 2> /dev/null
-noise_png 2 2 3 > "$gif/src/c.png"
-"$pack" --type png --out "$gif/out" --java-class=com.example.Sprites --resource-path=/res/img "$gif/src" \
-    < /dev/null > /dev/null 2> "$gif/pack.err" || fail "glimpak-pack: $(cat "$gif/pack.err")"
-grep -qF "b.png: is a GIF file, not a PNG" "$gif/pack.err" || fail "no warning of the GIF: $(cat "$gif/pack.err")"
-build "$gif/class.jar" "$gif/classes" "$here/midp/ClassMidlet.java" "$gif/out/Sprites.java"
-cp "$gif"/out/MixImage_*.dat "$gif/res/res/img/"
-(cd "$gif/res" && jar cf "$gif/res.jar" res)
-printed=$(run_midlet "$gif/class.jar" "$gif/res.jar" ClassMidlet "$gif/cuts")
-[ "$printed" = "imgb in /res/img/MixImage_1.dat does not decode: java.lang.IllegalArgumentException: not a PNG image" ] \
-    || fail "the GIF: the class said '$printed'"
-cmp -s "$gif/cuts/cut_1.bin" "$gif/src/a.png" || fail "the image before the GIF did not come out"
-
-# File names that are no Java identifiers, keywords, digits first, blanks,
-# names that meet: the class compiles as ASCII and loads every image, and
-# glimpak-pack warns of nothing.
-hostile=$work/hostile
-mkdir -p "$hostile/src" "$hostile/out" "$hostile/res/res/img"
-printf '%s\n' 'x-y.png' 'x y.png' 'x_y.png' 'x_y_2.png' '1st.png' 'class.png' 'new.png' 'sp ace.png' \
-    $'tab\t.png' 'q\u000a.png' $'a\xe2\x80\x8b.png' 'a.png' $'\xed\x95\x9c\xea\xb8\x80.png' \
-    $'caf\xc3\xa9.png' $'smile\xf0\x9f\x98\x80.png' 'quo"te.png' 'semi;colon.png' 'x.y.png' 'x.png' \
-    $'\xff.png' 'ab(c).png' 'plus+minus-.png' '$.png' '_.png' | make_pngs "$hostile/src"
-"$pack" --type png --order=bytes --out "$hostile/out" --manifest "$hostile/m.json" --strict \
-    --java-class=game.Spr$'\xc3\xb6'ites --resource-path=/res/img "$hostile/src" \
-    < /dev/null > /dev/null 2> "$hostile/pack.err" || fail "hostile names: glimpak-pack: $(cat "$hostile/pack.err")"
-[ ! -s "$hostile/pack.err" ] || fail "hostile names: glimpak-pack warned: $(cat "$hostile/pack.err")"
-sed 's/com\.example\.Sprites/game.Spr\\u00f6ites/' "$here/midp/ClassMidlet.java" > "$hostile/ClassMidlet.java"
-LC_ALL=C.UTF-8 ENCODING=US-ASCII build "$hostile/class.jar" "$hostile/classes" "$hostile/ClassMidlet.java" \
-    "$hostile/out/Spr"$'\xc3\xb6'"ites.java"
-cp "$hostile"/out/MixImage_*.dat "$hostile/res/res/img/"
-(cd "$hostile/res" && jar cf "$hostile/res.jar" res)
-printed=$(run_midlet "$hostile/class.jar" "$hostile/res.jar" ClassMidlet "$hostile/cuts")
-[ -z "$printed" ] || fail "hostile names: the class printed: $printed"
-expect_exact "$hostile/cuts" "$hostile/m.json" "$hostile/out/Spr"$'\xc3\xb6'"ites.java"
-echo "hostile names: 24 files, the class compiles as ASCII and loads them all"
-
-# An image too large for the phone's heap: glimpak-pack warns, and on a JVM
-# of 16 MB, where the stub Image takes the heap the pixels need, both forms
-# name the image and its decoded size instead of dying of OutOfMemoryError.
-heap=$work/heap
-mkdir -p "$heap/src" "$heap/fragment" "$heap/class" "$heap/res/res/img"
-printf '%s\n' a.png | make_pngs "$heap/src"
-python3 -c '
+# An image too large for a small heap, and 20,000 images in one class.
+large_cases() {
+    # An image too large for the phone's heap: glimpak-pack warns, and on a JVM
+    # of 16 MB, where the stub Image takes the heap the pixels need, both forms
+    # name the image and its decoded size instead of dying of OutOfMemoryError.
+    heap=$work/heap
+    mkdir -p "$heap/src" "$heap/fragment" "$heap/class" "$heap/res/res/img"
+    printf '%s\n' a.png | make_pngs "$heap/src"
+    python3 -c '
 import struct, sys, zlib
 def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
@@ -301,47 +325,62 @@ with open(sys.argv[1], "wb") as f:
     f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 10000, 10000, 8, 0, 0, 0, 0))
             + chunk(b"IDAT", idat) + chunk(b"IEND", b""))
 ' "$heap/src/big.png"
-for form in fragment class; do
-    extra=()
-    [ "$form" = class ] && extra=(--java-class=com.example.Sprites --resource-path=/res/img)
-    "$pack" --type png --out "$heap/$form" "${extra[@]}" "$heap/src" < /dev/null > /dev/null 2> "$heap/pack.err" \
-        || fail "the large image: glimpak-pack: $(cat "$heap/pack.err")"
-    grep -qF "big.png: is 10000x10000 pixels, 400000000 bytes decoded at 4 bytes a pixel, more than the heap budget of 2048 KB" \
-        "$heap/pack.err" || fail "no heap warning: $(cat "$heap/pack.err")"
+    for form in fragment class; do
+        extra=()
+        [ "$form" = class ] && extra=(--java-class=com.example.Sprites --resource-path=/res/img)
+        "$pack" --type png --out "$heap/$form" "${extra[@]}" "$heap/src" < /dev/null > /dev/null 2> "$heap/pack.err" \
+            || fail "the large image: glimpak-pack: $(cat "$heap/pack.err")"
+        grep -qF "big.png: is 10000x10000 pixels, 400000000 bytes decoded at 4 bytes a pixel, more than the heap budget of 2048 KB" \
+            "$heap/pack.err" || fail "no heap warning: $(cat "$heap/pack.err")"
+    done
+    awk -v text="$heap/fragment/MixImageText.txt" '
+        $0 == "@LOADER_TEXT@" { while ((getline line < text) > 0) print line; next }
+        { print }' "$here/midp/FragmentMidlet.java.in" > "$heap/FragmentMidlet.java"
+    build "$heap/fragment.jar" "$heap/fragment-classes" "$heap/FragmentMidlet.java"
+    build "$heap/class.jar" "$heap/class-classes" "$here/midp/ClassMidlet.java" "$heap/class/Sprites.java"
+    (cd "$heap/fragment" && jar cf "$heap/fragment-res.jar" MixImage_*.dat)
+    cp "$heap"/class/MixImage_*.dat "$heap/res/res/img/"
+    (cd "$heap/res" && jar cf "$heap/class-res.jar" res)
+    size="10000x10000 pixels take 400000000 bytes decoded"
+    printed=$(HEAP=16m run_midlet "$heap/class.jar" "$heap/class-res.jar" ClassMidlet "$heap/cuts-class")
+    [ "$printed" = "imgbig in /res/img/MixImage_2.dat does not fit in the heap: $size" ] \
+        || fail "the class on a small heap said '$printed'"
+    cmp -s "$heap/cuts-class/cut_1.bin" "$heap/src/a.png" || fail "the class on a small heap lost the image before"
+    printed=$(HEAP=16m run_midlet "$heap/fragment.jar" "$heap/fragment-res.jar" FragmentMidlet "$heap/cuts-fragment")
+    [ "$printed" = "java.io.IOException: imgbig in MixImage_2.dat does not fit in the heap: $size" ] \
+        || fail "the fragment on a small heap said '$printed'"
+    echo "a 10000x10000 image on a 16 MB heap: both forms throw an IOException that names it and its decoded size"
+
+    # 20,000 images in one class, over as many methods as javac needs, and the
+    # class's share of the JAR across them.
+    many=$work/many
+    mkdir -p "$many/src" "$many/out" "$many/res/res/img"
+    seq -f 'p%05g.png' 1 20000 | make_pngs "$many/src"
+    "$pack" --type png --size 64 --out "$many/out" --manifest "$many/m.json" --java-class=com.example.Sprites \
+        --resource-path=/res/img "$many/src" < /dev/null > "$many/said" 2> "$many/pack.err" \
+        || fail "20,000 images: glimpak-pack: $(cat "$many/pack.err")"
+    [ ! -s "$many/pack.err" ] || fail "20,000 images: glimpak-pack warned: $(cat "$many/pack.err")"
+    build "$many/class.jar" "$many/classes" "$here/midp/ClassMidlet.java" "$many/out/Sprites.java"
+    cp "$many"/out/MixImage_*.dat "$many/res/res/img/"
+    (cd "$many/res" && jar cf "$many/res.jar" res)
+    printed=$(run_midlet "$many/class.jar" "$many/res.jar" ClassMidlet "$many/cuts")
+    [ -z "$printed" ] || fail "20,000 images: the class printed: $printed"
+    expect_exact "$many/cuts" "$many/m.json" "$many/out/Sprites.java"
+    expect_figures "$many/cuts" "$many/m.json" "$many/res.jar" "res/img/"
+    expect_class_share "20,000 images" "$many/said" "$many/class.jar"
+    echo "20,000 images: one class of $(grep -c '^	private static void load[0-9]*(' "$many/out/Sprites.java") load methods, byte-exact"
+}
+
+# The parts run apart when named, so that CTest can run them side by side;
+# all of them when none is.
+parts=("${@:3}")
+[ ${#parts[@]} -gt 0 ] || parts=(small thousand large)
+for part in "${parts[@]}"; do
+    case $part in
+        small) small_cases ;;
+        thousand) thousand_case ;;
+        large) large_cases ;;
+        *) fail "no part $part" ;;
+    esac
 done
-awk -v text="$heap/fragment/MixImageText.txt" '
-    $0 == "@LOADER_TEXT@" { while ((getline line < text) > 0) print line; next }
-    { print }' "$here/midp/FragmentMidlet.java.in" > "$heap/FragmentMidlet.java"
-build "$heap/fragment.jar" "$heap/fragment-classes" "$heap/FragmentMidlet.java"
-build "$heap/class.jar" "$heap/class-classes" "$here/midp/ClassMidlet.java" "$heap/class/Sprites.java"
-(cd "$heap/fragment" && jar cf "$heap/fragment-res.jar" MixImage_*.dat)
-cp "$heap"/class/MixImage_*.dat "$heap/res/res/img/"
-(cd "$heap/res" && jar cf "$heap/class-res.jar" res)
-size="10000x10000 pixels take 400000000 bytes decoded"
-printed=$(HEAP=16m run_midlet "$heap/class.jar" "$heap/class-res.jar" ClassMidlet "$heap/cuts-class")
-[ "$printed" = "imgbig in /res/img/MixImage_2.dat does not fit in the heap: $size" ] \
-    || fail "the class on a small heap said '$printed'"
-cmp -s "$heap/cuts-class/cut_1.bin" "$heap/src/a.png" || fail "the class on a small heap lost the image before"
-printed=$(HEAP=16m run_midlet "$heap/fragment.jar" "$heap/fragment-res.jar" FragmentMidlet "$heap/cuts-fragment")
-[ "$printed" = "java.io.IOException: imgbig in MixImage_2.dat does not fit in the heap: $size" ] \
-    || fail "the fragment on a small heap said '$printed'"
-echo "a 10000x10000 image on a 16 MB heap: both forms throw an IOException that names it and its decoded size"
-
-# 20,000 images in one class, over as many methods as javac needs.
-many=$work/many
-mkdir -p "$many/src" "$many/out" "$many/res/res/img"
-seq -f 'p%05g.png' 1 20000 | make_pngs "$many/src"
-"$pack" --type png --size 64 --out "$many/out" --manifest "$many/m.json" --java-class=com.example.Sprites \
-    --resource-path=/res/img "$many/src" < /dev/null > /dev/null 2> "$many/pack.err" \
-    || fail "20,000 images: glimpak-pack: $(cat "$many/pack.err")"
-[ ! -s "$many/pack.err" ] || fail "20,000 images: glimpak-pack warned: $(cat "$many/pack.err")"
-build "$many/class.jar" "$many/classes" "$here/midp/ClassMidlet.java" "$many/out/Sprites.java"
-cp "$many"/out/MixImage_*.dat "$many/res/res/img/"
-(cd "$many/res" && jar cf "$many/res.jar" res)
-printed=$(run_midlet "$many/class.jar" "$many/res.jar" ClassMidlet "$many/cuts")
-[ -z "$printed" ] || fail "20,000 images: the class printed: $printed"
-expect_exact "$many/cuts" "$many/m.json" "$many/out/Sprites.java"
-expect_figures "$many/cuts" "$many/m.json" "$many/res.jar" "res/img/"
-echo "20,000 images: one class of $(grep -c '^	private static void load[0-9]*(' "$many/out/Sprites.java") load methods, byte-exact"
-
-echo "both loader forms pass a CLDC 1.1 / MIDP 2.0 build with ProGuard's preverifier; figures agree with the JAR"
+echo "${parts[*]}: both loader forms pass a CLDC 1.1 / MIDP 2.0 build with ProGuard's preverifier; figures agree with the JAR"

@@ -36,11 +36,13 @@ truncate -s 2147483648 "$src/xbig.png"
 truncate -s 2147483647 "$src/yedge.png"
 truncate -s 1 "$src/zone.png"
 # Real PNG heads (a signature and an IHDR chunk) for the many small ones, so
-# that the image checks find nothing in them.
-printf '\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0crc!' > "$work/head.png"
+# that the image checks find nothing in them; written by the shell's own
+# printf, for a process per file would take seconds.
+head='\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0crc!'
+printf "$head" > "$work/head.png"
 [ "$(stat -c %s "$work/head.png")" -eq 33 ] || fail "the PNG head is not 33 bytes"
-for i in $(seq 1 4200); do
-    cp "$work/head.png" "$src/p$i.png"
+for ((i = 1; i <= 4200; ++i)); do
+    printf "$head" > "$src/p$i.png"
 done
 printf 'old' > "$out/MixImage_1.dat"
 
@@ -84,8 +86,8 @@ run_pack --yes --type png --out "$out" "$src" || fail "glimpak-pack: $(cat "$wor
 # of images is warned of once it is done, before the summary.
 rm -rf "$src" "$out"
 mkdir -p "$src" "$out"
-for i in $(seq 1 4205); do
-    cp "$work/head.png" "$src/p$i.png"
+for ((i = 1; i <= 4205; ++i)); do
+    printf "$head" > "$src/p$i.png"
 done
 LOCPATH=$locales LC_ALL=ko_KR.UTF-8 "$pack" --yes --type png --out "$out" "$src" < /dev/null > "$work/both" 2>&1 \
     || fail "glimpak-pack --yes: $(cat "$work/both")"

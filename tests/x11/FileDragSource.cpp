@@ -1,7 +1,8 @@
 // Stands in for a file manager in the real-input tests: a window titled
 // "file source" from which a press and a move drag the files named on the
-// command line, as file URLs, offering copy and move. Each drag's outcome is
-// printed: "dropped: copy", "dropped: move" or "dropped: none".
+// command line, as file URLs, offering copy and move (with --move-only,
+// move alone, as some programs do). Each drag's outcome is printed:
+// "dropped: copy", "dropped: move" or "dropped: none".
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -15,7 +16,7 @@ namespace {
 
 class TFileDragSource : public QWidget {
 public:
-    explicit TFileDragSource(QList<QUrl> files) : FFiles(std::move(files))
+    TFileDragSource(QList<QUrl> files, Qt::DropActions offered) : FFiles(std::move(files)), FOffered(offered)
     {
         setWindowTitle("file source");
         resize(200, 150);
@@ -31,7 +32,7 @@ protected:
         auto* files = new QMimeData;
         files->setUrls(FFiles);
         drag->setMimeData(files);
-        const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction);
+        const Qt::DropAction done = drag->exec(FOffered);
         std::printf("dropped: %s\n", done == Qt::CopyAction   ? "copy"
                                      : done == Qt::MoveAction ? "move"
                                                               : "none");
@@ -41,6 +42,7 @@ protected:
 
 private:
     QList<QUrl> FFiles;
+    Qt::DropActions FOffered;
     bool FDragging = false;
 };
 
@@ -50,9 +52,14 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QList<QUrl> files;
-    for (int i = 1; i < argc; ++i)
-        files << QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i]));
-    TFileDragSource window(files);
+    Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--move-only")
+            offered = Qt::MoveAction;
+        else
+            files << QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i]));
+    }
+    TFileDragSource window(files, offered);
     window.move(0, 0);
     window.show();
     return application.exec();

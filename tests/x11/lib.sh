@@ -6,6 +6,7 @@
 # name (X11_WORK_ROOT, X11_WORK_NAME).
 
 X11_TIMEOUT=${X11_TIMEOUT:-20}
+X11_WM=${X11_WM:-openbox}
 
 # The programs started here draw on this server alone, whatever the
 # caller's session uses.
@@ -88,7 +89,8 @@ stop_all() {
     APP_PID=
 }
 
-# A display number of the server's own choosing, then openbox on it.
+# A display number of the server's own choosing, then the window manager
+# X11_WM (openbox unless named) on it.
 start_x() {
     rm -rf "$ARTEFACTS"
     mkdir -p "$ARTEFACTS"
@@ -105,11 +107,11 @@ start_x() {
     } || fail_dead "the X server" "$ARTEFACTS/xvfb.log"
     start_bus
     start_wm || {
-        echo "openbox died on start, and is started once more; its log:" >&2
-        cat "$ARTEFACTS/openbox.log" >&2
-        server_answers || fail_dead "the X server, under openbox," "$ARTEFACTS/xvfb.log"
+        echo "$X11_WM died on start, and is started once more; its log:" >&2
+        cat "$ARTEFACTS/$X11_WM.log" >&2
+        server_answers || fail_dead "the X server, under $X11_WM," "$ARTEFACTS/xvfb.log"
         start_wm
-    } || fail_dead openbox "$ARTEFACTS/openbox.log"
+    } || fail_dead "$X11_WM" "$ARTEFACTS/$X11_WM.log"
 }
 
 # Xvfb on a display of its own choosing, ready once a client is served on it;
@@ -153,11 +155,24 @@ CONF
     export DBUS_SESSION_BUS_ADDRESS
 }
 
-# openbox, ready once it names itself on the root window; false if it died.
+# The window manager, ready once it names itself on the root window; false if
+# it died.
 start_wm() {
-    openbox --sm-disable >"$ARTEFACTS/openbox.log" 2>&1 &
+    case $X11_WM in
+    openbox) openbox --sm-disable >"$ARTEFACTS/$X11_WM.log" 2>&1 & ;;
+    # Settings of its own, and no wallpaper: its setter's complaint would be
+    # a window of its own.
+    fluxbox)
+        printf 'background: none\n' >"$WORK/fluxbox-overlay"
+        printf 'session.styleOverlay: %s\n' "$WORK/fluxbox-overlay" >"$WORK/fluxbox-init"
+        fluxbox -no-slit -rc "$WORK/fluxbox-init" >"$ARTEFACTS/$X11_WM.log" 2>&1 &
+        ;;
+    icewm) HOME=$WORK icewm >"$ARTEFACTS/$X11_WM.log" 2>&1 & ;;
+    none) return 0 ;;
+    *) fail "no window manager $X11_WM is known here" ;;
+    esac
     WM_PID=$!
-    wait_alive "openbox" "$WM_PID" "$ARTEFACTS/openbox.log" wmctrl -m
+    wait_alive "$X11_WM" "$WM_PID" "$ARTEFACTS/$X11_WM.log" wmctrl -m
 }
 
 # Starts glimpak in the given folder, which both panes then show.
@@ -214,8 +229,14 @@ wait_for_exit() {
     APP_PID=
 }
 
+# Without a window manager, no window is called active: the one with the
+# keyboard focus is.
 is_active() {
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+    if [ "$X11_WM" = none ]; then
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+    else
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+    fi
 }
 
 is_gone() {

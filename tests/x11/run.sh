@@ -10,6 +10,8 @@ CASE=$1
 GLIMPAK=$2
 GLIMPAK_PACK=$3
 FILE_DRAG_SOURCE=$4
+# Built beside the file drag source.
+HUNG_FS=$(dirname "$FILE_DRAG_SOURCE")/glimpak_x11_hung_fs
 LOCALE_DIR=$5
 ARTEFACTS=$6/$CASE
 HERE=$(dirname "$0")
@@ -149,9 +151,9 @@ case_drag_to_source() {
 }
 
 # A file manager's stand-in, offering c.lbm for dragging, in its own window
-# (SOURCE) clear of the main one.
+# (SOURCE) clear of the main one; its options (--move-only) follow.
 start_file_source() {
-    "$FILE_DRAG_SOURCE" "$WORK/src/c.lbm" >"$ARTEFACTS/source.log" 2>&1 &
+    "$FILE_DRAG_SOURCE" "$@" "$WORK/src/c.lbm" >"$ARTEFACTS/source.log" 2>&1 &
     SOURCE_PID=$!
     wait_for "the file source" find_window "file source"
     SOURCE=$(find_window "file source")
@@ -213,6 +215,28 @@ case_drop_from_outside() {
     [ -e "$WORK/src/b.lbm" ] && [ -e "$WORK/src/c.lbm" ] || fail "a source file is gone"
 }
 
+# A drag from another program that offers only a move is refused by both
+# lists, and the program is told nothing was dropped: it keeps its files.
+case_drop_move_only() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    start_file_source --move-only
+    local target step
+    for target in "$(mix_row 2)" "$(source_row 2)"; do
+        xdotool mousemove --window "$SOURCE" 100 75 mousedown 1
+        for step in 1 2 3 4 5 6 7 8 9 10; do
+            xdotool mousemove --window "$SOURCE" $((100 + step * 10)) 75
+            settle "$SOURCE"
+        done
+        drag_steps_to "$LIST_X" "$target" "$SOURCE"
+        shot "dropped"
+    done
+    wait_for "both drags to end" drops_told none 2
+    grep -q "dropped: move" "$ARTEFACTS/source.log" && fail "a list took a move"
+    stop_file_source
+    [ -e "$WORK/src/c.lbm" ] || fail "the dragged file is gone"
+}
+
 cursor_is() {
     [ "$(/usr/bin/python3 "$HERE/cursor_name.py")" = "$1" ]
 }
@@ -261,6 +285,49 @@ has_red_tooltip() {
     [ "$(red_pixels_near "$LIST_X" "$(source_row 0)")" -gt 1000 ]
 }
 
+# Pixels near the given colour in a box of the main window:
+#   pixels_near COLOUR FUZZ X Y WIDTH HEIGHT
+pixels_near() {
+    local x y
+    read -r x y < <(window_origin "$MAIN")
+    import -window root png:- 2>/dev/null |
+        convert png:- -crop "$5x$6+$((x + $3))+$((y + $4))" +repage -fuzz "$2" \
+            -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The tooltip's inside, just below the pointer's place at 247,268.
+TOOLTIP_BOX=(258 294 360 12)
+
+# Pixels darker than 40 % grey in a box of the main window:
+#   dark_pixels X Y WIDTH HEIGHT
+dark_pixels() {
+    local x y
+    read -r x y < <(window_origin "$MAIN")
+    import -window root png:- 2>/dev/null |
+        convert png:- -crop "$3x$4+$((x + $1))+$((y + $2))" +repage -colorspace gray -threshold 40% -negate \
+            -format '%[fx:round(mean*w*h)]' info:
+}
+
+tooltip_up() {
+    [ "$(pixels_near '#ffffdc' 3% "${TOOLTIP_BOX[@]}")" -gt 2000 ]
+}
+
+# The output caption's tooltip is dark text on the tooltip's pale yellow,
+# not the caption's own near-white.
+case_tooltip_readable() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    move_to 245 268
+    move_to 247 268
+    wait_for "the caption's tooltip" tooltip_up
+    settle
+    shot "tooltip"
+    local dark
+    dark=$(dark_pixels "${TOOLTIP_BOX[@]}")
+    echo "tooltip: $dark dark pixels"
+    [ "$dark" -gt 100 ] || fail "the tooltip's text is not dark: $dark dark pixels"
+}
+
 # Hovering a PNG row shows its picture, scaled into 128 x 128.
 case_png_tooltip() {
     mkdir -p "$WORK/src"
@@ -279,6 +346,44 @@ case_png_tooltip() {
     # 256 x 128 fits 128 x 128 as 128 x 64.
     [ "$red" -ge $((128 * 62)) ] && [ "$red" -le $((128 * 66)) ] ||
         fail "the tooltip shows $red red pixels, not a 128 x 64 picture"
+}
+
+# Sends the signal SIGNAL and waits for glimpak to end: how long it took,
+# in milliseconds, goes into EXIT_MS.
+exit_after() {
+    local asked=$EPOCHREALTIME
+    kill "-$1" "$APP_PID"
+    wait_for_exit
+    EXIT_MS=$(((${EPOCHREALTIME/./} - ${asked/./}) / 1000))
+}
+
+# A mix row whose file became a pipe (or was never to answer): hovering it
+# shows its tooltip, which says so, and leaves the window answering; a
+# signal then ends it at once.
+case_pipe_hovered() {
+    mkdir -p "$WORK/src"
+    convert -size 64x64 xc:red "$WORK/src/s.png"
+    start_glimpak "$WORK/src"
+    click_at 340 44
+    settle
+    keys Down Return
+    click_at "$LIST_X" "$(source_row 0)"
+    click_at "${ADD_FILE[@]}"
+    wait_for "the Mixing button" mixing_offered
+    rm "$WORK/src/s.png"
+    mkfifo "$WORK/src/s.png"
+    local column
+    for column in "$LIST_X" 520 600; do
+        move_to "$column" "$(mix_row 0)"
+        move_to $((column + 2)) "$(mix_row 0)"
+        sleep 1.5
+        settle
+        shot "hovered-at-$column"
+    done
+    exit_after TERM
+    echo "SIGTERM handled in $EXIT_MS ms with a pipe hovered"
+    [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM"
+    [ "$EXIT_MS" -lt 200 ] || fail "the signal took $EXIT_MS ms"
 }
 
 case_overwrite_no() {
@@ -490,6 +595,8 @@ case_second_signal() {
     [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after two signals"
     [ "$(chunk_size)" -lt $((4 << 30)) ] || fail "the second signal did not stop the file in hand"
     [ ! -e "$WORK/src/MixImageText.txt" ] || fail "a stopped run wrote a loader text"
+    grep -qxF "glimpak: Interrupted: the output in $WORK/src is incomplete" "$ARTEFACTS/glimpak.log" ||
+        fail "glimpak did not say the output in $WORK/src is incomplete: $(cat "$ARTEFACTS/glimpak.log")"
 }
 
 # The pixels of the progress window's label, as a checksum.
@@ -621,6 +728,98 @@ case_minimise_progress() {
     expect_completion_over_main
 }
 
+# Neither window is on the screen at any poll, every 20 ms for a second and
+# a half (a window manager that brings one back does so within a quarter of
+# one), or until the run ends, which brings the main window back for its
+# message; how long they were watched is said.
+stay_down() {
+    local from=${EPOCHREALTIME/./}
+    local until=$((from + 1500000))
+    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
+        local main_down=0 progress_down=0
+        is_minimised "$MAIN" && main_down=1
+        is_minimised "$PROGRESS" && progress_down=1
+        if [ "$main_down$progress_down" != 11 ]; then
+            find_window "확인" >/dev/null && break
+            [ "$main_down" = 1 ] || fail "the main window came back by itself"
+            fail "the progress window came back by itself"
+        fi
+        sleep 0.02
+    done
+    echo "both windows stayed down for the $(((${EPOCHREALTIME/./} - from) / 1000)) ms watched"
+}
+
+run_going() {
+    ! find_window "확인" >/dev/null
+}
+
+either_shown_or_done() {
+    is_shown "$PROGRESS" || ! run_going
+}
+
+either_down_or_done() {
+    is_minimised "$MAIN" || ! run_going
+}
+
+# Minimising the main window during a run takes both down, under each window
+# manager; nothing but the user brings them back, and the user's bringing
+# back the main window brings both. Then the same from the progress window,
+# where the window manager lets it be minimised (icewm does not: the window
+# has no minimise button there).
+case_minimise_main() {
+    make_long_run 40 128M
+    start_long_run
+    xdotool windowminimize "$MAIN"
+    wait_for "the main window to go down" is_minimised "$MAIN"
+    wait_for "the progress window to go down with it" is_minimised "$PROGRESS"
+    shot "minimised"
+    stay_down
+    if ! run_going; then
+        echo "the run ended while the windows were down"
+        return 0
+    fi
+    wmctrl -i -a "$MAIN"
+    wait_for "the main window to come back" is_shown "$MAIN"
+    wait_for "the progress window to come back with it" either_shown_or_done
+    settle
+    shot "back"
+    [ "$X11_WM" != icewm ] || return 0
+    if run_going; then
+        xdotool windowminimize "$PROGRESS"
+        wait_for "the main window to go down with the progress window" either_down_or_done
+        stay_down
+        run_going && wmctrl -i -a "$PROGRESS"
+    else
+        echo "the run ended before the progress window could be minimised"
+    fi
+    expect_completion_over_main
+}
+
+looks_changed() {
+    [ "$(pixel "$1" "$2")" != "$LOOK_BEFORE" ]
+}
+
+# Without a window manager the window takes the keyboard focus itself, and
+# the keys typed reach it: Tab twice and the type selector shows its focus.
+case_focus_without_window_manager() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    LOOK_BEFORE=$(pixel 300 56)
+    keys Tab Tab
+    wait_for "the type selector to show the focus" looks_changed 300 56
+    shot "type-selector"
+}
+
+case_minimise_main_fluxbox() {
+    case_minimise_main
+}
+
+case_minimise_main_icewm() {
+    case_minimise_main
+    run_going && xdotool mousemove --window "$PROGRESS" "${CANCEL[@]}" click 1
+    expect_completion_over_main
+}
+
 # The completion box comes over the main window, in sight and active.
 expect_completion_over_main() {
     wait_for "the completion message" find_window "확인"
@@ -708,6 +907,10 @@ case_fits_the_screen() {
     wait_for "the window to grow" taller_than 600
     wait_for "the source list to grow over the old banner" is_white 600 260
     shot "maximised"
+    # Both banners run the width: the top one, and the middle one where it
+    # moved down to.
+    [ "$(dark_pixels 1000 0 1 59)" -ge 55 ] || fail "the top banner stops short of the right edge"
+    [ "$(dark_pixels 1000 300 1 200)" -ge 40 ] || fail "the middle banner stops short of the right edge"
     wmctrl -i -r "$MAIN" -b remove,maximized_vert,maximized_horz
     wait_for "the window to come back to 640 x 480" sized 640x480
     wait_for "the middle banner to come back" not_white 600 260
@@ -745,6 +948,52 @@ case_refresh() {
     click_at "${MIXING[@]}"
     expect_completion
     SIZE=50 expect_output_of "$WORK/src" b.lbm
+}
+
+# Pixels that are not white where the source list's first row goes: its
+# text, or the line an empty list shows.
+marks_in_first_row() {
+    local x y
+    read -r x y < <(window_origin "$MAIN")
+    import -window root png:- 2>/dev/null |
+        convert png:- -crop "380x14+$((x + 226))+$((y + $(source_row 0) - 7))" +repage -fuzz 10% \
+            -fill black -opaque white -fill white +opaque black -format '%[fx:round(mean*w*h)]' info:
+}
+
+says_gone() {
+    no_row 0 && [ "$(marks_in_first_row)" -gt 30 ]
+}
+
+# The source folder made again, renamed away and back, and replaced by a
+# link: the list follows the folder at the path shown, says so when there is
+# none, and fills again by itself when it comes back.
+case_folder_comes_back() {
+    make_sprites
+    start_glimpak "$WORK/src"
+    wait_for "the three rows" has_row 2
+    rm -r "$WORK/src"
+    mkdir "$WORK/src"
+    make_file "$WORK/src/d.lbm" 10
+    wait_for "the folder made again to be listed" no_row 1
+    has_row 0 || fail "the folder made again shows no row"
+    make_file "$WORK/src/e.lbm" 10
+    wait_for "a new file in the folder made again" has_row 1
+    shot "made-again"
+    mv "$WORK/src" "$WORK/away"
+    wait_for "the list to say the folder is gone" says_gone
+    shot "gone"
+    mv "$WORK/away" "$WORK/src"
+    wait_for "the folder come back to be listed" has_row 1
+    shot "back"
+    mkdir "$WORK/other"
+    make_file "$WORK/other/f.lbm" 10
+    rm -r "$WORK/src"
+    ln -s "$WORK/other" "$WORK/src"
+    wait_for "the link's folder to be listed" no_row 1
+    has_row 0 || fail "the link's folder shows no row"
+    make_file "$WORK/other/g.lbm" 10
+    wait_for "a new file in the link's folder" has_row 1
+    shot "link"
 }
 
 # A checksum of what the screen shows in a part of the main window:
@@ -843,6 +1092,29 @@ case_scaled_on_a_small_screen() {
     [ "$width" -le 1024 ] || fail "the window is $width pixels wide, wider than the screen"
 }
 
+# Whether the main window, with the frame the window manager put round it,
+# lies within the 1024 x 768 screen.
+frame_on_screen() {
+    local x y width height extents left right top bottom
+    read -r x y < <(window_origin "$MAIN")
+    width=$(xwininfo -id "$MAIN" | sed -n 's/.*Width: *//p')
+    height=$(xwininfo -id "$MAIN" | sed -n 's/.*Height: *//p')
+    extents=$(xprop -id "$MAIN" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p')
+    [ -n "$extents" ] || return 1
+    IFS=', ' read -r left right top bottom <<<"$extents"
+    [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] &&
+        [ $((x + width + right)) -le 1024 ] && [ $((y + height + bottom)) -le 768 ]
+}
+
+# At scale 2 the screen is 512 x 384 to the window, smaller than it: it
+# starts as large as the screen allows with its frame, the frame in sight.
+case_scaled_frame_on_screen() {
+    make_sprites
+    QT_SCALE_FACTOR=2 start_glimpak "$WORK/src"
+    wait_for "the window and its frame to be on the screen" frame_on_screen
+    shot "framed"
+}
+
 case_signal_idle() {
     make_sprites
     start_glimpak "$WORK/src"
@@ -862,6 +1134,84 @@ case_signal_during_run() {
     [ "$chunks" -lt 60 ] || fail "the signal stopped nothing"
     [ "$(grep -c 'createImage' "$WORK/src/MixImageText.txt")" -eq $((chunks - 1)) ] ||
         fail "the loader text does not match the $chunks chunks"
+}
+
+first_mix_row_marked() {
+    [ "$(row_icon_look "$(mix_row 0)")" != "$STAR" ]
+}
+
+# A source folder on a mount whose reads never return (the server behind it
+# stopped answering): its PNG row is listed, added and hovered, and the
+# window answers all the while; after the reads' time limit the mix row is
+# marked as not answering, and a signal still ends the program at once.
+case_hung_mount() {
+    mkdir "$WORK/mnt"
+    "$HUNG_FS" "$WORK/mnt" >"$ARTEFACTS/hung_fs.log" 2>&1 &
+    FS_PID=$!
+    # Its hung reads end only with it, killed, which leaves the mount to
+    # take down.
+    trap 'kill -KILL "$FS_PID" 2>/dev/null || true; fusermount3 -uz "$WORK/mnt" 2>/dev/null || true; stop_all; rm -rf "$WORK"' EXIT
+    wait_for "the hung mount" test -f "$WORK/mnt/hung.png"
+    # A leak check at the end would have to stop the workers the kernel
+    # holds in their reads, and would wait on them for good.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" start_glimpak "$WORK/mnt"
+    click_at 340 44
+    settle
+    keys Down Return
+    wait_for "the hung file's row" has_row 0
+    STAR=$(row_icon_look "$(source_row 0)")
+    click_at "$LIST_X" "$(source_row 0)"
+    click_at "${ADD_FILE[@]}"
+    wait_for "the Mixing button" mixing_offered
+    move_to "$LIST_X" "$(mix_row 0)"
+    move_to $((LIST_X + 2)) "$(mix_row 0)"
+    local until=$((${EPOCHREALTIME/./} + 3000000)) longest=0 asked took
+    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
+        asked=${EPOCHREALTIME/./}
+        settle
+        took=$(((${EPOCHREALTIME/./} - asked) / 1000))
+        [ "$took" -le "$longest" ] || longest=$took
+    done
+    shot "hovered"
+    echo "the window answered within $longest ms at the longest with a read hung"
+    [ "$longest" -lt 800 ] || fail "the window was held $longest ms"
+    wait_for "the mix row to be marked" first_mix_row_marked
+    shot "marked"
+    # The program ends at the signal; the kernel keeps its workers, inside
+    # their reads, until the mount answers or is gone, and only then hands
+    # over its exit status.
+    local asked=$EPOCHREALTIME
+    kill -TERM "$APP_PID"
+    wait_for "glimpak to end" has_exited "$APP_PID"
+    EXIT_MS=$(((${EPOCHREALTIME/./} - ${asked/./}) / 1000))
+    echo "SIGTERM handled in $EXIT_MS ms with reads hung"
+    [ "$EXIT_MS" -lt 200 ] || fail "the signal took $EXIT_MS ms"
+    kill -KILL "$FS_PID"
+    wait_for_exit
+    [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM"
+}
+
+# A folder of 100,000 subfolders: both folder lists fill a slice at a time,
+# and the window answers all the while. Each answer is timed for five
+# seconds from the start; the longest wait is printed and bounded well
+# below the seconds a list filled at once held the window.
+case_many_subfolders() {
+    mkdir -p "$WORK/src"
+    seq -f '%06g' 0 99999 | (cd "$WORK/src" && xargs mkdir)
+    start_glimpak "$WORK/src"
+    local until=$((${EPOCHREALTIME/./} + 5000000)) longest=0 asked took
+    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
+        asked=${EPOCHREALTIME/./}
+        settle
+        took=$(((${EPOCHREALTIME/./} - asked) / 1000))
+        [ "$took" -le "$longest" ] || longest=$took
+    done
+    shot "filled"
+    echo "the window answered within $longest ms at the longest while 100,000 subfolders were listed"
+    [ "$longest" -lt 800 ] || fail "the window was held $longest ms"
+    exit_after TERM
+    echo "SIGTERM handled in $EXIT_MS ms"
+    [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM"
 }
 
 # The system calls of a folder listing (reading the folder, looking a file up
@@ -1006,6 +1356,22 @@ case_screen_reader() {
     SIZE=1 expect_output_of "$WORK/src" a.lbm b.lbm c.lbm
 }
 
+# A screen reader hears the mix list's marks on the rows' names, and the
+# progress bar's name; the marked files are an empty one and one whose name
+# makes no Java identifier, and a run long enough to be cancelled follows. A
+# right-to-left override in a name is heard as its code.
+case_screen_reader_marks() {
+    make_long_run 20 64M
+    : >"$WORK/src/empty.lbm"
+    make_file "$WORK/src/sky-1.lbm" 10
+    make_file "$WORK/src/abc"$'\xe2\x80\xae'"gpj.lbm" 10
+    start_accessibility_bus
+    start_glimpak "$WORK/src"
+    /usr/bin/python3 "$HERE/screen_reader_marks.py" empty.lbm sky-1.lbm -- big01.lbm big20.lbm ||
+        fail "the marks or the progress bar cannot be heard through AT-SPI"
+    expect_completion "cancelled"
+}
+
 # A press that comes while a showing of new rows is already under way is
 # still taken against the new rows. On a machine loaded several times over
 # that happens in about one run in ten, so this case gets a second run, said
@@ -1017,13 +1383,21 @@ if [ "$CASE" = press_while_loading ] && [ -z "${GLIMPAK_X11_TRY:-}" ]; then
 fi
 
 # A screen reader's test runs on a session bus of its own.
-if [ "$CASE" = screen_reader ] && [ -z "${GLIMPAK_X11_OWN_BUS:-}" ]; then
+if [[ "$CASE" = screen_reader* ]] && [ -z "${GLIMPAK_X11_OWN_BUS:-}" ]; then
     GLIMPAK_X11_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 
 # The long runs keep their files on tmpfs.
 case "$CASE" in
-cancel | signal_during_run | close_during_run | windows_name_the_program | press_while_loading) X11_WORK_ROOT=/dev/shm ;;
+cancel | signal_during_run | close_during_run | windows_name_the_program | press_while_loading | screen_reader_marks | many_subfolders)
+    X11_WORK_ROOT=/dev/shm
+    ;;
+esac
+# The cases named after a window manager run under it instead of openbox.
+case "$CASE" in
+*_fluxbox) X11_WM=fluxbox ;;
+*_icewm) X11_WM=icewm ;;
+*_without_window_manager) X11_WM=none ;;
 esac
 start_x
 "case_$CASE"

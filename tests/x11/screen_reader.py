@@ -161,4 +161,5 @@ def main():
     print("PASS: pressed through AT-SPI")
 
 
-main()
+if __name__ == "__main__":
+    main()
