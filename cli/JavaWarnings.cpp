@@ -2,7 +2,6 @@
 
 #include "core/JavaNames.h"
 #include "core/LoaderCodeSize.h"
-#include "core/LoaderText.h"
 #include "core/OutputNames.h"
 #include "core/Path.h"
 
@@ -44,12 +43,8 @@ void WarnDeclaration(const TRunRows& rows, std::size_t i, const TDeclarationTrou
         return;
     const std::string path = PathOf(rows, i);
     const std::string base(BaseNameView(rows.Name(i)));
-    if (trouble.NotIdentifier) {
-        std::string warning = path + ": 'img" + base + "' is not a valid Java identifier";
-        if (HasUnicodeEscape(base))
-            warning += " (javac reads it as 'img" + JavacReading(base) + "')";
-        warnings.push_back(warning);
-    }
+    if (trouble.NotIdentifier)
+        warnings.push_back(path + ": " + NotIdentifierText(base));
     if (!trouble.SameAs || *trouble.SameAs > i)
         return;
     const std::size_t first = *trouble.SameAs;
@@ -88,10 +83,10 @@ std::vector<std::string> PlacementWarnings(const std::string& path, const TPlace
     return warnings;
 }
 
-std::vector<std::string> NameWarnings(const TRunRows& rows, TLoaderLayout layout)
+std::vector<std::string> NameWarnings(const TRunRows& rows, const TLoaderTemplate& loader)
 {
     std::vector<std::string> warnings;
-    if (layout == TLoaderLayout::Class)
+    if (!loader.WritesNamesAsGiven())
         return warnings;
     const std::vector<TDeclarationTrouble> troubles = DeclarationTroubles(FileNames(rows));
     for (std::size_t i = 0; i < rows.Count(); ++i)
@@ -99,51 +94,42 @@ std::vector<std::string> NameWarnings(const TRunRows& rows, TLoaderLayout layout
     return warnings;
 }
 
-std::optional<std::string> ImageCountWarning(const TChunkPlan& plan, const std::string& loaderName,
-                                             TLoaderLayout layout)
+std::optional<std::string> ImageCountWarning(const TChunkPlan& plan, const TLoaderTemplate& loader)
 {
     const auto images = static_cast<std::int64_t>(plan.Files.size());
-    const std::int64_t most = MaxLoaderImages(plan, layout);
+    const TLoaderCodeSize& size = loader.CodeSize();
+    const std::int64_t most = MaxLoaderImages(plan, size);
     if (images <= most)
         return std::nullopt;
     // The chunks those images take, not the whole pack's.
     const std::int32_t chunks = most == 0 ? 1 : plan.Files[static_cast<std::size_t>(most - 1)].Chunk;
-    const bool isClass = layout == TLoaderLayout::Class;
-    std::string warning = loaderName + ": " + std::to_string(images) + " images are too many for one Java " +
-                          (isClass ? "class: javac stops with \"too many constants\" above "
-                                   : "method: javac stops with \"code too large\" above ") +
-                          std::to_string(most) + " images in " + std::to_string(chunks) +
-                          (chunks == 1 ? " chunk" : " chunks");
-    if (layout == TLoaderLayout::Fragment) {
-        const std::int64_t asFields = MaxLoaderImages(plan, TLoaderLayout::FragmentFields);
-        warning += asFields >= images ? " (all of them fit with the declarations moved out to fields)"
-                                      : " (above " + std::to_string(asFields) +
-                                            " with the declarations moved out to fields)";
-    }
-    return warning;
+    return loader.FileName() + ": " + std::to_string(images) + " images are too many for one Java " +
+           size.Limit() + " above " + std::to_string(most) + " images in " + std::to_string(chunks) +
+           (chunks == 1 ? " chunk" : " chunks") + size.Remedy(plan);
 }
 
 std::vector<std::string> JavaWarnings(const TRunRows& rows, const TChunkPlan& plan,
-                                      const std::string& loaderName, TLoaderLayout layout)
+                                      const TLoaderTemplate& loader)
 {
     std::vector<std::string> warnings;
-    const bool names = layout != TLoaderLayout::Class;
+    const bool names = loader.WritesNamesAsGiven();
     const std::vector<TDeclarationTrouble> troubles = names ? DeclarationTroubles(FileNames(rows))
                                                             : std::vector<TDeclarationTrouble>(rows.Count());
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         WarnDeclaration(rows, i, troubles[i], warnings);
         WarnNumbers(rows, i, plan.Files[i], warnings);
     }
-    if (std::optional<std::string> tooMany = ImageCountWarning(plan, loaderName, layout))
+    if (std::optional<std::string> tooMany = ImageCountWarning(plan, loader))
         warnings.push_back(std::move(*tooMany));
     return warnings;
 }
 
-std::string EncodingNotice(const TRunRows& rows, std::size_t packed, const std::string& loaderName,
-                           TLoaderLayout layout, const std::string& resourceFolder)
+std::string EncodingNotice(const TRunRows& rows, std::size_t packed, const TLoaderTemplate& loader,
+                           const std::string& resourceFolder)
 {
-    if (layout == TLoaderLayout::Class)
+    if (!loader.WritesNamesAsGiven())
         return {};
+    const std::string loaderName = loader.FileName();
     for (std::size_t i = 0; i < packed; ++i) {
         const std::string_view base = BaseNameView(rows.Name(i));
         // A name that is no identifier at all has had its warning.

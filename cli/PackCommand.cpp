@@ -125,7 +125,7 @@ struct TJob {
     TLoaderOptions Loader;
     std::string LoaderName;                          // the loader source's file name
     std::string LoaderFolder;                        // absolute: the output or the class's package folder
-    TLoaderLayout Layout = TLoaderLayout::Fragment;  // where the loader's code goes
+    std::unique_ptr<TLoaderTemplate> Form;           // the loader's form, for its warnings
     std::vector<std::optional<TImageHeader>> Images; // what each row's head tells
     // Opened before the run.
     std::optional<TCompanionFile> Manifest;
@@ -320,7 +320,7 @@ TPacking Packing(const TJob& job, TChunkPlan chunks)
     packing.GivenSource = [&job](std::size_t position) { return job.Sources.GivenPath(position); };
     packing.LoaderName = job.LoaderName;
     packing.Outputs = Outputs(job, packing.Chunks);
-    packing.LoaderIsClass = job.Layout == TLoaderLayout::Class;
+    packing.LoaderIsClass = !job.Form->WritesNamesAsGiven();
     packing.GivenLoaderPath = job.GivenLoaderPath();
     return packing;
 }
@@ -329,7 +329,7 @@ TPacking Packing(const TJob& job, TChunkPlan chunks)
 // depends on the class it is pasted into.
 std::int64_t ClassShare(const TJob& job, const TChunkPlan& plan)
 {
-    return job.Layout == TLoaderLayout::Class ? ClassJarShare(job.Sources.Rows, plan, job.Loader) : 0;
+    return !job.Form->WritesNamesAsGiven() ? ClassJarShare(job.Sources.Rows, plan, job.Loader) : 0;
 }
 
 // The line after the phone line, for the class.
@@ -679,13 +679,13 @@ int Run(TJob& job)
     // files would otherwise come on top of it.
     if (RunTellsSizes(job.Options))
         if (const std::optional<std::string> tooMany = ImageCountWarning(
-                PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)), job.LoaderName, job.Layout))
+                PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)), *job.Form))
             job.Warnings.Add(*tooMany);
     // Under --strict the notice was counted before the run.
     const std::string notice = job.Options.Strict
                                    ? std::string()
-                                   : EncodingNotice(rows, static_cast<std::size_t>(summary.Files),
-                                                    job.LoaderName, job.Layout, job.Loader.ResourceFolder);
+                                   : EncodingNotice(rows, static_cast<std::size_t>(summary.Files), *job.Form,
+                                                    job.Loader.ResourceFolder);
     if (!notice.empty())
         job.Warnings.Add(notice);
     if (finished.Stopped) {
@@ -732,14 +732,14 @@ std::optional<int> CheckBeforeWriting(TJob& job, const std::string& currentFolde
     const TSourceList& rows = job.Sources.Rows;
     std::optional<TChunkPlan> plan;
     if (RunTellsSizes(job.Options)) {
-        AddWarnings(job, NameWarnings(rows, job.Layout));
+        AddWarnings(job, NameWarnings(rows, *job.Form));
     } else {
         plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
-        AddWarnings(job, JavaWarnings(rows, *plan, job.LoaderName, job.Layout));
+        AddWarnings(job, JavaWarnings(rows, *plan, *job.Form));
     }
     // --strict fails before writing anything on what a run would warn of.
     if (job.Options.Strict)
-        if (const std::string notice = EncodingNotice(rows, rows.Count(), job.LoaderName, job.Layout,
+        if (const std::string notice = EncodingNotice(rows, rows.Count(), *job.Form,
                                                       job.Loader.ResourceFolder);
             !notice.empty())
             job.Warnings.Add(notice);
@@ -789,9 +789,8 @@ int Pack(const TPackOptions& options, const char*& step)
              {},
              {},
              {}};
-    const std::unique_ptr<TLoaderTemplate> loader = MakeLoaderTemplate(job.Loader);
-    job.LoaderName = loader->FileName();
-    job.Layout = loader->Layout();
+    job.Form = MakeLoaderTemplate(job.Loader);
+    job.LoaderName = job.Form->FileName();
     if (options.Order == TPackOptions::TOrder::Bytes)
         CollateByBytes();
     job.Sources = GatherSources(SourceArguments(options), options.Type, currentFolder, job.Warnings.Sink(),

@@ -1,9 +1,15 @@
 #pragma once
 
-#include "core/FileFindings.h"
 #include "core/SourceFile.h"
 
+#include <cstdint>
 #include <string>
+
+// A file's size and first bytes, as of now.
+struct TImageHead {
+    std::int64_t Size = 0;
+    std::string Bytes; // at most ImageHeadLength
+};
 
 // Reads the size and first bytes of source files, the folder of consecutive
 // rows of one folder opened once.

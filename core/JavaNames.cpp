@@ -142,6 +142,14 @@ bool HasUnicodeEscape(std::string_view base)
     return TUnicodeEscapes(base).Translated();
 }
 
+std::string NotIdentifierText(std::string_view base)
+{
+    std::string text = "'img" + std::string(base) + "' is not a valid Java identifier";
+    if (HasUnicodeEscape(base))
+        text += " (javac reads it as 'img" + JavacReading(base) + "')";
+    return text;
+}
+
 bool IsAscii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });

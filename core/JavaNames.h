@@ -43,6 +43,10 @@ std::string JavacReading(std::string_view base);
 
 bool HasUnicodeEscape(std::string_view base);
 
+// "'img<base>' is not a valid Java identifier", and what javac reads when
+// the base name holds escapes: the one text of this finding.
+std::string NotIdentifierText(std::string_view base);
+
 bool IsAscii(std::string_view text);
 
 // The class of --java-class spells its own identifiers, so that it compiles

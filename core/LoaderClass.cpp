@@ -1,10 +1,46 @@
 #include "core/LoaderClass.h"
 
+#include "core/ClassCodeSize.h"
 #include "core/JavaNames.h"
+#include "core/JavaTemplate.h"
 #include "core/LoaderOptions.h"
+#include "core/templates/Class.java.in.h"
+
 #include <utility>
 
 namespace {
+
+const TJavaTemplate& ClassText()
+{
+    static const TJavaTemplate text(ClassTemplate);
+    return text;
+}
+
+// The section as text, each field's value from value(name); nothing for a
+// field it does not name.
+template <typename TValue> std::string Rendered(std::string_view section, const TValue& value)
+{
+    std::string text;
+    ClassText().Section(section).Render([&text](std::string_view literal) { text += literal; },
+                                        [&text, &value](std::string_view field) { text += value(field); });
+    return text;
+}
+
+// A section with no field.
+std::string Rendered(std::string_view section)
+{
+    return Rendered(section, [](std::string_view field) -> std::string { UnknownTemplateField(field); });
+}
+
+// The value of a section's one field.
+std::string Rendered(std::string_view section, std::string_view name, const std::string& value)
+{
+    return Rendered(section, [&](std::string_view field) {
+        if (field != name)
+            UnknownTemplateField(field);
+        return value;
+    });
+}
 
 std::string PackageOf(const std::string& className)
 {
@@ -47,6 +83,12 @@ std::string TLoaderClass::FileName() const
     return SimpleName() + ".java";
 }
 
+const TLoaderCodeSize& TLoaderClass::CodeSize() const
+{
+    static const TClassCodeSize size;
+    return size;
+}
+
 void TLoaderClass::Begin()
 {
     FIdentifiers = TClassIdentifiers();
@@ -69,10 +111,16 @@ void TLoaderClass::AppendRead(std::int32_t chunkNo)
 {
     TPart& part = PartFor(ClassReadCode, 0);
     FReadPart = FParts.size() - 1;
-    part.Lines.Append("\t\tread(owner, \"" + JavaStringLiteralBody(ChunkResource(FResourceFolder, chunkNo)) +
-                      "\", ");
-    part.Lines.AppendSlot(chunkNo);
-    part.Lines.Append(");\n");
+    const std::string resource = JavaStringLiteralBody(ChunkResource(FResourceFolder, chunkNo));
+    ClassText().Section("read").Render([&part](std::string_view literal) { part.Lines.Append(literal); },
+                                       [&](std::string_view field) {
+                                           if (field == "resource")
+                                               part.Lines.Append(resource);
+                                           else if (field == "length")
+                                               part.Lines.AppendSlot(chunkNo);
+                                           else
+                                               UnknownTemplateField(field);
+                                       });
 }
 
 void TLoaderClass::AppendChunkEnd(std::int32_t chunkNo, std::int64_t length)
@@ -91,11 +139,26 @@ void TLoaderClass::AppendImage(const std::string& fileName, std::int32_t /*chunk
 {
     const std::string spelled = FIdentifiers.Next(fileName);
     const std::string identifier = AsciiJavaSource(spelled);
-    FFields += "\tpublic static Image " + identifier + ";\n";
+    ClassText().Section("field").Render([this](std::string_view literal) { FFields += literal; },
+                                        [this, &identifier](std::string_view field) {
+                                            if (field != "identifier")
+                                                UnknownTemplateField(field);
+                                            FFields += identifier;
+                                        });
     // The name and a blank.
     TPart& part = PartFor(ClassImageCode, ModifiedUtf8Length(spelled) + 1);
     part.Names += part.Names.empty() ? identifier : " " + identifier;
-    part.Lines.Append("\t\t" + identifier + " = cut(" + std::to_string(length) + ");\n");
+    // Straight into the part's lines: a class of a million images makes
+    // these by the million.
+    ClassText().Section("cut").Render([&part](std::string_view literal) { part.Lines.Append(literal); },
+                                      [&](std::string_view field) {
+                                          if (field == "identifier")
+                                              part.Lines.Append(identifier);
+                                          else if (field == "length")
+                                              part.Lines.Append(std::to_string(length));
+                                          else
+                                              UnknownTemplateField(field);
+                                      });
     ++FImages;
 }
 
@@ -109,147 +172,31 @@ void TLoaderClass::WriteTo(const TSink& sink) const
     const auto put = [&sink](const std::string& text) { sink(text.data(), text.size()); };
     const std::string name = AsciiJavaSource(SimpleName());
     const std::string package = AsciiJavaSource(PackageOf(FClassName));
-    put("// Written by glimpak-pack with the chunk files beside it: " + std::to_string(FImages) +
-        (FImages == 1 ? " image in " : " images in ") + std::to_string(FChunks) +
-        (FChunks == 1 ? " chunk" : " chunks") +
-        ".\n"
-        "// Pack again rather than edit it: the offsets and lengths are those of the chunks.\n");
+    put(Rendered("head", [this](std::string_view field) {
+        if (field == "images")
+            return std::to_string(FImages) + (FImages == 1 ? " image" : " images");
+        if (field == "chunks")
+            return std::to_string(FChunks) + (FChunks == 1 ? " chunk" : " chunks");
+        UnknownTemplateField(field);
+    }));
     if (!package.empty())
-        put("package " + package + ";\n");
-    put("\n"
-        "import java.io.DataInputStream;\n"
-        "import java.io.EOFException;\n"
-        "import java.io.IOException;\n"
-        "import java.io.InputStream;\n"
-        "import javax.microedition.lcdui.Image;\n"
-        "\n"
-        "public final class " +
-        name +
-        "\n"
-        "{\n");
+        put(Rendered("package", "package", package));
+    put(Rendered("open", "name", name));
     put(FFields);
-    put("\n"
-        "\t// The chunk being cut, where its next image starts and its name; the\n"
-        "\t// names of the images the running part loads, and how many it has cut.\n"
-        "\tprivate static byte[] chunk;\n"
-        "\tprivate static int at;\n"
-        "\tprivate static String chunkName;\n"
-        "\tprivate static String names;\n"
-        "\tprivate static int image;\n"
-        "\n"
-        "\tprivate " +
-        name +
-        "()\n"
-        "\t{\n"
-        "\t}\n"
-        "\n"
-        "\t// Loads every image. The chunk files are resources of owner's class,\n"
-        "\t// any object of the application.\n"
-        "\tpublic static void load(Object owner) throws IOException\n"
-        "\t{\n"
-        "\t\ttry\n"
-        "\t\t{\n");
+    put(Rendered("state", "name", name));
     for (std::size_t k = 1; k <= FParts.size(); ++k)
-        put("\t\t\tload" + std::to_string(k) + "(owner);\n");
-    put("\t\t}\n"
-        "\t\tfinally\n"
-        "\t\t{\n"
-        "\t\t\tchunk = null;\n"
-        "\t\t}\n"
-        "\t}\n");
+        put(Rendered("call", "part", std::to_string(k)));
+    put(Rendered("load end"));
     for (std::size_t k = 0; k < FParts.size(); ++k) {
-        put("\n"
-            "\tprivate static void load" +
-            std::to_string(k + 1) +
-            "(Object owner) throws IOException\n"
-            "\t{\n"
-            "\t\tnames = \"" +
-            FParts[k].Names +
-            "\";\n"
-            "\t\timage = 0;\n");
+        put(Rendered("part", [&](std::string_view field) {
+            if (field == "part")
+                return std::to_string(k + 1);
+            if (field == "names")
+                return FParts[k].Names;
+            UnknownTemplateField(field);
+        }));
         FParts[k].Lines.WriteTo(sink);
-        put("\t}\n");
+        put(Rendered("part end"));
     }
-    put(R"java(
-	// Reads the whole resource, in an array of its exact length, as the chunk
-	// to cut; the one before is let go first.
-	private static void read(Object owner, String name, int length) throws IOException
-	{
-		chunk = null;
-		InputStream in = owner.getClass().getResourceAsStream(name);
-		if (in == null)
-			throw new IOException(new StringBuffer(name).append(" is missing").toString());
-		try
-		{
-			byte[] bytes = new byte[length];
-			new DataInputStream(in).readFully(bytes);
-			if (in.read() != -1)
-				throw new IOException(new StringBuffer(name).append(" is longer than ").append(length)
-					.append(" bytes: it is not the chunk this class was written for").toString());
-			chunk = bytes;
-			at = 0;
-			chunkName = name;
-		}
-		catch (EOFException e)
-		{
-			throw new IOException(new StringBuffer(name).append(" is shorter than ").append(length)
-				.append(" bytes").toString());
-		}
-		finally
-		{
-			in.close();
-		}
-	}
-
-	// The chunk's next image.
-	private static Image cut(int length) throws IOException
-	{
-		int offset = at;
-		at = offset + length;
-		++image;
-		try
-		{
-			return Image.createImage(chunk, offset, length);
-		}
-		catch (RuntimeException e)
-		{
-			throw new IOException(message(" does not decode: ").append(e.toString()).toString());
-		}
-		catch (OutOfMemoryError e)
-		{
-			throw new IOException(decoded(message(" does not fit in the heap"), offset, length).toString());
-		}
-	}
-
-	// The image's name and its chunk's, then what went wrong.
-	private static StringBuffer message(String what)
-	{
-		int start = 0;
-		for (int i = 1; i < image; ++i)
-			start = names.indexOf(' ', start) + 1;
-		int end = names.indexOf(' ', start);
-		if (end < 0)
-			end = names.length();
-		return new StringBuffer(names.substring(start, end)).append(" in ").append(chunkName).append(what);
-	}
-
-	// The size a PNG's header gives, decoded at 4 bytes a pixel as phones do.
-	private static StringBuffer decoded(StringBuffer text, int offset, int length)
-	{
-		if (length < 24 || chunk[offset + 12] != 'I' || chunk[offset + 13] != 'H' || chunk[offset + 14] != 'D'
-			|| chunk[offset + 15] != 'R')
-			return text;
-		long width = word(offset + 16);
-		long height = word(offset + 20);
-		return text.append(": ").append(width).append('x').append(height).append(" pixels take ")
-			.append(width * height * 4).append(" bytes decoded");
-	}
-
-	private static long word(int offset)
-	{
-		return (chunk[offset] & 0xFFL) << 24 | (chunk[offset + 1] & 0xFF) << 16 | (chunk[offset + 2] & 0xFF) << 8
-			| chunk[offset + 3] & 0xFF;
-	}
-}
-)java");
+    put(Rendered("helpers"));
 }

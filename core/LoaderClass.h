@@ -36,7 +36,8 @@ public:
     TLoaderClass(std::string className, std::string resourceFolder);
 
     std::string FileName() const override;
-    TLoaderLayout Layout() const override { return TLoaderLayout::Class; }
+    const TLoaderCodeSize& CodeSize() const override;
+    bool WritesNamesAsGiven() const override { return false; }
 
     void Begin() override;
     void AppendChunkEnd(std::int32_t chunkNo, std::int64_t length) override;

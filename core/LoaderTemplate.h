@@ -14,8 +14,9 @@
 // The run calls Begin; for every file NoteHeader and AppendImage, preceded by
 // AppendChunkEnd and AppendChunkStart whenever that file opens a new chunk;
 // then Finish; then WriteTo. Lines end in "\n"; the run writes them as
-// "\r\n". Another form (another language, another platform) is one more
-// class behind this one.
+// "\r\n". Each form's Java is a template, core/templates/*.java.in, that
+// it fills (JavaTemplate.h). Another form (another language, another
+// platform) is one more class behind this one and its template.
 class TLoaderTemplate {
 public:
     using TSink = std::function<void(const char* bytes, std::size_t size)>;
@@ -24,8 +25,13 @@ public:
 
     // The name of the file in the output folder.
     virtual std::string FileName() const = 0;
-    // How javac compiles it, for the code size check.
-    virtual TLoaderLayout Layout() const = 0;
+    // How much of what javac allows its code takes, for the warning of too
+    // many images.
+    virtual const TLoaderCodeSize& CodeSize() const = 0;
+    // Whether file names and the resource folder go into the text as they
+    // are: then javac may refuse a name, and one that is not ASCII needs
+    // "javac -encoding UTF-8". A form that spells its own has nothing to warn of.
+    virtual bool WritesNamesAsGiven() const = 0;
 
     virtual void Begin() = 0;
     // The chunk being closed and its final length in bytes.

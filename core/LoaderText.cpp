@@ -1,12 +1,27 @@
 #include "core/LoaderText.h"
 
+#include "core/FragmentCodeSize.h"
 #include "core/JavaNames.h"
+#include "core/JavaTemplate.h"
 #include "core/LoaderOptions.h"
+#include "core/templates/Fragment.java.in.h"
 
 #include <charconv>
 #include <utility>
 
 namespace {
+
+const TJavaTemplate& Fragment()
+{
+    static const TJavaTemplate fragment(FragmentTemplate);
+    return fragment;
+}
+
+// Writes a section into the text, each field's value from value(name).
+template <typename TValue> void Put(TSlottedText& text, std::string_view section, const TValue& value)
+{
+    Fragment().Section(section).Render([&text](std::string_view literal) { text.Append(literal); }, value);
+}
 
 void AppendNumber(TSlottedText& text, std::int64_t number)
 {
@@ -38,20 +53,25 @@ TLoaderText::TLoaderText(std::string resourceFolder, std::int64_t heapBudgetKb)
 {
 }
 
+const TLoaderCodeSize& TLoaderText::CodeSize() const
+{
+    // Pasted into a method, its images are that method's locals.
+    static const TFragmentCodeSize inPlace(false);
+    return inPlace;
+}
+
 void TLoaderText::Begin()
 {
     FDeclarations.Clear();
     FCode.Clear();
-    FCode.Append("InputStream is = null;\n"
-                 "try\n"
-                 "{");
+    Put(FCode, "begin", UnknownTemplateField);
     AppendLoading(1);
 }
 
 void TLoaderText::AppendChunkEnd(std::int32_t chunkNo, std::int64_t length)
 {
     FCode.Fill(chunkNo, length);
-    FCode.Append("\t" + ArrayName(chunkNo) + " = null;\n");
+    AppendArrayEnd("chunk end", chunkNo);
 }
 
 void TLoaderText::AppendChunkStart(std::int32_t chunkNo)
@@ -59,23 +79,32 @@ void TLoaderText::AppendChunkStart(std::int32_t chunkNo)
     AppendLoading(chunkNo);
 }
 
-// The lines that open a chunk's resource and read it whole; the header's
-// for chunk 1, a chunk start's for the others. Both begin with a line feed:
-// the one closing the header's brace line, the empty line before a chunk.
+// The lines that open a chunk's resource and read it whole; its length is
+// filled in once the chunk is closed.
 void TLoaderText::AppendLoading(std::int32_t chunkNo)
 {
     const std::string array = ArrayName(chunkNo);
-    FCode.Append("\n\tis = getClass().getResourceAsStream(\"" + ChunkResource(FResourceFolder, chunkNo) +
-                 "\");\n"
-                 "\tbyte[] " +
-                 array + " = new byte[");
-    FCode.AppendSlot(chunkNo);
-    FCode.Append("];\n"
-                 "\tnew java.io.DataInputStream(is).readFully(" +
-                 array +
-                 ");\n"
-                 "\tis.close();\n"
-                 "\n");
+    const std::string resource = ChunkResource(FResourceFolder, chunkNo);
+    Put(FCode, "loading", [&](std::string_view field) {
+        if (field == "resource")
+            FCode.Append(resource);
+        else if (field == "array")
+            FCode.Append(array);
+        else if (field == "length")
+            FCode.AppendSlot(chunkNo);
+        else
+            UnknownTemplateField(field);
+    });
+}
+
+void TLoaderText::AppendArrayEnd(std::string_view section, std::int32_t chunkNo)
+{
+    const std::string array = ArrayName(chunkNo);
+    Put(FCode, section, [&](std::string_view field) {
+        if (field != "array")
+            UnknownTemplateField(field);
+        FCode.Append(array);
+    });
 }
 
 void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo, std::int64_t offset,
@@ -83,68 +112,75 @@ void TLoaderText::AppendImage(const std::string& fileName, std::int32_t chunkNo,
 {
     // Piece by piece: a run of many files makes these lines by the million.
     const std::string_view base = BaseNameView(fileName);
-    FDeclarations.Append("Image img");
-    FDeclarations.Append(base);
-    FDeclarations.Append(";\n");
+    Fragment()
+        .Section("declaration")
+        .Render([this](std::string_view literal) { FDeclarations.Append(literal); },
+                [this, base](std::string_view field) {
+                    if (field != "base")
+                        UnknownTemplateField(field);
+                    FDeclarations.Append(base);
+                });
     const std::optional<TImageHeader> header = std::exchange(FNextHeader, std::nullopt);
     if (header && header->DecodedBytes(32) > FHeapBudgetKb * 1024) {
         AppendGuardedImage(base, chunkNo, offset, length, *header);
         return;
     }
-    FCode.Append("\timg");
-    FCode.Append(base);
-    FCode.Append(" = Image.createImage(ByteImage_");
-    AppendNumber(FCode, chunkNo);
-    FCode.Append(", ");
-    AppendNumber(FCode, offset);
-    FCode.Append(", ");
-    AppendNumber(FCode, length);
-    FCode.Append(");\n");
+    Put(FCode, "image", [&](std::string_view field) {
+        if (field == "base")
+            FCode.Append(base);
+        else if (field == "chunk")
+            AppendNumber(FCode, chunkNo);
+        else if (field == "offset")
+            AppendNumber(FCode, offset);
+        else if (field == "length")
+            AppendNumber(FCode, length);
+        else
+            UnknownTemplateField(field);
+    });
 }
 
 void TLoaderText::AppendGuardedImage(std::string_view base, std::int32_t chunkNo, std::int64_t offset,
                                      std::int64_t length, const TImageHeader& header)
 {
     const std::string image = "img" + std::string(base);
-    FCode.Append("\ttry { " + image + " = Image.createImage(" + ArrayName(chunkNo) + ", " +
-                 std::to_string(offset) + ", " + std::to_string(length) +
-                 "); }\n"
-                 "\tcatch(OutOfMemoryError e) { throw new java.io.IOException(\"" +
-                 JavaStringLiteralBody(image + " in " + ChunkName(chunkNo) +
-                                       " does not fit in the heap: " + std::to_string(header.Width) + "x" +
-                                       std::to_string(header.Height) + " pixels take " +
-                                       std::to_string(header.DecodedBytes(32)) + " bytes decoded") +
-                 "\"); }\n");
+    const std::string message = JavaStringLiteralBody(
+        image + " in " + ChunkName(chunkNo) + " does not fit in the heap: " + std::to_string(header.Width) +
+        "x" + std::to_string(header.Height) + " pixels take " + std::to_string(header.DecodedBytes(32)) +
+        " bytes decoded");
+    Put(FCode, "guarded image", [&](std::string_view field) {
+        if (field == "image")
+            FCode.Append(image);
+        else if (field == "array")
+            FCode.Append(ArrayName(chunkNo));
+        else if (field == "offset")
+            AppendNumber(FCode, offset);
+        else if (field == "length")
+            AppendNumber(FCode, length);
+        else if (field == "message")
+            FCode.Append(message);
+        else
+            UnknownTemplateField(field);
+    });
 }
 
 void TLoaderText::Finish(std::int32_t lastChunkNo, std::int64_t lastLength)
 {
     FCode.Fill(lastChunkNo, lastLength);
-    FCode.Append("\n\t" + ArrayName(lastChunkNo) +
-                 " = null;\n"
-                 "}catch(Exception e) { System.out.println(e); }\n"
-                 "finally\n"
-                 "{\n"
-                 "\ttry\n"
-                 "\t{\n"
-                 "\t\tif(is != null)\n"
-                 "\t\t\tis.close();\n"
-                 "\t}catch(Exception e){}\n"
-                 "}");
+    AppendArrayEnd("finish", lastChunkNo);
 }
 
 void TLoaderText::WriteTo(const TSink& sink) const
 {
+    // The declarations, a blank line, the code.
     FDeclarations.WriteRange(0, FDeclarations.Size(), sink);
     sink("\n", 1);
     FCode.WriteTo(sink);
-    sink("\n", 1);
 }
 
 std::string TLoaderText::Compose() const
 {
     std::string text;
-    text.reserve(FDeclarations.Size() + FCode.Size() + 2);
+    text.reserve(FDeclarations.Size() + FCode.Size() + 1);
     WriteTo([&text](const char* bytes, std::size_t size) { text.append(bytes, size); });
     return text;
 }

@@ -37,7 +37,8 @@ public:
     explicit TLoaderText(std::string resourceFolder = "/", std::int64_t heapBudgetKb = DefaultHeapBudgetKb);
 
     std::string FileName() const override { return TextFileName; }
-    TLoaderLayout Layout() const override { return TLoaderLayout::Fragment; }
+    const TLoaderCodeSize& CodeSize() const override;
+    bool WritesNamesAsGiven() const override { return true; }
 
     void Begin() override;
     void AppendChunkEnd(std::int32_t chunkNo, std::int64_t length) override;
@@ -52,6 +53,8 @@ public:
 
 private:
     void AppendLoading(std::int32_t chunkNo);
+    // A section whose one field is the chunk's array: its end, or the last.
+    void AppendArrayEnd(std::string_view section, std::int32_t chunkNo);
     void AppendGuardedImage(std::string_view base, std::int32_t chunkNo, std::int64_t offset,
                             std::int64_t length, const TImageHeader& header);
 

@@ -1,8 +1,8 @@
 // Permission faults as an ordinary user meets them. Root ignores permission
 // bits, so these run under an unprivileged user (see RunUnprivileged.sh) and
 // refuse to pass as root rather than pass without testing anything.
-#include "core/FileFindings.h"
 #include "core/FolderScan.h"
+#include "core/ImageHeads.h"
 #include "core/PackRun.h"
 
 #include "core/Error.h"
@@ -112,14 +112,18 @@ TEST_F(PermissionTest, LinkUnderTheTextNameInAFolderThatKeepsIt)
     EXPECT_EQ(ReadFile(src / "a.png"), "source bytes");
 }
 
-// The engine's checks name a file they cannot read instead of failing.
-TEST_F(PermissionTest, FindingsNameAnUnreadableFile)
+// The checks of both programs read a file's head through TImageHeads: an
+// unreadable file is a failure naming it, with the system's reason.
+TEST_F(PermissionTest, ImageHeadOfAnUnreadableFile)
 {
     chmod((src / "a.png").c_str(), 0);
-    const std::vector<std::vector<TFinding>> found = FileFindings(rows, 1024);
-    ASSERT_EQ(found.size(), 1u);
-    ASSERT_EQ(found[0].size(), 1u);
-    EXPECT_EQ(found[0][0].Text, "cannot be read: Permission denied");
+    try {
+        TImageHeads().Read(src.Path(), "a.png");
+        ADD_FAILURE() << "read an unreadable file";
+    } catch (const TGlimpakError& e) {
+        EXPECT_EQ(std::string(e.what()) + ": " + e.Reason(),
+                  "Cannot open file " + (src / "a.png") + ": Permission denied");
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/java/CodeSizeProbe.h"
 
+#include "core/FragmentCodeSize.h"
 #include "core/LoaderClass.h"
 #include "tests/java/JavaCompiler.h"
 
@@ -43,30 +44,55 @@ std::vector<std::string> Names(std::int64_t images)
     return names;
 }
 
-std::string LoaderSource(const std::string& name, std::int64_t images, const TLoaderShape& shape,
-                         TLoaderLayout layout)
+const TProbedForm& Fragment(bool fields)
 {
-    const TChunkPlan plan = ShapePlan(images, shape);
-    if (layout == TLoaderLayout::Class) {
-        TLoaderClass loader(name, "/");
-        return PlannedLoaderText(Names(images), plan, loader);
-    }
-    return LoaderClass(name, PlannedLoaderText(Names(images), plan),
-                       layout == TLoaderLayout::Fragment ? TDeclarations::InPlace : TDeclarations::Fields);
+    static const TFragmentCodeSize inPlace(false);
+    static const TFragmentCodeSize asFields(true);
+    static const TProbedForm forms[] = {
+        {"the fragment in place", inPlace, "code too large", 20000,
+         [](const std::string& className, const std::vector<std::string>& names, const TChunkPlan& plan) {
+             return LoaderClass(className, PlannedLoaderText(names, plan), TDeclarations::InPlace);
+         }},
+        {"the fragment's declarations as fields", asFields, "code too large", 20000,
+         [](const std::string& className, const std::vector<std::string>& names, const TChunkPlan& plan) {
+             return LoaderClass(className, PlannedLoaderText(names, plan), TDeclarations::Fields);
+         }},
+    };
+    return forms[fields ? 1 : 0];
 }
 
 } // namespace
 
-bool TCodeSizeProbe::Compiles(std::int64_t images, const TLoaderShape& shape, TLoaderLayout layout)
+const TProbedForm& FragmentInPlaceForm()
+{
+    return Fragment(false);
+}
+
+const TProbedForm& FragmentFieldsForm()
+{
+    return Fragment(true);
+}
+
+const TProbedForm& ClassForm()
+{
+    static const TProbedForm form = {
+        "the class", TLoaderClass("Loader", "/").CodeSize(), "too many constants", 30000,
+        [](const std::string& className, const std::vector<std::string>& names, const TChunkPlan& plan) {
+            TLoaderClass loader(className, "/");
+            return PlannedLoaderText(names, plan, loader);
+        }};
+    return form;
+}
+
+bool TCodeSizeProbe::Compiles(std::int64_t images, const TLoaderShape& shape, const TProbedForm& form)
 {
     const std::string name = "Loader" + std::to_string(++FCompiles);
     const std::string folder = FWork / name;
     MakeFolder(folder);
-    WriteFile(JoinPath(folder, name + ".java"), LoaderSource(name, images, shape, layout));
+    WriteFile(JoinPath(folder, name + ".java"), form.Source(name, Names(images), ShapePlan(images, shape)));
     const TJavacResult result = Javac(folder);
     FLast = result.Diagnostics;
-    const char* limit = layout == TLoaderLayout::Class ? "too many constants" : "code too large";
-    if (!result.Compiled && FLast.find(limit) == std::string::npos)
+    if (!result.Compiled && FLast.find(form.Refusal) == std::string::npos)
         throw std::runtime_error("javac failed otherwise: " + FLast.substr(0, 2000));
     return result.Compiled;
 }

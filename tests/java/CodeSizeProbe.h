@@ -21,13 +21,31 @@ const std::vector<TLoaderShape>& LoaderShapes();
 
 TChunkPlan ShapePlan(std::int64_t images, const TLoaderShape& shape);
 
-// The loader a run of so many images of a shape writes in a layout, handed
-// to the real javac: whether it compiles. javac refuses the fragment for
-// "code too large", the class for "too many constants"; a refusal for any
-// other reason throws.
+// A form of the loader as javac gets it: the class compiled for a run, what
+// glimpak-pack makes of its code, and what javac says when it is too big.
+struct TProbedForm {
+    const char* Name;
+    const TLoaderCodeSize& CodeSize;
+    const char* Refusal;
+    std::int64_t Most; // more images than any shape can have in this form
+    std::function<std::string(const std::string& className, const std::vector<std::string>& names,
+                              const TChunkPlan& plan)>
+        Source;
+};
+
+// The fragment pasted in place, its images locals of the method.
+const TProbedForm& FragmentInPlaceForm();
+// The fragment with its declarations moved out to be the class's fields.
+const TProbedForm& FragmentFieldsForm();
+// The class of --java-class.
+const TProbedForm& ClassForm();
+
+// The loader a run of so many images of a shape writes in a form, handed
+// to the real javac: whether it compiles. A refusal for any other reason
+// than the form's own throws.
 class TCodeSizeProbe {
 public:
-    bool Compiles(std::int64_t images, const TLoaderShape& shape, TLoaderLayout layout);
+    bool Compiles(std::int64_t images, const TLoaderShape& shape, const TProbedForm& form);
     // What javac said last.
     const std::string& LastMessages() const { return FLast; }
 

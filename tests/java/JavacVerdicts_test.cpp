@@ -4,7 +4,7 @@
 // compiles.
 #include "tests/java/JavaCompiler.h"
 #include "cli/JavaWarnings.h"
-#include "core/LoaderCodeSize.h"
+#include "core/FragmentCodeSize.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +47,8 @@ std::string TooManyWarning(int count)
     const TChunkPlan plan = PlanChunks(sizes, Large);
     return "MixImageText.txt: " + std::to_string(count) +
            " images are too many for one Java method: javac stops with \"code too large\" above " +
-           std::to_string(MaxLoaderImages(plan, TLoaderLayout::Fragment)) + " images in 1 chunk (above " +
-           std::to_string(MaxLoaderImages(plan, TLoaderLayout::FragmentFields)) +
+           std::to_string(MaxLoaderImages(plan, TFragmentCodeSize(false))) + " images in 1 chunk (above " +
+           std::to_string(MaxLoaderImages(plan, TFragmentCodeSize(true))) +
            " with the declarations moved out to fields)";
 }
 

@@ -12,35 +12,35 @@
 
 namespace {
 
-void CheckBothEnds(TLoaderLayout layout, const char* what, std::int64_t most = 20000)
+void CheckBothEnds(const TProbedForm& form)
 {
     TCodeSizeProbe javac;
     for (const TLoaderShape& shape : LoaderShapes()) {
-        SCOPED_TRACE(std::string(what) + ", " + shape.Name);
-        const std::int64_t warned = MaxLoaderImages(ShapePlan(most, shape), layout);
-        ASSERT_LT(warned, most);
-        EXPECT_TRUE(javac.Compiles(warned, shape, layout))
+        SCOPED_TRACE(std::string(form.Name) + ", " + shape.Name);
+        const std::int64_t warned = MaxLoaderImages(ShapePlan(form.Most, shape), form.CodeSize);
+        ASSERT_LT(warned, form.Most);
+        EXPECT_TRUE(javac.Compiles(warned, shape, form))
             << "javac refuses what passes without a warning: " << warned << " " << javac.LastMessages();
-        EXPECT_FALSE(javac.Compiles(warned + warned / 100 + 1, shape, layout))
+        EXPECT_FALSE(javac.Compiles(warned + warned / 100 + 1, shape, form))
             << "the warning comes more than 1 % too early";
     }
 }
 
 TEST(LoaderCodeSize, FragmentInPlace)
 {
-    CheckBothEnds(TLoaderLayout::Fragment, "the fragment in place");
+    CheckBothEnds(FragmentInPlaceForm());
 }
 
 TEST(LoaderCodeSize, FragmentAsFields)
 {
-    CheckBothEnds(TLoaderLayout::FragmentFields, "the fragment's declarations as fields");
+    CheckBothEnds(FragmentFieldsForm());
 }
 
 TEST(LoaderCodeSize, Class)
 {
     // Split over as many methods as it needs, the class runs out of
     // constants first.
-    CheckBothEnds(TLoaderLayout::Class, "the class", 30000);
+    CheckBothEnds(ClassForm());
 }
 
 } // namespace
