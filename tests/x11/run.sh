@@ -1268,13 +1268,13 @@ row_name_look() {
 # window shows the rows found so far, the new ones go in above the old.
 make_folder_listed_backwards() {
     mkdir "$WORK/src"
-    seq -f '%06g.lbm' 0 199999 | (cd "$WORK/src" && xargs touch)
+    seq -f '%06g.lbm' 0 499999 | (cd "$WORK/src" && xargs touch)
     if [ "$(ls -U "$WORK/src" | sed -n 1p)" = 000000.lbm ]; then
         rm -r "$WORK/src"
         mkdir "$WORK/src"
-        seq -f '%06g.lbm' 0 199999 | tac | (cd "$WORK/src" && xargs touch)
+        seq -f '%06g.lbm' 0 499999 | tac | (cd "$WORK/src" && xargs touch)
     fi
-    [ "$(ls -U "$WORK/src" | sed -n 1p)" = 199999.lbm ] || fail "the folder is not listed in the order it was made in"
+    [ "$(ls -U "$WORK/src" | sed -n 1p)" = 499999.lbm ] || fail "the folder is not listed in the order it was made in"
 }
 
 # While the big folder is still being listed, each Ctrl+press on a row adds
