@@ -243,11 +243,16 @@ void TChunkDeflater::Step(std::unique_lock<std::mutex>& lock)
         if (!last) {
             block = std::move(chunk.Blocks.front());
             chunk.Blocks.pop_front();
-            GiveStream(chunk);
+            if (!FSpare.empty())
+                GiveStream(chunk);
         }
         std::int64_t size = 0;
         ++FWorking;
         lock.unlock();
+        // A new stream out of the lock: a thread's first memory costs system
+        // calls, a millisecond the copy would wait at the lock.
+        if (!last && !chunk.Stream)
+            chunk.Stream = std::make_unique<TDeflatedSize>();
         Deflate(chunk, block, last, size);
         lock.lock();
         --FWorking;
