@@ -155,18 +155,18 @@ constexpr TPackOption Table[] = {
      "write NAME.java, a complete class with a static\nload(Object owner), instead of MixImageText.txt; "
      "NAME\nmay "
      "have a package before it (com.example.Sprites)",
-     [](TParsed& p, const char* v) { p.Options.JavaClass = ParseJavaClass(v); }},
+     [](TParsed& p, const char* v) { p.Options.Loader.JavaClass = ParseJavaClass(v); }},
     {"java-out", 0, TKind::Folder, "DIR", "",
      "write the class into the Java source tree DIR, in its\npackage's folders "
      "(DIR/com/example/Sprites.java)",
-     [](TParsed& p, const char* v) { p.Options.JavaOut = NonEmpty(v, "java-out"); }},
+     [](TParsed& p, const char* v) { p.Options.Loader.ClassRoot = NonEmpty(v, "java-out"); }},
     {"resource-path", 0, TKind::Text, "/FOLDER", "", "the chunks' folder in the JAR (default /)",
-     [](TParsed& p, const char* v) { p.Options.ResourceFolder = ParseResourcePath(v); }},
+     [](TParsed& p, const char* v) { p.Options.Loader.ResourceFolder = ParseResourcePath(v); }},
     {"jar-budget", 0, TKind::Text, "KB", "",
      "warn when the chunks, and the class, deflate to more\nthan KB in the JAR",
      [](TParsed& p, const char* v) { p.Options.JarBudgetKb = ParseBudget(v, "JAR budget"); }},
     {"heap-budget", 0, TKind::Text, "KB", "", "warn of an image that decodes to more than KB (default 2048)",
-     [](TParsed& p, const char* v) { p.Options.HeapBudgetKb = ParseBudget(v, "heap budget"); }},
+     [](TParsed& p, const char* v) { p.Options.Loader.HeapBudgetKb = ParseBudget(v, "heap budget"); }},
     {"help", 'h', TKind::None, "", "", "display this help and exit",
      [](TParsed& p, const char*) { p.Options.Action = TPackOptions::TAction::ShowHelp; }},
     {"version", 'V', TKind::None, "", "", "output version information and exit",
@@ -263,7 +263,7 @@ void CheckCombination(const TPackOptions& options, bool formatGiven)
         throw TUsageError("option '--format' only goes with '--plan'");
     if (options.Plan && !options.ManifestPath.empty())
         throw TUsageError("'--plan' writes nothing; it does not go with '--manifest'");
-    if (!options.JavaOut.empty() && options.JavaClass.empty())
+    if (!options.Loader.ClassRoot.empty() && options.Loader.JavaClass.empty())
         throw TUsageError("option '--java-out' only goes with '--java-class'");
     if (options.Plan && !options.DepfilePath.empty())
         throw TUsageError("'--plan' writes nothing; it does not go with '--depfile'");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ImageFindings.h"
 #include "core/ImageType.h"
+#include "core/LoaderOptions.h"
 
 #include <cstdint>
 #include <span>
@@ -31,11 +31,10 @@ struct TPackOptions {
     bool NullSeparated = false;         // the FilesFrom lists are separated by NUL bytes
     bool Prune = false;
     bool Strict = false;
-    std::string JavaClass;                           // empty: the fragment MixImageText.txt
-    std::string JavaOut;                             // empty: the class goes beside the chunks
-    std::string ResourceFolder = "/";                // the chunks' folder in the JAR
-    std::int64_t JarBudgetKb = 0;                    // 0: no JAR budget
-    std::int64_t HeapBudgetKb = DefaultHeapBudgetKb; // for one image decoded
+    std::int64_t JarBudgetKb = 0; // 0: no JAR budget
+    // What the loader text is made of; its ClassRoot as given, which may be
+    // relative.
+    TLoaderOptions Loader;
     std::vector<std::string> Sources;
 };
 
