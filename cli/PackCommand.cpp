@@ -139,10 +139,9 @@ struct TJob {
     // The loader source's path, as the build script named its folder.
     std::string GivenLoaderPath(char separator = PathSeparator) const
     {
-        if (Options.JavaOut.empty())
+        if (Options.Loader.ClassRoot.empty())
             return GivenOutputPath(LoaderName, separator);
-        return JoinPath(::LoaderFolder({Options.JavaClass, "/", Options.JavaOut}, {}, separator), LoaderName,
-                        separator);
+        return JoinPath(::LoaderFolder(Options.Loader, {}, separator), LoaderName, separator);
     }
 };
 
@@ -198,7 +197,7 @@ void WarnOfDepfileAmongSources(TJob& job, const std::string& currentFolder)
 // it: the output folder, or the package folder the class went into.
 template <typename TAct> void AtLoaderFolder(const TJob& job, const TOutputFolder& output, const TAct& act)
 {
-    if (job.Options.JavaOut.empty()) {
+    if (job.Options.Loader.ClassRoot.empty()) {
         act(output.Handle());
         return;
     }
@@ -257,7 +256,7 @@ void RefuseOutputAsCompanion(const TJob& job, const TCompanionFile& file, const 
     if (file.FolderId() && Disk::StatOpen(folder, entry).Ok() && entry.Id == *file.FolderId() &&
         IsOutputName(job, file.Name()))
         CompanionClash(file, role, "output " + JoinPath(job.OutputFolder, file.Name()));
-    if (!job.Options.JavaOut.empty())
+    if (!job.Options.Loader.ClassRoot.empty())
         RefuseClassAsCompanion(job, file, role);
     if (!file.Id())
         return;
@@ -388,7 +387,7 @@ void CheckImages(TJob& job, const TChunkPlan& plan)
             continue;
         }
         job.Images.push_back(ImageHeaderOf(head.Bytes));
-        ReportFindings(job, path, ImageFindings(name, head.Size, head.Bytes, job.Options.HeapBudgetKb), true);
+        ReportFindings(job, path, ImageFindings(name, head.Size, head.Bytes, job.Loader.HeapBudgetKb), true);
         if (oversize)
             if (const std::optional<TFinding> over = OversizeFinding(plan.Files[i].Length, limit))
                 job.Warnings.Add(path + ": " + over->Text);
@@ -639,7 +638,7 @@ int Run(TJob& job)
             // and it shows them.
             if (!job.Warnings.Shown())
                 return;
-            const std::vector<TFinding> findings = ImageFindings(name, size, head, job.Options.HeapBudgetKb);
+            const std::vector<TFinding> findings = ImageFindings(name, size, head, job.Loader.HeapBudgetKb);
             // A warning gets a line of its own; the bar goes on below it.
             if (!findings.empty())
                 host.EndProgress();
@@ -771,6 +770,14 @@ std::optional<int> CheckBeforeWriting(TJob& job, const std::string& currentFolde
     return std::nullopt;
 }
 
+// The loader options with the class's source tree made absolute.
+TLoaderOptions LoaderAt(TLoaderOptions loader, const std::string& currentFolder)
+{
+    if (!loader.ClassRoot.empty())
+        loader.ClassRoot = AbsolutePath(loader.ClassRoot, currentFolder);
+    return loader;
+}
+
 int Pack(const TPackOptions& options, const char*& step)
 {
     step = "listing the sources";
@@ -780,9 +787,7 @@ int Pack(const TPackOptions& options, const char*& step)
              0,
              {},
              TWarnings(options.Quiet, options.Strict),
-             {options.JavaClass, options.ResourceFolder,
-              options.JavaOut.empty() ? std::string() : AbsolutePath(options.JavaOut, currentFolder),
-              options.HeapBudgetKb},
+             LoaderAt(options.Loader, currentFolder),
              {},
              {},
              {},

@@ -269,6 +269,8 @@ TEST_F(PackCommandTest, BadUsageExitsWithTwoAndWritesNothing)
         {{"--s=5", "images"}, "option '--s' is ambiguous; possibilities: '--size' '--strict'"},
         {{"images", "--depfile-t"}, "option '--depfile-target' requires an argument"},
         {{"--de", "images"}, "option '--de' is ambiguous; possibilities: '--depfile' '--depfile-target'"},
+        // The possibilities come in --help's order; an abbreviation of --help is no help.
+        {{"--he", "images"}, "option '--he' is ambiguous; possibilities: '--heap-budget' '--help'"},
         {{"-s", "0", "images"},
          "invalid chunk size '0' for option '--size' (a whole number of kilobytes, at least 1)"},
         {{"--size=abc", "images"},

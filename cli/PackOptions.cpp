@@ -14,56 +14,6 @@
 
 namespace {
 
-// The options with a short form answer to its letter; the others to a number
-// above every character, so that none can be mistaken for a letter or for
-// getopt_long's 1 for an operand.
-enum TOptionId : int {
-    oiPlan = 256,
-    oiFormat,
-    oiManifest,
-    oiDepfile,
-    oiDepfileTarget,
-    oiListOutputs,
-    oiOrder,
-    oiFilesFrom,
-    oiPrune,
-    oiStrict,
-    oiJavaClass,
-    oiJavaOut,
-    oiResourcePath,
-    oiJarBudget,
-    oiHeapBudget
-};
-
-constexpr const char* ShortOptions = "-t:s:o:yq0hV";
-
-constexpr option LongOptions[] = {
-    {"type", required_argument, nullptr, 't'},
-    {"size", required_argument, nullptr, 's'},
-    {"out", required_argument, nullptr, 'o'},
-    {"yes", no_argument, nullptr, 'y'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {"plan", no_argument, nullptr, oiPlan},
-    {"format", required_argument, nullptr, oiFormat},
-    {"manifest", required_argument, nullptr, oiManifest},
-    {"depfile", required_argument, nullptr, oiDepfile},
-    {"depfile-target", required_argument, nullptr, oiDepfileTarget},
-    {"list-outputs", no_argument, nullptr, oiListOutputs},
-    {"order", required_argument, nullptr, oiOrder},
-    {"files-from", required_argument, nullptr, oiFilesFrom},
-    {"null", no_argument, nullptr, '0'},
-    {"prune", no_argument, nullptr, oiPrune},
-    {"strict", no_argument, nullptr, oiStrict},
-    {"java-class", required_argument, nullptr, oiJavaClass},
-    {"java-out", required_argument, nullptr, oiJavaOut},
-    {"resource-path", required_argument, nullptr, oiResourcePath},
-    {"jar-budget", required_argument, nullptr, oiJarBudget},
-    {"heap-budget", required_argument, nullptr, oiHeapBudget},
-    {nullptr, 0, nullptr, 0},
-};
-
 TImageType ParseType(const std::string& text)
 {
     if (text == "lbm")
@@ -144,6 +94,124 @@ std::int64_t ParseBudget(const std::string& text, const char* what)
     throw TUsageError("invalid " + std::string(what) + " '" + text + "' (a number of kilobytes above 0)");
 }
 
+// Every list is taken, in the order given; standard input can be read once.
+void AddFilesFrom(TPackOptions& options, const std::string& path)
+{
+    if (path == "-" &&
+        std::find(options.FilesFrom.begin(), options.FilesFrom.end(), path) != options.FilesFrom.end())
+        throw TUsageError("option '--files-from=-' given twice: standard input is read only once");
+    options.FilesFrom.push_back(path);
+}
+
+using TKind = TValueKind;
+using TParsed = TParsedArguments;
+
+constexpr TPackOption Table[] = {
+    {"type", 't', TKind::Words, "TYPE", "lbm png both",
+     "files to take from a folder: lbm (default), png or both",
+     [](TParsed& p, const char* v) { p.Options.Type = ParseType(v); }},
+    {"size", 's', TKind::Text, "KB", "",
+     "chunk size in kilobytes, at least 1 (default 50);\ndecimal, or hexadecimal after $, x or 0x",
+     [](TParsed& p, const char* v) { p.Options.Size = ParseSize(v); }},
+    {"out", 'o', TKind::Folder, "DIR", "",
+     "output folder (default: the current folder), created\nwith its parents when missing",
+     [](TParsed& p, const char* v) { p.Options.OutputFolder = NonEmpty(v, "out"); }},
+    {"yes", 'y', TKind::None, "", "", "replace existing output files without asking",
+     [](TParsed& p, const char*) { p.Options.Yes = true; }},
+    {"quiet", 'q', TKind::None, "", "", "print nothing but errors",
+     [](TParsed& p, const char*) { p.Options.Quiet = true; }},
+    {"order", 0, TKind::Words, "ORDER", "locale bytes",
+     "name order: locale (default, as the window sorts) or\nbytes (the same on every machine)",
+     [](TParsed& p, const char* v) { p.Options.Order = ParseOrder(v); }},
+    {"files-from", 0, TKind::File, "FILE", "",
+     "take further SOURCEs from FILE, one a line (- for\nstandard input); may be given more than once",
+     [](TParsed& p, const char* v) { AddFilesFrom(p.Options, NonEmpty(v, "files-from")); }},
+    {"null", '0', TKind::None, "", "", "the names in --files-from end with NUL, not a line end",
+     [](TParsed& p, const char*) { p.Options.NullSeparated = true; }},
+    {"plan", 0, TKind::None, "", "",
+     "show which file goes into which chunk, at which offset\nand length, and each chunk's fill; write "
+     "nothing",
+     [](TParsed& p, const char*) { p.Options.Plan = true; }},
+    {"format", 0, TKind::Words, "FORMAT", "text json", "the plan as text (default) or json",
+     [](TParsed& p, const char* v) {
+         p.Options.Format = ParseFormat(v);
+         p.FormatGiven = true;
+     }},
+    {"list-outputs", 0, TKind::None, "", "", "print the files a run would write, one a line; write\nnothing",
+     [](TParsed& p, const char*) { p.Options.ListOutputs = true; }},
+    {"manifest", 0, TKind::File, "FILE", "", "after the run, describe what was packed in FILE (JSON)",
+     [](TParsed& p, const char* v) { p.Options.ManifestPath = NonEmpty(v, "manifest"); }},
+    {"depfile", 0, TKind::File, "FILE", "",
+     "after the run, write a Make-style depfile for make,\nninja and CMake: the loader text and every source "
+     "read",
+     [](TParsed& p, const char* v) { p.Options.DepfilePath = NonEmpty(v, "depfile"); }},
+    {"depfile-target", 0, TKind::File, "FILE", "", "the depfile's target instead of the loader text",
+     [](TParsed& p, const char* v) { p.Options.DepfileTarget = NonEmpty(v, "depfile-target"); }},
+    {"prune", 0, TKind::None, "", "", "remove the chunk files an earlier, longer run left",
+     [](TParsed& p, const char*) { p.Options.Prune = true; }},
+    {"strict", 0, TKind::None, "", "", "treat every warning as an error: write nothing",
+     [](TParsed& p, const char*) { p.Options.Strict = true; }},
+    {"java-class", 0, TKind::Text, "NAME", "",
+     "write NAME.java, a complete class with a static\nload(Object owner), instead of MixImageText.txt; "
+     "NAME\nmay "
+     "have a package before it (com.example.Sprites)",
+     [](TParsed& p, const char* v) { p.Options.Loader.JavaClass = ParseJavaClass(v); }},
+    {"java-out", 0, TKind::Folder, "DIR", "",
+     "write the class into the Java source tree DIR, in its\npackage's folders "
+     "(DIR/com/example/Sprites.java)",
+     [](TParsed& p, const char* v) { p.Options.Loader.ClassRoot = NonEmpty(v, "java-out"); }},
+    {"resource-path", 0, TKind::Text, "/FOLDER", "", "the chunks' folder in the JAR (default /)",
+     [](TParsed& p, const char* v) { p.Options.Loader.ResourceFolder = ParseResourcePath(v); }},
+    {"jar-budget", 0, TKind::Text, "KB", "",
+     "warn when the chunks, and the class, deflate to more\nthan KB in the JAR",
+     [](TParsed& p, const char* v) { p.Options.JarBudgetKb = ParseBudget(v, "JAR budget"); }},
+    {"heap-budget", 0, TKind::Text, "KB", "", "warn of an image that decodes to more than KB (default 2048)",
+     [](TParsed& p, const char* v) { p.Options.Loader.HeapBudgetKb = ParseBudget(v, "heap budget"); }},
+    {"help", 'h', TKind::None, "", "", "display this help and exit",
+     [](TParsed& p, const char*) { p.Options.Action = TPackOptions::TAction::ShowHelp; }},
+    {"version", 'V', TKind::None, "", "", "output version information and exit",
+     [](TParsed& p, const char*) { p.Options.Action = TPackOptions::TAction::ShowVersion; }},
+};
+
+// getopt_long's answer for an option: its letter, or else a number above
+// every character, so that none can be mistaken for a letter or for
+// getopt_long's 1 for an operand.
+int IdOf(const TPackOption& known)
+{
+    return known.Short != 0 ? static_cast<unsigned char>(known.Short)
+                            : 256 + static_cast<int>(&known - Table);
+}
+
+// "-" first: operands are returned in place, so "--" and SOURCE names that
+// look like options behave as in other GNU programs.
+std::string ShortOptions()
+{
+    std::string letters = "-";
+    for (const TPackOption& known : Table)
+        if (known.Short != 0)
+            letters += known.Kind == TKind::None ? std::string(1, known.Short)
+                                                 : std::string{known.Short, ':'};
+    return letters;
+}
+
+std::vector<option> LongOptions()
+{
+    std::vector<option> options;
+    for (const TPackOption& known : Table)
+        options.push_back(
+            {known.Long, known.Kind == TKind::None ? no_argument : required_argument, nullptr, IdOf(known)});
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
+
+const TPackOption* OptionWithId(int id)
+{
+    for (const TPackOption& known : Table)
+        if (IdOf(known) == id)
+            return &known;
+    return nullptr;
+}
+
 // Puts the option getopt_long stopped at in our own words, so that every
 // message carries the same program name.
 // getopt_long reports an abbreviation that fits several options as it
@@ -155,12 +223,12 @@ void CheckAmbiguous(const std::string& argument)
     const std::string given = argument.substr(2, argument.find('=') - 2);
     std::string possibilities;
     int matches = 0;
-    for (const option& known : LongOptions) {
-        if (known.name == nullptr || std::strncmp(known.name, given.c_str(), given.size()) != 0)
+    for (const TPackOption& known : Table) {
+        if (std::strncmp(known.Long, given.c_str(), given.size()) != 0)
             continue;
-        if (known.name == given)
+        if (known.Long == given)
             return;
-        possibilities += " '--" + std::string(known.name) + "'";
+        possibilities += " '--" + std::string(known.Long) + "'";
         ++matches;
     }
     if (matches > 1)
@@ -171,25 +239,14 @@ void CheckAmbiguous(const std::string& argument)
 {
     const bool isLong = argument.rfind("--", 0) == 0;
     CheckAmbiguous(argument);
-    for (const option& known : LongOptions) {
-        if (known.name == nullptr || known.val != optopt || optopt == 0)
-            continue;
-        const std::string name = isLong ? "--" + std::string(known.name)
+    if (const TPackOption* known = optopt == 0 ? nullptr : OptionWithId(optopt)) {
+        const std::string name = isLong ? "--" + std::string(known->Long)
                                         : "-" + std::string(1, static_cast<char>(optopt));
-        if (known.has_arg == required_argument)
+        if (known->Kind != TKind::None)
             throw TUsageError("option '" + name + "' requires an argument");
         throw TUsageError("option '" + name + "' doesn't allow an argument");
     }
     throw TUsageError("unrecognized option '" + argument + "'");
-}
-
-// Every list is taken, in the order given; standard input can be read once.
-void AddFilesFrom(TPackOptions& options, const std::string& path)
-{
-    if (path == "-" &&
-        std::find(options.FilesFrom.begin(), options.FilesFrom.end(), path) != options.FilesFrom.end())
-        throw TUsageError("option '--files-from=-' given twice: standard input is read only once");
-    options.FilesFrom.push_back(path);
 }
 
 void CheckCombination(const TPackOptions& options, bool formatGiven)
@@ -206,7 +263,7 @@ void CheckCombination(const TPackOptions& options, bool formatGiven)
         throw TUsageError("option '--format' only goes with '--plan'");
     if (options.Plan && !options.ManifestPath.empty())
         throw TUsageError("'--plan' writes nothing; it does not go with '--manifest'");
-    if (!options.JavaOut.empty() && options.JavaClass.empty())
+    if (!options.Loader.ClassRoot.empty() && options.Loader.JavaClass.empty())
         throw TUsageError("option '--java-out' only goes with '--java-class'");
     if (options.Plan && !options.DepfilePath.empty())
         throw TUsageError("'--plan' writes nothing; it does not go with '--depfile'");
@@ -214,165 +271,90 @@ void CheckCombination(const TPackOptions& options, bool formatGiven)
 
 } // namespace
 
+std::span<const TPackOption> PackOptionTable()
+{
+    return Table;
+}
+
 TPackOptions ParseArguments(int argc, char* const argv[])
 {
-    TPackOptions options;
-    bool formatGiven = false;
+    static const std::string shortOptions = ShortOptions();
+    static const std::vector<option> longOptions = LongOptions();
+    TParsedArguments parsed;
+    TPackOptions& options = parsed.Options;
     opterr = 0;
     optind = 0; // also resets getopt_long's state between calls
-    // "-" first: operands are returned in place, so "--" and SOURCE names that
-    // look like options behave as in other GNU programs.
     for (;;) {
         // Operands stay in place, so every call reads on from the argument at
         // optind; a failure is named by that argument, whether getopt_long
         // moved past it (as after "-x") or not (as inside "-leading.lbm").
         const int scanned = optind == 0 ? 1 : optind;
-        const int id = getopt_long(argc, argv, ShortOptions, LongOptions, nullptr);
+        const int id = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr);
         if (id == -1)
             break;
-        switch (id) {
-        case 1:
+        if (id == 1) {
             options.Sources.emplace_back(optarg);
-            break;
-        case 't':
-            options.Type = ParseType(optarg);
-            break;
-        case 's':
-            options.Size = ParseSize(optarg);
-            break;
-        case 'o':
-            options.OutputFolder = NonEmpty(optarg, "out");
-            break;
-        case 'y':
-            options.Yes = true;
-            break;
-        case 'q':
-            options.Quiet = true;
-            break;
-        case 'h':
-            options.Action = TPackOptions::TAction::ShowHelp;
-            return options;
-        case 'V':
-            options.Action = TPackOptions::TAction::ShowVersion;
-            return options;
-        case oiPlan:
-            options.Plan = true;
-            break;
-        case oiFormat:
-            options.Format = ParseFormat(optarg);
-            formatGiven = true;
-            break;
-        case oiManifest:
-            options.ManifestPath = NonEmpty(optarg, "manifest");
-            break;
-        case oiDepfile:
-            options.DepfilePath = NonEmpty(optarg, "depfile");
-            break;
-        case oiDepfileTarget:
-            options.DepfileTarget = NonEmpty(optarg, "depfile-target");
-            break;
-        case oiListOutputs:
-            options.ListOutputs = true;
-            break;
-        case oiOrder:
-            options.Order = ParseOrder(optarg);
-            break;
-        case oiFilesFrom:
-            AddFilesFrom(options, NonEmpty(optarg, "files-from"));
-            break;
-        case '0':
-            options.NullSeparated = true;
-            break;
-        case oiPrune:
-            options.Prune = true;
-            break;
-        case oiStrict:
-            options.Strict = true;
-            break;
-        case oiJavaClass:
-            options.JavaClass = ParseJavaClass(optarg);
-            break;
-        case oiJavaOut:
-            options.JavaOut = NonEmpty(optarg, "java-out");
-            break;
-        case oiResourcePath:
-            options.ResourceFolder = ParseResourcePath(optarg);
-            break;
-        case oiJarBudget:
-            options.JarBudgetKb = ParseBudget(optarg, "JAR budget");
-            break;
-        case oiHeapBudget:
-            options.HeapBudgetKb = ParseBudget(optarg, "heap budget");
-            break;
-        default:
-            BadOption(optopt, argv[scanned]);
+            continue;
         }
+        const TPackOption* known = OptionWithId(id);
+        if (known == nullptr)
+            BadOption(optopt, argv[scanned]);
+        known->Apply(parsed, optarg);
+        if (options.Action != TPackOptions::TAction::Pack)
+            return options;
     }
     for (; optind < argc; ++optind)
         options.Sources.emplace_back(argv[optind]);
-    CheckCombination(options, formatGiven);
+    CheckCombination(options, parsed.FormatGiven);
     return options;
 }
 
+namespace {
+
+// An option's column in --help: its names, then its text from column 23, or
+// two blanks further when the names are longer.
+std::string HelpLines(const TPackOption& known)
+{
+    constexpr std::size_t textColumn = 23;
+    std::string names = known.Short != 0 ? std::string("  -") + known.Short + ", " : std::string(6, ' ');
+    names += "--" + std::string(known.Long) +
+             (known.Kind == TKind::None ? "" : "=" + std::string(known.Value));
+    names += names.size() < textColumn ? std::string(textColumn - names.size(), ' ') : "  ";
+    std::string lines = names;
+    for (const char* c = known.Help; *c != 0; ++c)
+        lines += *c == '\n' ? "\n" + std::string(textColumn, ' ') : std::string(1, *c);
+    return lines + "\n";
+}
+
+} // namespace
+
 std::string HelpText()
 {
-    return "Usage: glimpak-pack [OPTION]... SOURCE...\n"
-           "Pack image files into MixImage_<n>.dat chunk files and write MixImageText.txt,\n"
-           "the Java fragment that loads them, exactly as the GLIMPAK window does.\n"
-           "\n"
-           "Each SOURCE is a folder, whose files of the chosen type are taken (no\n"
-           "subfolders), or a file, taken whatever its type. The files are packed in\n"
-           "name order, the locale's as in the window; a name already taken is skipped.\n"
-           "For the same bytes on every machine, give --order=bytes (or run with\n"
-           "LC_COLLATE=C and LC_ALL unset).\n"
-           "\n"
-           "  -t, --type=TYPE      files to take from a folder: lbm (default), png or both\n"
-           "  -s, --size=KB        chunk size in kilobytes, at least 1 (default 50);\n"
-           "                       decimal, or hexadecimal after $, x or 0x\n"
-           "  -o, --out=DIR        output folder (default: the current folder), created\n"
-           "                       with its parents when missing\n"
-           "  -y, --yes            replace existing output files without asking\n"
-           "  -q, --quiet          print nothing but errors\n"
-           "      --order=ORDER    name order: locale (default, as the window sorts) or\n"
-           "                       bytes (the same on every machine)\n"
-           "      --files-from=FILE  take further SOURCEs from FILE, one a line (- for\n"
-           "                       standard input); may be given more than once\n"
-           "  -0, --null           the names in --files-from end with NUL, not a line end\n"
-           "      --plan           show which file goes into which chunk, at which offset\n"
-           "                       and length, and each chunk's fill; write nothing\n"
-           "      --format=FORMAT  the plan as text (default) or json\n"
-           "      --list-outputs   print the files a run would write, one a line; write\n"
-           "                       nothing\n"
-           "      --manifest=FILE  after the run, describe what was packed in FILE (JSON)\n"
-           "      --depfile=FILE   after the run, write a Make-style depfile for make,\n"
-           "                       ninja and CMake: the loader text and every source read\n"
-           "      --depfile-target=FILE  the depfile's target instead of the loader text\n"
-           "      --prune          remove the chunk files an earlier, longer run left\n"
-           "      --strict         treat every warning as an error: write nothing\n"
-           "      --java-class=NAME  write NAME.java, a complete class with a static\n"
-           "                       load(Object owner), instead of MixImageText.txt; NAME\n"
-           "                       may have a package before it (com.example.Sprites)\n"
-           "      --java-out=DIR   write the class into the Java source tree DIR, in its\n"
-           "                       package's folders (DIR/com/example/Sprites.java)\n"
-           "      --resource-path=/FOLDER  the chunks' folder in the JAR (default /)\n"
-           "      --jar-budget=KB  warn when the chunks, and the class, deflate to more\n"
-           "                       than KB in the JAR\n"
-           "      --heap-budget=KB warn of an image that decodes to more than KB (default 2048)\n"
-           "  -h, --help           display this help and exit\n"
-           "  -V, --version        output version information and exit\n"
-           "\n"
-           "Existing output is only replaced after a yes on the terminal, or with --yes.\n"
-           "SIGINT, SIGTERM or SIGHUP stop the run after the file in hand; a second one\n"
-           "stops it at once, leaving the output incomplete. With --depfile, a run that\n"
-           "is stopped or fails leaves no loader text and no depfile.\n"
-           "\n"
-           "Exit status:\n"
-           "  0  packed\n"
-           "  1  the run failed, or there was nothing to pack\n"
-           "  2  bad usage\n"
-           "  3  an existing output file was not to be replaced\n"
-           "  4  --strict, and there was a warning; nothing was written\n"
-           "  128+N  stopped by signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP)\n";
+    std::string text = "Usage: glimpak-pack [OPTION]... SOURCE...\n"
+                       "Pack image files into MixImage_<n>.dat chunk files and write MixImageText.txt,\n"
+                       "the Java fragment that loads them, exactly as the GLIMPAK window does.\n"
+                       "\n"
+                       "Each SOURCE is a folder, whose files of the chosen type are taken (no\n"
+                       "subfolders), or a file, taken whatever its type. The files are packed in\n"
+                       "name order, the locale's as in the window; a name already taken is skipped.\n"
+                       "For the same bytes on every machine, give --order=bytes (or run with\n"
+                       "LC_COLLATE=C and LC_ALL unset).\n"
+                       "\n";
+    for (const TPackOption& known : Table)
+        text += HelpLines(known);
+    return text + "\n"
+                  "Existing output is only replaced after a yes on the terminal, or with --yes.\n"
+                  "SIGINT, SIGTERM or SIGHUP stop the run after the file in hand; a second one\n"
+                  "stops it at once, leaving the output incomplete. With --depfile, a run that\n"
+                  "is stopped or fails leaves no loader text and no depfile.\n"
+                  "\n"
+                  "Exit status:\n"
+                  "  0  packed\n"
+                  "  1  the run failed, or there was nothing to pack\n"
+                  "  2  bad usage\n"
+                  "  3  an existing output file was not to be replaced\n"
+                  "  4  --strict, and there was a warning; nothing was written\n"
+                  "  128+N  stopped by signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP)\n";
 }
 
 std::string VersionText()
