@@ -78,8 +78,11 @@ expect_nothing_to_do "a whole build after a stopped one"
 
 # A later build, stopped: the depfile of the build before it stays. The long
 # image changes too, or its chunk would be left as it is; it shrinks, so that
-# the new chunk never has the old one's size.
+# the new chunk never has the old one's size, and its first byte differs, so
+# that the comparison with the old chunk before the run stops at once rather
+# than read it through while the test holds the run stopped.
 printf changed > images/c.lbm
+printf x | dd of=images/b.lbm conv=notrunc status=none
 truncate -s 250M images/b.lbm
 date_after res/MixImageText.txt images/c.lbm
 make_stopped_in_the_long_image
