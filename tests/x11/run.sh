@@ -732,6 +732,17 @@ case_minimise_progress() {
 # a half (a window manager that brings one back does so within a quarter of
 # one), or until the run ends, which brings the main window back for its
 # message; how long they were watched is said.
+# Whether the run's completion box shows within 3 s: the run's end brings
+# the main window back just before the box comes up.
+run_ends_soon() {
+    local until=$((${EPOCHREALTIME/./} + 3000000))
+    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
+        find_window "확인" >/dev/null && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 stay_down() {
     local from=${EPOCHREALTIME/./}
     local until=$((from + 1500000))
@@ -740,7 +751,7 @@ stay_down() {
         is_minimised "$MAIN" && main_down=1
         is_minimised "$PROGRESS" && progress_down=1
         if [ "$main_down$progress_down" != 11 ]; then
-            find_window "확인" >/dev/null && break
+            run_ends_soon && break
             [ "$main_down" = 1 ] || fail "the main window came back by itself"
             fail "the progress window came back by itself"
         fi
