@@ -105,7 +105,14 @@ windows_build() {
     trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
     # The prefix made first, so that the test discovery during the build
     # does not spend its time limit on it.
-    /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
+    # Its first start has been seen to fail once (exit 53) on a busy
+    # machine and then succeed: a second try, whose log is shown if it
+    # fails too.
+    if ! /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1; then
+        /usr/lib/wine/wineserver -k 2>/dev/null || true
+        /usr/lib/wine/wine64 wineboot --init > "$windows_dir/wineboot.log" 2>&1 ||
+            { cat "$windows_dir/wineboot.log"; exit 1; }
+    fi
     /usr/lib/wine/wineserver -w
     cmake -S . -B "$windows_dir" -G Ninja --toolchain cmake/MinGW-w64.cmake -DBUILD_TESTING=ON \
         $([ -n "${CI:-}" ] && echo -DGLIMPAK_WERROR=ON)
