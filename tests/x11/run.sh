@@ -1151,6 +1151,19 @@ first_mix_row_marked() {
     [ "$(row_icon_look "$(mix_row 0)")" != "$STAR" ]
 }
 
+# LONGEST: the longest the window took to answer, in ms, over the seconds
+# given, asked again as soon as it has answered.
+longest_answer() {
+    local until=$((${EPOCHREALTIME/./} + $1 * 1000000)) asked took
+    LONGEST=0
+    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
+        asked=${EPOCHREALTIME/./}
+        settle
+        took=$(((${EPOCHREALTIME/./} - asked) / 1000))
+        [ "$took" -le "$LONGEST" ] || LONGEST=$took
+    done
+}
+
 # A source folder on a mount whose reads never return (the server behind it
 # stopped answering): its PNG row is listed, added and hovered, and the
 # window answers all the while; after the reads' time limit the mix row is
@@ -1176,13 +1189,8 @@ case_hung_mount() {
     wait_for "the Mixing button" mixing_offered
     move_to "$LIST_X" "$(mix_row 0)"
     move_to $((LIST_X + 2)) "$(mix_row 0)"
-    local until=$((${EPOCHREALTIME/./} + 3000000)) longest=0 asked took
-    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
-        asked=${EPOCHREALTIME/./}
-        settle
-        took=$(((${EPOCHREALTIME/./} - asked) / 1000))
-        [ "$took" -le "$longest" ] || longest=$took
-    done
+    longest_answer 3
+    local longest=$LONGEST
     shot "hovered"
     echo "the window answered within $longest ms at the longest with a read hung"
     [ "$longest" -lt 800 ] || fail "the window was held $longest ms"
@@ -1210,13 +1218,8 @@ case_many_subfolders() {
     mkdir -p "$WORK/src"
     seq -f '%06g' 0 99999 | (cd "$WORK/src" && xargs mkdir)
     start_glimpak "$WORK/src"
-    local until=$((${EPOCHREALTIME/./} + 5000000)) longest=0 asked took
-    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
-        asked=${EPOCHREALTIME/./}
-        settle
-        took=$(((${EPOCHREALTIME/./} - asked) / 1000))
-        [ "$took" -le "$longest" ] || longest=$took
-    done
+    longest_answer 5
+    local longest=$LONGEST
     shot "filled"
     echo "the window answered within $longest ms at the longest while 100,000 subfolders were listed"
     [ "$longest" -lt 800 ] || fail "the window was held $longest ms"
