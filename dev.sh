@@ -18,7 +18,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 # What building and running GLIMPAK needs.
 PACKAGES=(
     build-essential cmake g++ pkg-config
-    qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
+    qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n qt6-l10n-tools
     nlohmann-json3-dev zlib1g-dev
     fonts-nanum fonts-noto-cjk fonts-dejavu-core
 )

@@ -1020,11 +1020,13 @@ top_banner_look() {
     main_window_look 640 59 0 0
 }
 
-# The banners' captions keep their fonts, bold too, in every locale.
+# The banners' captions keep their fonts, bold too, in every locale: the
+# Korean ones where the window speaks Korean (German has no translation), the
+# English ones in English.
 case_captions_in_every_locale() {
     mkdir -p "$WORK/src"
     local locale looks=()
-    for locale in C.UTF-8 ko_KR.UTF-8 en_US.UTF-8; do
+    for locale in C.UTF-8 ko_KR.UTF-8 de_DE.UTF-8 en_US.UTF-8; do
         (cd "$WORK/src" && exec env LOCPATH="$LOCALE_DIR" LC_ALL="$locale" TZ=UTC "$GLIMPAK") \
             >"$ARTEFACTS/glimpak-$locale.log" 2>&1 &
         APP_PID=$!
@@ -1038,6 +1040,7 @@ case_captions_in_every_locale() {
     done
     [ "${looks[0]}" = "${looks[1]}" ] && [ "${looks[0]}" = "${looks[2]}" ] ||
         fail "the top banner looks different from locale to locale"
+    [ "${looks[3]}" != "${looks[0]}" ] || fail "the English top banner has the Korean captions"
 }
 
 # A taskbar that cannot show the Korean title still knows both windows as
