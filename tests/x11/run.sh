@@ -1389,6 +1389,33 @@ case_screen_reader_marks() {
     expect_completion "cancelled"
 }
 
+# The window speaks the user's language to a screen reader, its completion
+# box too: English under en_US, given by LANG alone, and under LANGUAGE=en;
+# Korean, as it always was, under ko_KR and C.
+case_screen_reader_language() {
+    mkdir -p "$WORK/src"
+    make_file "$WORK/src/a.lbm" 600
+    make_file "$WORK/src/sky-1.lbm" 100
+    start_accessibility_bus
+    local setting language
+    for setting in "LANG=en_US.UTF-8 english" "LANG=ko_KR.UTF-8 LANGUAGE=en english" \
+        "LC_ALL=ko_KR.UTF-8 korean" "LC_ALL=C korean"; do
+        language=${setting##* }
+        # shellcheck disable=SC2086 # the setting's variables, one word each
+        (cd "$WORK/src" && exec env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE LOCPATH="$LOCALE_DIR" TZ=UTC \
+            ${setting% *} "$GLIMPAK") >"$ARTEFACTS/glimpak-${setting// /_}.log" 2>&1 &
+        APP_PID=$!
+        wait_for "the main window" find_window GLIMPAK
+        MAIN=$(find_window GLIMPAK)
+        /usr/bin/python3 "$HERE/screen_reader_language.py" "$language" ||
+            fail "under ${setting% *} the window does not speak $language"
+        shot "${setting// /_}"
+        kill "$APP_PID"
+        wait_for_exit
+        rm -f "$WORK/src"/MixImage*
+    done
+}
+
 # A press that comes while a showing of new rows is already under way is
 # still taken against the new rows. On a machine loaded several times over
 # that happens in about one run in ten, so this case gets a second run, said
