@@ -10,7 +10,10 @@ lupdate=${LUPDATE:-$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)}
 files=("$@")
 [ "${#files[@]}" -gt 0 ] || files=("$root"/ui/translations/*.ts)
 # The headers too, for the texts marked there; the tests say nothing to users.
-mapfile -t sources < <(cd "$root" && ls ui/*.h ui/*.cpp | grep -v '_test\.cpp$')
+sources=()
+for source in "$root"/ui/*.h "$root"/ui/*.cpp; do
+    [[ $source == *_test.cpp ]] || sources+=("${source#"$root"/}")
+done
 for ts in "${files[@]}"; do
     ts=$(realpath -m "$ts")
     # A new file is named glimpak_<language>.ts: its language is the name's.
