@@ -5,7 +5,8 @@
 #   ./dev.sh build [CMAKE OPTIONS...]  install what is missing to build, tests included, build
 #   ./dev.sh cli    install only what glimpak-pack needs, build it without the
 #                   window into $BUILD_DIR-cli, run its tests and the engine's
-#   ./dev.sh screenshot  install, build, take the README's docs/screenshot.png
+#   ./dev.sh screenshot  install, build, take the README's docs/screenshot.png and
+#                   docs/screenshot_en.png
 #   ./dev.sh bench  install what is missing, build, run every benchmark
 #   ./dev.sh windows  install the mingw-w64 cross compiler and Wine, build
 #                   glimpak-pack.exe and its tests, run the tests under Wine
@@ -18,7 +19,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 # What building and running GLIMPAK needs.
 PACKAGES=(
     build-essential cmake g++ pkg-config
-    qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
+    qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n qt6-l10n-tools
     nlohmann-json3-dev zlib1g-dev
     fonts-nanum fonts-noto-cjk fonts-dejavu-core
 )
@@ -134,6 +135,9 @@ case "${1:-}" in
         install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
         build -DBUILD_TESTING=ON
         tools/screenshot.sh "$BUILD_DIR/glimpak" docs/screenshot.png
+        # The English window, in the test locale the build compiles.
+        LOCPATH=$(realpath "$BUILD_DIR/locales") LC_ALL=en_US.UTF-8 \
+            tools/screenshot.sh "$BUILD_DIR/glimpak" docs/screenshot_en.png
         ;;
     cli)
         install_packages "${CLI_PACKAGES[@]}" "${CLI_TEST_PACKAGES[@]}"

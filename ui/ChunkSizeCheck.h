@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <string>
 
 // What the window asks of the size field before a run: a whole number of
@@ -9,5 +11,6 @@
 // negative size once filled a folder with 50,001 files.
 void CheckChunkSize(const std::string& text);
 
-inline constexpr const char* SizeBelowOneMessage =
-    "용량(kb)은 1 이상이어야 합니다.\nThe chunk size must be at least 1 kilobyte.";
+// In Korean; the error carries it in the window's language.
+inline constexpr const char* SizeBelowOneMessage = QT_TRANSLATE_NOOP(
+    "ChunkSizeCheck", "용량(kb)은 1 이상이어야 합니다.\nThe chunk size must be at least 1 kilobyte.");

@@ -2,6 +2,7 @@
 
 #include "ui/Bytes.h"
 #include "ui/Dialogs.h"
+#include "ui/WindowLanguage.h"
 #include "core/Error.h"
 
 #include <QIcon>
@@ -10,11 +11,13 @@
 #include <QTranslator>
 #include <QStyleFactory>
 
-// The artwork is compiled into this static library; its registration has to
-// be asked for by name or the linker leaves it out.
-static void RegisterArtwork()
+// The artwork and the translations are compiled into this static library;
+// their registration has to be asked for by name or the linker leaves them
+// out.
+static void RegisterResources()
 {
     Q_INIT_RESOURCE(glimpak);
+    Q_INIT_RESOURCE(glimpak_translations);
 }
 
 QString ErrorBoxText(const QString& message)
@@ -27,12 +30,13 @@ QString ErrorBoxText(const QString& message)
 TGlimpakApplication::TGlimpakApplication(int& argc, char** argv, TDialogs& dialogs)
     : QApplication(argc, argv), FDialogs(dialogs)
 {
-    RegisterArtwork();
+    RegisterResources();
     setApplicationName("GLIMPAK");
     // One look on every desktop: the window is laid out to the pixel.
     setStyle(QStyleFactory::create("Fusion"));
     setWindowIcon(QIcon(":/assets/glimpak.svg"));
     LoadQtTranslation();
+    InstallWindowTranslation(*this);
 }
 
 void TGlimpakApplication::LoadQtTranslation()

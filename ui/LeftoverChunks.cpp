@@ -6,6 +6,7 @@
 #include "core/OutputNames.h"
 #include "core/RunRows.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -31,9 +32,11 @@ QString ChunkNames(const std::vector<std::int32_t>& numbers)
 QString LeftoverQuestion(const std::vector<std::int32_t>& numbers)
 {
     const QString names = ChunkNames(numbers);
-    return QString::fromUtf8("출력 폴더에 이전 실행의 파일이 남아 있습니다.\n%1 (%2개)\n지우시겠습니까?")
-        .arg(names)
-        .arg(numbers.size());
+    const auto count = static_cast<int>(numbers.size());
+    return QCoreApplication::translate(
+               "LeftoverChunks", "출력 폴더에 이전 실행의 파일이 남아 있습니다.\n%1 (%n개)\n지우시겠습니까?",
+               nullptr, count)
+        .arg(names);
 }
 
 std::vector<std::int32_t> OfferLeftoverRemoval(TDialogs& dialogs, QWidget* owner, TOutputFolder& output,

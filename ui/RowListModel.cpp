@@ -26,9 +26,14 @@
 
 namespace {
 
-const char* const Headers[TRowListModel::ColumnCount] = {"이 름", "크 기", "날 짜", "폴 더"};
+const char* const Headers[TRowListModel::ColumnCount] = {
+    QT_TRANSLATE_NOOP("TRowListModel", "이 름"), QT_TRANSLATE_NOOP("TRowListModel", "크 기"),
+    QT_TRANSLATE_NOOP("TRowListModel", "날 짜"), QT_TRANSLATE_NOOP("TRowListModel", "폴 더")};
 const char* const HeaderTips[TRowListModel::ColumnCount] = {
-    "이름: name", "크기: size in kilobytes", "날짜: last opened (the access time)", "폴더: folder"};
+    QT_TRANSLATE_NOOP("TRowListModel", "이름: name"),
+    QT_TRANSLATE_NOOP("TRowListModel", "크기: size in kilobytes"),
+    QT_TRANSLATE_NOOP("TRowListModel", "날짜: last opened (the access time)"),
+    QT_TRANSLATE_NOOP("TRowListModel", "폴더: folder")};
 
 // The mix list's rows become declarations in the loader text; the source
 // list's do not. The view names itself after the control it is.
@@ -127,7 +132,7 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const
         const auto position = static_cast<std::size_t>(index.row());
         if (index.column() != Name || !Troubled(position))
             return {};
-        return QString::fromUtf8("경고 (warning): ") + Why(position).join("; ");
+        return tr("경고 (warning): ") + Why(position).join("; ");
     }
     case Qt::DecorationRole:
         if (index.column() != Name)
@@ -152,9 +157,9 @@ QVariant TRowListModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(Headers[section]);
+        return tr(Headers[section]);
     if (role == Qt::ToolTipRole)
-        return QString::fromUtf8(HeaderTips[section]);
+        return tr(HeaderTips[section]);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (section == Size ? Qt::AlignRight : Qt::AlignLeft));
     return {};
@@ -199,21 +204,20 @@ QString TRowListModel::DeclarationTip(std::size_t position) const
     const std::string name(FList.SettledRow(position).Name());
     QStringList why;
     if (!DeclaresIdentifier(BaseNameView(name)))
-        why << QString::fromUtf8("'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 "
-                                 "컴파일되지 않습니다 (not a Java identifier: its declaration in "
-                                 "MixImageText.txt will not compile)")
+        why << tr("'img%1'은/는 자바 식별자가 아니어서 MixImageText.txt의 선언이 "
+                  "컴파일되지 않습니다 (not a Java identifier: its declaration in "
+                  "MixImageText.txt will not compile)")
                    .arg(VisibleText(FromBytes(BaseName(name))));
     if (const std::optional<std::size_t> sameAs = Marks().SameAs(position)) {
         const std::string other(FList.SettledRow(*sameAs).Name());
-        QString collision = QString::fromUtf8("'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 "
-                                              "컴파일되지 않습니다 (it declares the same variable too: "
-                                              "MixImageText.txt will not compile)")
+        QString collision = tr("'%1'도 같은 변수 'img%2'을/를 선언하므로 MixImageText.txt가 "
+                               "컴파일되지 않습니다 (it declares the same variable too: "
+                               "MixImageText.txt will not compile)")
                                 .arg(VisibleText(FromBytes(other)),
                                      VisibleText(FromBytes(JavacSpelling(BaseName(name)))));
         if (BaseName(other) != BaseName(name))
-            collision += QString::fromUtf8(
-                " (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다: the invisible "
-                "characters in a name are dropped when it compiles)");
+            collision += tr(" (이름 속의 보이지 않는 문자는 컴파일할 때 무시됩니다: the invisible "
+                            "characters in a name are dropped when it compiles)");
         why << collision;
     }
     return why.join('\n');

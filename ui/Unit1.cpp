@@ -236,7 +236,7 @@ void TVantrel_Form::CreateControls()
 
     // The lower pane is where the output goes; the banner says so beside
     // its drive selector, as the top banner names the source.
-    Output_Label = new QLabel(QString::fromUtf8("출력 폴더\nOutput"), this);
+    Output_Label = new QLabel(tr("출력 폴더\nOutput"), this);
     Output_Label->setObjectName("Output_Label");
     Output_Label->setGeometry(228, 255, 62, 32);
     QFont captionFont = GulimFont(11);
@@ -284,36 +284,36 @@ void TVantrel_Form::SetTabOrder()
 
 void TVantrel_Form::SetToolTips()
 {
-    AddFile->setToolTip("추가 (Add): Enter, Insert");
-    AddAll->setToolTip("모두 추가 (Add All): Ctrl+A, Enter");
-    Remove->setToolTip("제거 (Remove): Delete");
-    RemoveAll->setToolTip("모두 제거 (Remove All): Ctrl+A, Delete");
-    MixingImage->setToolTip("믹싱 시작 (Start mixing): Ctrl+Enter");
-    Tag_Edit->setToolTip("용량(kb): chunk size in kilobytes, at least 1");
-    High_ComboBox->setToolTip("이미지타입: image type");
+    AddFile->setToolTip(tr("추가 (Add): Enter, Insert"));
+    AddAll->setToolTip(tr("모두 추가 (Add All): Ctrl+A, Enter"));
+    Remove->setToolTip(tr("제거 (Remove): Delete"));
+    RemoveAll->setToolTip(tr("모두 제거 (Remove All): Ctrl+A, Delete"));
+    MixingImage->setToolTip(tr("믹싱 시작 (Start mixing): Ctrl+Enter"));
+    Tag_Edit->setToolTip(tr("용량(kb): chunk size in kilobytes, at least 1"));
+    High_ComboBox->setToolTip(tr("이미지타입: image type"));
     for (QWidget* output : std::initializer_list<QWidget*>{Mix_DirectoryListBox, Output_Label})
-        output->setToolTip("출력 폴더: output folder, where the chunks and MixImageText.txt go");
+        output->setToolTip(tr("출력 폴더: output folder, where the chunks and MixImageText.txt go"));
 }
 
 void TVantrel_Form::SetAccessibleNames()
 {
     const std::pair<QWidget*, const char*> names[] = {
-        {MixingImage, "믹싱 (Mixing)"},
-        {AddFile, "추가 (Add)"},
-        {AddAll, "모두 추가 (Add All)"},
-        {Remove, "제거 (Remove)"},
-        {RemoveAll, "모두 제거 (Remove All)"},
-        {Current_DriveComboBox, "원본 드라이브 (Source drive)"},
-        {Tag_Edit, "용량(kb) (Chunk size in kilobytes)"},
-        {High_ComboBox, "이미지타입 (Image type)"},
-        {Current_DirectoryListBox, "원본 폴더 (Source folder)"},
-        {Current_ListView, "원본 파일 (Source files)"},
-        {Mix_ListView, "믹싱할 파일 (Files to mix)"},
-        {Mix_DirectoryListBox, "출력 폴더 (Output folder)"},
-        {Mix_DriveComboBox, "출력 드라이브 (Output drive)"},
+        {MixingImage, QT_TR_NOOP("믹싱 (Mixing)")},
+        {AddFile, QT_TR_NOOP("추가 (Add)")},
+        {AddAll, QT_TR_NOOP("모두 추가 (Add All)")},
+        {Remove, QT_TR_NOOP("제거 (Remove)")},
+        {RemoveAll, QT_TR_NOOP("모두 제거 (Remove All)")},
+        {Current_DriveComboBox, QT_TR_NOOP("원본 드라이브 (Source drive)")},
+        {Tag_Edit, QT_TR_NOOP("용량(kb) (Chunk size in kilobytes)")},
+        {High_ComboBox, QT_TR_NOOP("이미지타입 (Image type)")},
+        {Current_DirectoryListBox, QT_TR_NOOP("원본 폴더 (Source folder)")},
+        {Current_ListView, QT_TR_NOOP("원본 파일 (Source files)")},
+        {Mix_ListView, QT_TR_NOOP("믹싱할 파일 (Files to mix)")},
+        {Mix_DirectoryListBox, QT_TR_NOOP("출력 폴더 (Output folder)")},
+        {Mix_DriveComboBox, QT_TR_NOOP("출력 드라이브 (Output drive)")},
     };
     for (const auto& [control, name] : names)
-        control->setAccessibleName(QString::fromUtf8(name));
+        control->setAccessibleName(tr(name));
     // A selector is read by its label, its own name being the item shown;
     // the captions are painted into the banners, so the labels stay hidden.
     for (QComboBox* selector : {static_cast<QComboBox*>(Current_DriveComboBox), High_ComboBox,
@@ -490,8 +490,7 @@ void TVantrel_Form::ScanSource(std::uint64_t generation)
     // it comes back.
     Current_ListView->SetEmptyText(FSourceWatch->Watch(folder)
                                        ? QString()
-                                       : QString::fromUtf8("폴더가 없습니다 (the folder is gone): ") +
-                                             FromBytes(folder));
+                                       : tr("폴더가 없습니다 (the folder is gone): ") + FromBytes(folder));
     const TWaitCursor hourglass;
     const TUpdatesHeld rowsShownByThePump(*Current_ListView->Model());
     FLists.Current.Clear();
@@ -521,9 +520,8 @@ void TVantrel_Form::ShowOtherTypeHint()
         const QString chosen = QString::fromStdString(TypeName(type));
         const QString found = QString::fromStdString(TypeName(other.Type));
         if (other.Count > 0)
-            hint = QString::fromUtf8(
-                       "이 폴더에는 .%1 파일이 없고 .%2 파일이 %3개 있습니다: 이미지타입에서 %2를 "
-                       "고르십시오 (no .%1 files here, but %3 .%2 %4: choose %2 as the image type)")
+            hint = tr("이 폴더에는 .%1 파일이 없고 .%2 파일이 %3개 있습니다: 이미지타입에서 %2를 "
+                      "고르십시오 (no .%1 files here, but %3 .%2 %4: choose %2 as the image type)")
                        .arg(chosen, found)
                        .arg(other.Count)
                        .arg(other.Count == 1 ? "file" : "files");

@@ -1,7 +1,7 @@
 #include "ui/Unit2.h"
 
-#include "ui/Bytes.h"
 #include "ui/Dialogs.h"
+#include "ui/EngineTextShown.h"
 #include "ui/Fonts.h"
 #include "ui/LeftoverChunks.h"
 #include "ui/Picture.h"
@@ -21,7 +21,7 @@ TProgress_Form::TProgress_Form(TVantrel_Form& mainForm)
     // No parent widget: the main window is disabled while this one is up,
     // and a disabled parent would disable its Cancel button too.
     setObjectName("Progress_Form");
-    setWindowTitle("진행 상태");
+    setWindowTitle(tr("진행 상태"));
     // What a taskbar that cannot show the title shows.
     setWindowIconText("GLIMPAK");
     setFixedSize(281, 103);
@@ -38,16 +38,16 @@ TProgress_Form::TProgress_Form(TVantrel_Form& mainForm)
     All_Label->setGeometry(16, 40, 304, 13);
     All_Label->setFont(GulimFont(13));
 
-    Cancel_Button = new QPushButton("취    소", this);
+    Cancel_Button = new QPushButton(tr("취    소"), this);
     Cancel_Button->setObjectName("Cancel_Button");
     Cancel_Button->setGeometry(96, 64, 81, 25);
     Cancel_Button->setFont(GulimFont(13));
     connect(Cancel_Button, &QPushButton::clicked, this, &TProgress_Form::Cancel_ButtonClick);
-    All_ProgressBar->setToolTip("전체 진행 상태: overall progress, all files");
-    All_Label->setToolTip("전체 진행 상태: overall progress, all files");
-    Cancel_Button->setToolTip("취소: cancel after the file in hand");
-    Cancel_Button->setAccessibleName(QString::fromUtf8("취소 (Cancel)"));
-    All_ProgressBar->setAccessibleName(QString::fromUtf8("전체 진행 상태 (Overall progress)"));
+    All_ProgressBar->setToolTip(tr("전체 진행 상태: overall progress, all files"));
+    All_Label->setToolTip(tr("전체 진행 상태: overall progress, all files"));
+    Cancel_Button->setToolTip(tr("취소: cancel after the file in hand"));
+    Cancel_Button->setAccessibleName(tr("취소 (Cancel)"));
+    All_ProgressBar->setAccessibleName(tr("전체 진행 상태 (Overall progress)"));
     Reset();
 }
 
@@ -57,13 +57,13 @@ void TProgress_Form::Cancel_ButtonClick()
     // The run stops after the file in hand, which may take a while: the
     // window says so rather than go on as if nothing was asked.
     Cancel_Button->setEnabled(false);
-    All_Label->setText(QString::fromUtf8("취소 중: 이 파일 다음에 멈춥니다 (cancelling)"));
+    All_Label->setText(tr("취소 중: 이 파일 다음에 멈춥니다 (cancelling)"));
 }
 
 void TProgress_Form::Reset()
 {
     Cancel_Button->setEnabled(true);
-    All_Label->setText(QString::fromUtf8("전체 진행 상태(전체 파일)") + QString(38, ' '));
+    All_Label->setText(tr("전체 진행 상태(전체 파일)") + QString(38, ' '));
 }
 
 void TProgress_Form::closeEvent(QCloseEvent* event)
@@ -104,13 +104,13 @@ void TWindowRunHost::StartRun()
 
 void TWindowRunHost::ShowWarning(const std::string& message, const std::string& caption)
 {
-    FDialogs.Warning(&FMainForm, FromBytes(message), FromBytes(caption));
+    FDialogs.Warning(&FMainForm, EngineTextShown(message), EngineTextShown(caption));
 }
 
 bool TWindowRunHost::ConfirmOverwrite(const std::string& message)
 {
     // A program told to quit answers No, also to a question still to come.
-    return !FMainForm.QuitPending() && FDialogs.Confirm(&FMainForm, FromBytes(message)) &&
+    return !FMainForm.QuitPending() && FDialogs.Confirm(&FMainForm, EngineTextShown(message)) &&
            !FMainForm.QuitPending();
 }
 
@@ -184,7 +184,9 @@ void TWindowRunHost::FinishRun(bool listWasFilled)
     FMainForm.ClearMixList();
     // A program quitting on a signal waits for no one to read the message.
     if (listWasFilled && !FMainForm.QuitPending())
-        FDialogs.Completion(&FMainForm, "믹싱이 모두 끝났습니다!", "확인");
+        FDialogs.Completion(&FMainForm,
+                            QCoreApplication::translate("TWindowRunHost", "믹싱이 모두 끝났습니다!"),
+                            QCoreApplication::translate("TWindowRunHost", "확인"));
     ShowInFront(FMainForm);
     FMainForm.MixListPacked();
 }

@@ -1020,11 +1020,13 @@ top_banner_look() {
     main_window_look 640 59 0 0
 }
 
-# The banners' captions keep their fonts, bold too, in every locale.
+# The banners' captions keep their fonts, bold too, in every locale: the
+# Korean ones where the window speaks Korean (German has no translation), the
+# English ones in English.
 case_captions_in_every_locale() {
     mkdir -p "$WORK/src"
     local locale looks=()
-    for locale in C.UTF-8 ko_KR.UTF-8 en_US.UTF-8; do
+    for locale in C.UTF-8 ko_KR.UTF-8 de_DE.UTF-8 en_US.UTF-8; do
         (cd "$WORK/src" && exec env LOCPATH="$LOCALE_DIR" LC_ALL="$locale" TZ=UTC "$GLIMPAK") \
             >"$ARTEFACTS/glimpak-$locale.log" 2>&1 &
         APP_PID=$!
@@ -1038,6 +1040,7 @@ case_captions_in_every_locale() {
     done
     [ "${looks[0]}" = "${looks[1]}" ] && [ "${looks[0]}" = "${looks[2]}" ] ||
         fail "the top banner looks different from locale to locale"
+    [ "${looks[3]}" != "${looks[0]}" ] || fail "the English top banner has the Korean captions"
 }
 
 # A taskbar that cannot show the Korean title still knows both windows as
@@ -1384,6 +1387,33 @@ case_screen_reader_marks() {
     /usr/bin/python3 "$HERE/screen_reader_marks.py" empty.lbm sky-1.lbm -- big01.lbm big20.lbm ||
         fail "the marks or the progress bar cannot be heard through AT-SPI"
     expect_completion "cancelled"
+}
+
+# The window speaks the user's language to a screen reader, its completion
+# box too: English under en_US, given by LANG alone, and under LANGUAGE=en;
+# Korean, as it always was, under ko_KR and C.
+case_screen_reader_language() {
+    mkdir -p "$WORK/src"
+    make_file "$WORK/src/a.lbm" 600
+    make_file "$WORK/src/sky-1.lbm" 100
+    start_accessibility_bus
+    local setting language
+    for setting in "LANG=en_US.UTF-8 english" "LANG=ko_KR.UTF-8 LANGUAGE=en english" \
+        "LC_ALL=ko_KR.UTF-8 korean" "LC_ALL=C korean"; do
+        language=${setting##* }
+        # shellcheck disable=SC2086 # the setting's variables, one word each
+        (cd "$WORK/src" && exec env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE LOCPATH="$LOCALE_DIR" TZ=UTC \
+            ${setting% *} "$GLIMPAK") >"$ARTEFACTS/glimpak-${setting// /_}.log" 2>&1 &
+        APP_PID=$!
+        wait_for "the main window" find_window GLIMPAK
+        MAIN=$(find_window GLIMPAK)
+        /usr/bin/python3 "$HERE/screen_reader_language.py" "$language" ||
+            fail "under ${setting% *} the window does not speak $language"
+        shot "${setting// /_}"
+        kill "$APP_PID"
+        wait_for_exit
+        rm -f "$WORK/src"/MixImage*
+    done
 }
 
 # A press that comes while a showing of new rows is already under way is
