@@ -38,13 +38,17 @@ apt_options=(
     -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache" -o Debug::NoLocking=1
     -o APT::Sandbox::User="$(id -un)"
 )
-apt-get "${apt_options[@]}" -q update > "$work/fetch.log" 2>&1 &&
-    ! grep -q '^[WE]:' "$work/fetch.log" &&
-    (cd "$work/src" && apt-get "${apt_options[@]}" -q source make-dfsg ninja-build) >> "$work/fetch.log" 2>&1 ||
-    { cat "$work/fetch.log" >&2; fail "could not fetch the sources of make-dfsg and ninja-build from deb.debian.org"; }
+# An index that could not be fetched is only a warning to apt.
+if ! apt-get "${apt_options[@]}" -q update > "$work/fetch.log" 2>&1 || grep -q '^[WE]:' "$work/fetch.log" ||
+    ! (cd "$work/src" && apt-get "${apt_options[@]}" -q source make-dfsg ninja-build) >> "$work/fetch.log" 2>&1; then
+    cat "$work/fetch.log" >&2
+    fail "could not fetch the sources of make-dfsg and ninja-build from deb.debian.org"
+fi
 make_src=$(echo "$work"/src/make-dfsg-*/)
 ninja_src=$(echo "$work"/src/ninja-build-*/)
-[ -d "$make_src" ] && [ -d "$ninja_src" ] || fail "apt-get source left no make-dfsg and ninja-build folders"
+if [ ! -d "$make_src" ] || [ ! -d "$ninja_src" ]; then
+    fail "apt-get source left no make-dfsg and ninja-build folders"
+fi
 
 # make as its build_w32.bat builds it with gcc: its Windows configuration
 # header and its list of sources, compiled six at a time.
@@ -57,9 +61,10 @@ units=$(sed -n 's/^call :Compile \([a-z0-9/_-]*\).*/\1/p' "$make_src/build_w32.b
 [ -n "$units" ] || fail "no sources found in make's build_w32.bat"
 (
     cd "$make_src"
-    printf '%s\n' $units | xargs -P 6 -I{} sh -c 'x86_64-w64-mingw32-gcc-posix -mthreads -std=gnu99 -O2 \
+    # shellcheck disable=SC2016 # expanded by the sh that xargs starts
+    printf '%s\n' "$units" | xargs -P 6 -I{} sh -c 'x86_64-w64-mingw32-gcc-posix -mthreads -std=gnu99 -O2 \
         -I"$1/src" -Isrc -I"$1/lib" -Ilib -Isrc/w32/include -DWINDOWS32 -DHAVE_CONFIG_H \
-        -o "$1/$(echo {} | tr / _).o" -c {}.c' sh "$objects"
+        -o "$1/$(echo "$2" | tr / _).o" -c "$2.c"' sh "$objects" {}
 ) > "$work/make-build.log" 2>&1 || { cat "$work/make-build.log" >&2; fail "make did not build"; }
 x86_64-w64-mingw32-gcc-posix -mthreads -static -o "$work/make.exe" "$objects"/*.o \
     -lkernel32 -luser32 -ladvapi32 -lshell32 >> "$work/make-build.log" 2>&1 ||

@@ -13,7 +13,8 @@ set -euo pipefail
 wine=$1
 pack=$2
 tools=$(realpath -m "$3")
-export LOCPATH=$(realpath "$4")
+LOCPATH=$(realpath "$4")
+export LOCPATH
 source_dir=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
