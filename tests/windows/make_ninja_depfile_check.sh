@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --depfile as Windows make and Windows ninja read it: the README's Makefile
 # and build.ninja and the zip README.txt's (saved with CR LF, as Notepad
-# saves them), run by make.exe and ninja.exe cross-built from Debian's
+# saves them), and the README's build.ninja without "deps = gcc", run by
+# make.exe and ninja.exe cross-built from Debian's
 # sources (tools/windows-make-ninja.sh), under Wine, with glimpak-pack.exe
 # found on PATH. The first build packs, a second has nothing to do, and a
 # changed, added or removed image packs again: names with # and $ on English
@@ -93,57 +94,60 @@ later() {
 }
 
 korean=스프라이트
-for tool in make ninja; do
-    for recipe in README.md README.txt; do
-        label="$tool, $recipe"
-        project=$work/$tool-${recipe/./-}
-        mkdir -p "$project/images"
-        build_file=$project/Makefile
-        [[ $tool == ninja ]] && build_file=$project/build.ninja
-        case $tool/$recipe in
-        make/README.md) readme_block make ;;
-        ninja/README.md) readme_block ninja ;;
-        make/README.txt) readme_txt_block "A Makefile" | sed 's/$/\r/' ;;
-        ninja/README.txt) readme_txt_block "A build.ninja" | sed 's/$/\r/' ;;
-        esac > "$build_file"
-        grep -q glimpak-pack "$build_file" || fail "$label: $recipe has no $tool example"
+# Each tool with each example; ninja also with the depfile alone, which it
+# reads again at every build instead of keeping it in its log.
+for example in make:README.md make:README.txt ninja:README.md ninja:README.txt "ninja:README.md without deps"; do
+    tool=${example%%:*}
+    recipe=${example#*:}
+    label="$tool, $recipe"
+    project=$work/$(tr ' .:' '---' <<< "$example")
+    mkdir -p "$project/images"
+    build_file=$project/Makefile
+    [[ $tool == ninja ]] && build_file=$project/build.ninja
+    case $example in
+    make:README.md) readme_block make ;;
+    ninja:README.md) readme_block ninja ;;
+    "ninja:README.md without deps") readme_block ninja | grep -v 'deps = gcc' ;;
+    make:README.txt) readme_txt_block "A Makefile" | sed 's/$/\r/' ;;
+    ninja:README.txt) readme_txt_block "A build.ninja" | sed 's/$/\r/' ;;
+    esac > "$build_file"
+    grep -q glimpak-pack "$build_file" || fail "$label: $recipe has no $tool example"
 
-        locale=en_US.UTF-8
-        printf a1 > "$project/images/a.lbm"
-        printf hash1 > "$project/images/#1.lbm"
-        printf dollar1 > "$project/images/\$x.lbm"
-        expect_packed once "the first build" a '#1' '$x'
-        later
-        printf a2 > "$project/images/a.lbm"
-        expect_packed once "a changed image" a '#1' '$x'
-        expect_bytes a2
-        later
-        printf c1 > "$project/images/c.lbm"
-        expect_packed once "an added image" a '#1' '$x' c
-        later
-        rm "$project/images/#1.lbm"
-        expect_packed once "the image #1 removed" a '$x' c
-        later
-        printf dollar2 > "$project/images/\$x.lbm"
-        expect_packed once "the image \$x changed" a '$x' c
-        expect_bytes dollar2
+    locale=en_US.UTF-8
+    printf a1 > "$project/images/a.lbm"
+    printf hash1 > "$project/images/#1.lbm"
+    printf dollar1 > "$project/images/\$x.lbm"
+    expect_packed once "the first build" a '#1' '$x'
+    later
+    printf a2 > "$project/images/a.lbm"
+    expect_packed once "a changed image" a '#1' '$x'
+    expect_bytes a2
+    later
+    printf c1 > "$project/images/c.lbm"
+    expect_packed once "an added image" a '#1' '$x' c
+    later
+    rm "$project/images/#1.lbm"
+    expect_packed once "the image #1 removed" a '$x' c
+    later
+    printf dollar2 > "$project/images/\$x.lbm"
+    expect_packed once "the image \$x changed" a '$x' c
+    expect_bytes dollar2
 
-        # make for Windows reads the names in the ANSI code page (949
-        # here), so it never finds a name that is not ASCII, written in
-        # UTF-8 as ninja reads it: every build packs again, none is stale.
-        locale=ko_KR.UTF-8
-        once=once
-        [[ $tool == make ]] && once=packs-again
-        later
-        printf k1 > "$project/images/$korean.lbm"
-        expect_packed $once "the image $korean added" a '$x' c "$korean"
-        later
-        printf k2 > "$project/images/$korean.lbm"
-        expect_packed $once "the image $korean changed" a '$x' c "$korean"
-        expect_bytes k2
-        later
-        rm "$project/images/$korean.lbm"
-        expect_packed once "the image $korean removed" a '$x' c
-    done
+    # make for Windows reads the names in the ANSI code page (949
+    # here), so it never finds a name that is not ASCII, written in
+    # UTF-8 as ninja reads it: every build packs again, none is stale.
+    locale=ko_KR.UTF-8
+    once=once
+    [[ $tool == make ]] && once=packs-again
+    later
+    printf k1 > "$project/images/$korean.lbm"
+    expect_packed $once "the image $korean added" a '$x' c "$korean"
+    later
+    printf k2 > "$project/images/$korean.lbm"
+    expect_packed $once "the image $korean changed" a '$x' c "$korean"
+    expect_bytes k2
+    later
+    rm "$project/images/$korean.lbm"
+    expect_packed once "the image $korean removed" a '$x' c
 done
 echo "PASS: Windows make and ninja rebuild as the depfile says"
