@@ -2,9 +2,9 @@
 # --depfile as Windows make and Windows ninja read it: the README's Makefile
 # and build.ninja and the zip README.txt's (saved with CR LF, as Notepad
 # saves them), and the README's build.ninja without "deps = gcc", run by
-# make.exe and ninja.exe cross-built from Debian's
-# sources (tools/windows-make-ninja.sh), under Wine, with glimpak-pack.exe
-# found on PATH. The first build packs, a second has nothing to do, and a
+# make.exe and ninja.exe cross-built from Debian's sources
+# (tools/windows-make-ninja.sh), under Wine, with glimpak-pack.exe found on
+# PATH. The first build packs, a second has nothing to do, and a
 # changed, added or removed image packs again: names with # and $ on English
 # Windows, a Korean name on Korean Windows (Wine takes its ANSI code page
 # from the Linux locale it starts in).
