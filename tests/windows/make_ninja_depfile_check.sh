@@ -4,7 +4,7 @@
 # saves them), and the README's build.ninja without "deps = gcc", run by
 # make.exe and ninja.exe cross-built from Debian's sources
 # (tools/windows-make-ninja.sh), under Wine, with glimpak-pack.exe found on
-# PATH. The first build packs, a second has nothing to do, and a
+# PATH. The first build packs, a second has nothing to do, and a touched,
 # changed, added or removed image packs again: names with # and $ on English
 # Windows, a Korean name on Korean Windows (Wine takes its ANSI code page
 # from the Linux locale it starts in).
@@ -118,6 +118,10 @@ for example in make:README.md make:README.txt ninja:README.md ninja:README.txt "
     printf hash1 > "$project/images/#1.lbm"
     printf dollar1 > "$project/images/\$x.lbm"
     expect_packed once "the first build" a '#1' '$x'
+    later
+    # Touched, its bytes the same: packed again, and then seen as done.
+    touch "$project/images/a.lbm"
+    expect_packed once "a touched image" a '#1' '$x'
     later
     printf a2 > "$project/images/a.lbm"
     expect_packed once "a changed image" a '#1' '$x'
