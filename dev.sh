@@ -9,7 +9,8 @@
 #                   docs/screenshot_en.png
 #   ./dev.sh bench  install what is missing, build, run every benchmark
 #   ./dev.sh windows  install the mingw-w64 cross compiler and Wine, build
-#                   glimpak-pack.exe and its tests, run the tests under Wine
+#                   glimpak-pack.exe and its tests, and make.exe and ninja.exe
+#                   from Debian's sources (once), run the tests under Wine
 #   ./dev.sh bench-windows  build glimpak-pack.exe, time it against copy /b under Wine
 set -euo pipefail
 
@@ -63,10 +64,12 @@ TEST_PACKAGES=(
 
 # What the Windows build of glimpak-pack takes: the cross compiler (its posix
 # flavour, for std::thread) and its zlib, GoogleTest's sources to build with
-# it, Wine to run the tests, and groff for the man page as text.
+# it, Wine to run the tests, groff for the man page as text, and apt's
+# source tools with Debian's archive key for the make and ninja that the
+# depfile check builds from Debian's sources.
 WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest nlohmann-json3-dev wine64 cmake ninja-build
-    groff-base python3
+    groff-base python3 dpkg-dev debian-archive-keyring
 )
 
 # Installs what is missing of the packages named.
@@ -157,6 +160,7 @@ case "${1:-}" in
         ;;
     windows)
         windows_build
+        tools/windows-make-ninja.sh "$windows_dir/debian-tools"
         ctest --test-dir "$windows_dir" --output-on-failure -j "$(nproc)"
         (cd "$windows_dir" && cpack -G ZIP)
         ;;

@@ -236,7 +236,8 @@ void WillReadWhole(const THandle& file);
 TStatus Write(const THandle& file, const char* data, std::size_t length);
 // One write of up to length bytes. A signal that comes while it waits (on a
 // pipe nobody reads) makes it fail with Interrupted() when nothing was
-// written yet.
+// written yet. A Windows console is given the bytes, whole UTF-8 sequences,
+// as UTF-16, as standard output and error give it theirs.
 TStatus WriteSome(const THandle& file, const char* data, std::size_t length, std::size_t& written);
 // One read of up to length bytes; got is 0 at the end of the file.
 TStatus Read(const THandle& file, char* data, std::size_t length, std::size_t& got);

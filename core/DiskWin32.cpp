@@ -716,6 +716,44 @@ void WillReadWhole(const THandle& /*file*/)
     // Asked for when the file was opened (FILE_FLAG_SEQUENTIAL_SCAN).
 }
 
+namespace {
+
+bool IsConsoleHandle(HANDLE handle)
+{
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR &&
+           GetConsoleMode(handle, &mode) != 0;
+}
+
+// The length without a UTF-8 sequence cut off at the end.
+std::size_t WholeUtf8(const char* data, std::size_t length)
+{
+    for (std::size_t back = 1; back <= 3 && back <= length; ++back) {
+        const auto byte = static_cast<unsigned char>(data[length - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t needs = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return needs > back ? length - back : length;
+    }
+    return length;
+}
+
+// UTF-8 given to a console as UTF-16, which it shows whatever its code page.
+bool WriteConsoleText(HANDLE console, const char* data, std::size_t length)
+{
+    const std::wstring wide = Utf16Name(std::string(data, length));
+    for (std::size_t done = 0; done < wide.size();) {
+        DWORD written = 0;
+        const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+        if (!WriteConsoleW(console, wide.data() + done, asked, &written, nullptr) || written == 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
 TStatus Write(const THandle& file, const char* data, std::size_t length)
 {
     while (length > 0) {
@@ -733,6 +771,17 @@ TStatus Write(const THandle& file, const char* data, std::size_t length)
 
 TStatus WriteSome(const THandle& file, const char* data, std::size_t length, std::size_t& written)
 {
+    // A console (standard output, CON) is given text as the messages are.
+    if (IsConsoleHandle(Native(file))) {
+        const std::size_t some = std::min(length, std::size_t{1} << 20);
+        const std::size_t whole = WholeUtf8(data, some);
+        // Only a cut sequence is left: its bytes go as they are.
+        const std::size_t taken = whole == 0 ? some : whole;
+        if (!WriteConsoleText(Native(file), data, taken))
+            return GetLastError() != 0 ? LastError() : TStatus(ERROR_WRITE_FAULT);
+        written = taken;
+        return TStatus();
+    }
     const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
     DWORD done = 0;
     if (!WriteFile(Native(file), data, asked, &done, nullptr))
@@ -854,13 +903,6 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
 
 namespace {
 
-bool IsConsoleHandle(HANDLE handle)
-{
-    DWORD mode = 0;
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR &&
-           GetConsoleMode(handle, &mode) != 0;
-}
-
 // Standard output or error: its bytes go out at each flush, the whole of
 // them in one call. A console is given them as UTF-16 (WriteConsoleW), so
 // that it shows Korean whatever its code page; a UTF-8 sequence cut by a
@@ -886,7 +928,7 @@ protected:
     {
         const std::size_t length = static_cast<std::size_t>(pptr() - pbase());
         const std::size_t whole = FConsole ? WholeUtf8(pbase(), length) : length;
-        const bool written = FConsole ? WriteConsole(pbase(), whole) : Write(pbase(), whole);
+        const bool written = FConsole ? WriteConsoleText(FHandle, pbase(), whole) : Write(pbase(), whole);
         std::memmove(pbase(), pbase() + whole, length - whole);
         setp(FBuffer, FBuffer + sizeof FBuffer);
         pbump(static_cast<int>(length - whole));
@@ -894,32 +936,6 @@ protected:
     }
 
 private:
-    // The length without a UTF-8 sequence cut off at the end.
-    static std::size_t WholeUtf8(const char* data, std::size_t length)
-    {
-        for (std::size_t back = 1; back <= 3 && back <= length; ++back) {
-            const auto byte = static_cast<unsigned char>(data[length - back]);
-            if ((byte & 0xC0) == 0x80)
-                continue;
-            const std::size_t needs = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-            return needs > back ? length - back : length;
-        }
-        return length;
-    }
-
-    bool WriteConsole(const char* data, std::size_t length) const
-    {
-        const std::wstring wide = Utf16Name(std::string(data, length));
-        for (std::size_t done = 0; done < wide.size();) {
-            DWORD written = 0;
-            const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
-            if (!WriteConsoleW(FHandle, wide.data() + done, asked, &written, nullptr) || written == 0)
-                return false;
-            done += written;
-        }
-        return true;
-    }
-
     bool Write(const char* data, std::size_t length) const
     {
         while (length > 0) {

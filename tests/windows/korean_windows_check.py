@@ -4,8 +4,8 @@ in the Korean locale (Wine takes its ANSI and console code pages, 949 both,
 from the Linux locale it starts in):
 - a list that "dir /b > list.txt" wrote, in code page 949, read without a
   console (the ANSI code page) and on one (the console's code page);
-- Korean text on the console shown whole, a message and the replace
-  question, and the answer typed there read.
+- Korean text on the console shown whole, a message, the replace
+  question and a manifest written to "-", and the answer typed there read.
 Wine's console reads and draws on the pseudo-terminal it is started on.
    korean_windows_check.py WINE GLIMPAK_PACK_EXE LOCALE_DIR"""
 import os
@@ -121,12 +121,20 @@ def main():
               "the question did not show its Korean whole: %r" % shown)
         check(chunk(work) == b"aga", "the answer y replaced the chunk by %r" % chunk(work))
 
+        # The manifest written to the console ("-") shows its Korean as the
+        # messages do.
+        status, shown = on_console(wine, pack, work, ["-q", "-y", "-t", "png", "-o", OUT, "--manifest", "-",
+                                                      IMAGES], env)
+        check(status == 0, "the manifest on the console: status %d, it showed %r" % (status, shown))
+        check('"가.png"' in shown or '/가.png"' in shown,
+              "the manifest on the console did not show the Korean name whole: %r" % shown)
+
         # A message with a Korean name, written whole.
         status, shown = on_console(wine, pack, work, ["없는폴더"], env)
         check(status == 2, "a missing source: status %d" % status)
         check("cannot access '없는폴더'" in shown, "the Korean name did not show whole: %r" % shown)
     print("code page 949 lists read without and on a console; Korean shown whole on the console, "
-          "the question answered there")
+          "the manifest too, the question answered there")
 
 
 main()
