@@ -1,17 +1,88 @@
 #include "cli/Diagnostics.h"
 
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/PrintableText.h"
 
+#include <chrono>
 #include <iostream>
+#include <streambuf>
 
 namespace {
 
-// One write a line: standard error writes each insertion at once, and a run
-// may warn of every file.
+// Warnings and notes bound for a file or a pipe go out a block at a time: a
+// run may warn of every file, and a write each costs as much as that file's
+// copy. On a terminal every line goes at once. The block goes out when it is
+// full, when its first line is a moment old, before anything else is written
+// to standard error or output (standard output is tied to it), and at the end.
+class THeldLines final : public std::streambuf {
+public:
+    static constexpr std::size_t Most = 64 * 1024;
+    static constexpr std::chrono::milliseconds Longest{200};
+
+    // At the program's end, before the streams' own.
+    ~THeldLines() override
+    {
+        Release();
+        if (std::cout.tie() == &FFlusher)
+            std::cout.tie(nullptr);
+    }
+
+    void Add(const std::string& line)
+    {
+        if (!FChecked) {
+            FChecked = true;
+            FHolds = !Disk::IsConsole(Disk::TStream::Error);
+            if (FHolds)
+                std::cout.tie(&FFlusher);
+        }
+        if (!FHolds) {
+            std::cerr.clear();
+            std::cerr << line;
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (FText.empty())
+            FFirst = now;
+        FText += line;
+        if (FText.size() >= Most || now - FFirst >= Longest)
+            Release();
+    }
+    void Release()
+    {
+        if (FText.empty())
+            return;
+        // Standard error flushes standard output first, which comes back here.
+        const std::string text = std::move(FText);
+        FText.clear();
+        std::cerr.clear();
+        std::cerr << text;
+    }
+
+protected:
+    int sync() override
+    {
+        Release();
+        return 0;
+    }
+
+private:
+    bool FChecked = false;
+    bool FHolds = false;
+    std::string FText;
+    std::chrono::steady_clock::time_point FFirst;
+    std::ostream FFlusher{this}; // flushed before each write to standard output
+};
+
+THeldLines& HeldLines()
+{
+    static THeldLines held;
+    return held;
+}
+
 void PrintLine(const char* lead, const std::string& message)
 {
-    StandardError() << (lead + PrintableText(message) + '\n');
+    HeldLines().Add(lead + PrintableText(message) + '\n');
 }
 
 } // namespace
@@ -19,6 +90,7 @@ void PrintLine(const char* lead, const std::string& message)
 void PrintError(const std::string& message)
 {
     PrintLine("glimpak-pack: ", message);
+    ReleaseHeldLines();
 }
 
 void PrintWarning(const std::string& message)
@@ -40,8 +112,14 @@ void PrintFailure(const std::exception& failure)
         PrintError(failure.what());
 }
 
+void ReleaseHeldLines()
+{
+    HeldLines().Release();
+}
+
 std::ostream& StandardError()
 {
+    ReleaseHeldLines();
     std::cerr.clear();
     return std::cerr;
 }

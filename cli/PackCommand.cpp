@@ -564,7 +564,7 @@ void ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished
 {
     if (!job.Options.Quiet) {
         // The manifest may have the standard output to itself.
-        std::ostream& report = job.Options.ManifestPath == "-" ? std::cerr : std::cout;
+        std::ostream& report = job.Options.ManifestPath == "-" ? StandardError() : std::cout;
         report << SummaryLine(summary, job.OutputFolder) << '\n';
         if (!finished.Removed.empty())
             report << "removed " << ChunkRangeText(finished.Removed) << ", left from an earlier run\n";

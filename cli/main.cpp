@@ -18,6 +18,7 @@ int main(int argc, char* argv[])
     const int status = RunPackCommand(static_cast<int>(arguments.size()), pointers.data());
     // A summary or help text that never reached its reader is a failure a
     // build script must hear about, as with any other tool.
+    ReleaseHeldLines();
     std::cout.flush();
     if ((std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) && status == esDone) {
         PrintError("write error on standard output");
