@@ -50,8 +50,8 @@ TEST(DiagnosticsTest, HeldWarningsKeepTheirPlaceInOneLog)
         SCOPED_TRACE(c.Name);
         const std::string log = work / "log.txt";
         const std::string command = "cd '" + work.Path() + "' && rm -rf out && LC_ALL=C '" + PackProgram() +
-                                    "' --yes --type png --order=bytes --out out " + c.Options + "images > '" + log +
-                                    "' 2>&1";
+                                    "' --yes --type png --order=bytes --out out " + c.Options + "images > '" +
+                                    log + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         const std::vector<std::string> lines = Lines(ReadFile(log));
         std::size_t at = 0;
