@@ -273,6 +273,14 @@ public:
     // where the listing itself told everything but the identity (Windows),
     // that is used and Id is left 0: a scan then opens no file.
     TStatus Stat(const char* name, TEntry& entry) const;
+    // Whether Stat costs a lookup for every name, the name given last too
+    // (the listing tells names and kinds alone): such lookups may as well be
+    // made later, on several threads at once.
+    bool LooksUpEveryName() const;
+    // The listed folder opened once more, to look its names up in with
+    // StatAt: a thread of its own with a handle of its own shares no count
+    // of uses with the others.
+    TStatus OpenAgain(THandle& folder) const;
 
 private:
     std::unique_ptr<TListingState> FState;

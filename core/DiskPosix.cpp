@@ -723,6 +723,20 @@ TStatus TListing::Stat(const char* name, TEntry& entry) const
     return StatRelative(dirfd(FState->Dir), name, true, entry);
 }
 
+bool TListing::LooksUpEveryName() const
+{
+    return true;
+}
+
+TStatus TListing::OpenAgain(THandle& folder) const
+{
+    const int fd = openat(dirfd(FState->Dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return LastError();
+    folder = Made(fd);
+    return TStatus();
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv)
 {
     return std::vector<std::string>(argv, argv + argc);

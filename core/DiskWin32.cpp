@@ -839,6 +839,16 @@ TStatus TListing::Stat(const char* name, TEntry& entry) const
     return StatPath(ExactlyIn(FState->Folder, name), true, entry);
 }
 
+bool TListing::LooksUpEveryName() const
+{
+    return false;
+}
+
+TStatus TListing::OpenAgain(THandle& folder) const
+{
+    return OpenFolder(FState->Folder, folder);
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv)
 {
     int count = 0;
