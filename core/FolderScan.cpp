@@ -1,12 +1,9 @@
 #include "core/FolderScan.h"
 
 #include "core/Disk.h"
+#include "core/NameLookups.h"
 #include "core/SourceRow.h"
 
-#include <algorithm>
-#include <atomic>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -15,19 +12,6 @@ bool IsDotOrDotDot(const char* name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
-
-// Names listed before they are looked up and told, kept in the listing's order.
-constexpr std::size_t BatchSize = 16384;
-// Fewer lookups than this are not worth a thread's start.
-constexpr std::size_t FewestForThreads = 1024;
-
-struct TListed {
-    std::string Name;
-    Disk::TKind Listed = Disk::TKind::Unknown;
-    bool LookedUp = false; // Entry and Found come from a lookup
-    Disk::TEntry Entry;
-    Disk::TStatus Found;
-};
 
 // Whether the entry needs a lookup for its kind, size and date: files and
 // links do, unless the caller learns those later; folders and pipes,
@@ -41,27 +25,19 @@ bool NeedsLookup(Disk::TKind listed, const TScanHooks& hooks)
 
 class TScan {
 public:
-    TScan(const Disk::TListing& listing, const TFileFound& found, const TScanHooks& hooks)
-        : FListing(listing), FFound(found), FHooks(hooks)
-    {
-    }
+    TScan(const TFileFound& found, const TScanHooks& hooks) : FFound(found), FHooks(hooks) {}
 
     bool GoOn() const { return !FHooks.PumpEvents || FHooks.PumpEvents(); }
 
-    // Tells the entry, looking it up first where that is needed and was not
-    // done yet; false when the scan is to stop.
-    bool Tell(TListed& entry) const
+    // Tells the entry, looked up where it needed to be; false when the scan
+    // is to stop.
+    bool Tell(TListedName& entry) const
     {
-        if (!entry.LookedUp) {
+        if (!entry.Wanted) {
             entry.Entry = Disk::TEntry{};
-            entry.Found = Disk::TStatus();
-            if (!NeedsLookup(entry.Listed, FHooks)) {
-                entry.Entry.Kind = entry.Listed;
-                if (entry.Listed == Disk::TKind::File)
-                    entry.Entry.Size = UnlistedSize;
-            } else {
-                entry.Found = FListing.Stat(entry.Name.c_str(), entry.Entry);
-            }
+            entry.Entry.Kind = entry.Listed;
+            if (entry.Listed == Disk::TKind::File)
+                entry.Entry.Size = UnlistedSize;
         }
         const char* name = entry.Name.c_str();
         if (!entry.Found.Ok()) {
@@ -80,18 +56,15 @@ public:
         return GoOn();
     }
 
-    // Looks up the batch's names on threads of their own, then tells them in order.
-    bool TellBatch(std::vector<TListed>& batch) const
+    // Tells the slices whose names are looked up, waiting for all of them
+    // when wait is set.
+    bool TellSlices(TNameLookups& lookups, bool wait) const
     {
-        const auto lookups = static_cast<std::size_t>(
-            std::count_if(batch.begin(), batch.end(),
-                          [this](const TListed& entry) { return NeedsLookup(entry.Listed, FHooks); }));
-        if (lookups >= FewestForThreads)
-            LookUpOnThreads(batch, std::min<std::size_t>(FHooks.LookUpThreads, lookups / FewestForThreads));
-        for (TListed& entry : batch)
-            if (!Tell(entry))
-                return false;
-        batch.clear();
+        std::vector<TListedName> slice;
+        while (lookups.Take(slice, wait))
+            for (TListedName& entry : slice)
+                if (!Tell(entry))
+                    return false;
         return true;
     }
 
@@ -102,40 +75,51 @@ private:
             FHooks.Unreachable(name, kind, status);
     }
 
-    // Each thread takes the next few names not yet taken, and looks them up
-    // in a handle of the folder of its own; this thread is one of them.
-    // Names no thread could look up wait for Tell.
-    void LookUpOnThreads(std::vector<TListed>& batch, std::size_t threads) const
-    {
-        constexpr std::size_t Taken = 64;
-        std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            Disk::THandle folder;
-            if (!FListing.OpenAgain(folder).Ok())
-                return;
-            for (std::size_t first = next += Taken; first - Taken < batch.size(); first = next += Taken)
-                for (std::size_t i = first - Taken; i < std::min(first, batch.size()); ++i)
-                    if (NeedsLookup(batch[i].Listed, FHooks)) {
-                        batch[i].Found = Disk::StatAt(folder, batch[i].Name, true, batch[i].Entry);
-                        batch[i].LookedUp = true;
-                    }
-        };
-        std::vector<std::thread> helpers;
-        try {
-            while (helpers.size() + 1 < threads)
-                helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            // Fewer helpers, then.
-        }
-        work();
-        for (std::thread& helper : helpers)
-            helper.join();
-    }
-
-    const Disk::TListing& FListing;
     const TFileFound& FFound;
     const TScanHooks& FHooks;
 };
+
+// Each entry looked up and told as it is listed.
+void ListOneByOne(Disk::TListing& listing, TImageType type, const TScan& scan, const TScanHooks& hooks)
+{
+    TListedName one;
+    const char* name = nullptr;
+    Disk::TKind listed = Disk::TKind::Unknown;
+    while (listing.Next(name, listed)) {
+        if (IsDotOrDotDot(name)) {
+            if (!scan.GoOn())
+                return;
+            continue;
+        }
+        if (!TypeAccepts(type, name)) {
+            // A refused name costs only its test, too little to be worth the window's turn.
+            if (listed == Disk::TKind::Folder && !scan.GoOn())
+                return;
+            continue;
+        }
+        one.Name = name;
+        one.Listed = listed;
+        one.Wanted = NeedsLookup(listed, hooks);
+        one.Found = one.Wanted ? listing.Stat(name, one.Entry) : Disk::TStatus();
+        if (!scan.Tell(one))
+            return;
+    }
+}
+
+// The lookups made on other threads while the listing goes on.
+void ListWithLookupsAside(Disk::TListing& listing, TImageType type, const TScan& scan,
+                          const TScanHooks& hooks)
+{
+    TNameLookups lookups(listing, hooks.LookUpThreads);
+    const char* name = nullptr;
+    Disk::TKind listed = Disk::TKind::Unknown;
+    while (listing.Next(name, listed))
+        if (!IsDotOrDotDot(name) && TypeAccepts(type, name) &&
+            lookups.Add(name, listed, NeedsLookup(listed, hooks)) && !scan.TellSlices(lookups, false))
+            return;
+    lookups.Finish();
+    scan.TellSlices(lookups, true);
+}
 
 } // namespace
 
@@ -154,36 +138,9 @@ void ListFolder(const std::string& folder, TImageType type, const TFileFound& fo
     Disk::TListing listing;
     if (!listing.Open(folder).Ok())
         return;
-    const TScan scan(listing, found, hooks);
-    const bool batched = hooks.LookUpThreads > 1 && listing.LooksUpEveryName();
-    std::vector<TListed> batch;
-    TListed one;
-    const char* name = nullptr;
-    Disk::TKind listed = Disk::TKind::Unknown;
-    while (listing.Next(name, listed)) {
-        if (IsDotOrDotDot(name)) {
-            if (!scan.GoOn())
-                return;
-            continue;
-        }
-        if (!TypeAccepts(type, name)) {
-            // A refused name costs only its test, too little to be worth the window's turn.
-            if (listed == Disk::TKind::Folder && !scan.GoOn())
-                return;
-            continue;
-        }
-        if (!batched) {
-            one.Name = name;
-            one.Listed = listed;
-            if (!scan.Tell(one))
-                return;
-            continue;
-        }
-        batch.emplace_back();
-        batch.back().Name = name;
-        batch.back().Listed = listed;
-        if (batch.size() == BatchSize && !scan.TellBatch(batch))
-            return;
-    }
-    scan.TellBatch(batch);
+    const TScan scan(found, hooks);
+    if (hooks.LookUpThreads > 1 && listing.LooksUpEveryName())
+        ListWithLookupsAside(listing, type, scan, hooks);
+    else
+        ListOneByOne(listing, type, scan, hooks);
 }

@@ -31,8 +31,8 @@ struct TScanHooks {
     // when it opens the file. Links, and entries of a kind the listing does
     // not tell, are looked up all the same.
     bool KindsOnly = false;
-    // Up to this many threads look the names up, a batch at a time, where
-    // the system needs a lookup for each name and a batch has enough of
+    // Up to this many threads look the names up while the listing goes on,
+    // where the system needs a lookup for each name and there are enough of
     // them; the files are told in the listing's order all the same. For a
     // caller that does not pump events.
     unsigned LookUpThreads = 1;
