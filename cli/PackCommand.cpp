@@ -730,11 +730,15 @@ std::optional<int> CheckBeforeWriting(TJob& job, const std::string& currentFolde
     // warnings and the plan.
     const TSourceList& rows = job.Sources.Rows;
     std::optional<TChunkPlan> plan;
+    // Warnings nobody is shown or counts need not be looked for (under -q
+    // without --strict): the names' checks cost a sort of all the names.
     if (RunTellsSizes(job.Options)) {
-        AddWarnings(job, NameWarnings(rows, *job.Form));
+        if (job.Warnings.Shown())
+            AddWarnings(job, NameWarnings(rows, *job.Form));
     } else {
         plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
-        AddWarnings(job, JavaWarnings(rows, *plan, *job.Form));
+        if (job.Warnings.Shown())
+            AddWarnings(job, JavaWarnings(rows, *plan, *job.Form));
     }
     // --strict fails before writing anything on what a run would warn of.
     if (job.Options.Strict)
