@@ -237,21 +237,25 @@ void TChunkDeflater::Step(std::unique_lock<std::mutex>& lock)
     const std::size_t index = FReady.front();
     FReady.pop_front();
     TChunk& chunk = At(index);
-    const bool last = chunk.Blocks.empty();
+    const bool hasBlock = !chunk.Blocks.empty();
     std::vector<char> block;
     try {
-        if (!last) {
+        if (hasBlock) {
             block = std::move(chunk.Blocks.front());
             chunk.Blocks.pop_front();
             if (!FSpare.empty())
                 GiveStream(chunk);
         }
+        // The chunk's last block ends its stream in the same step: queued
+        // apart, its end would come after the next chunk's start, which then
+        // finds no stream done with and takes memory for a new one.
+        const bool last = chunk.Complete && chunk.Blocks.empty();
         std::int64_t size = 0;
         ++FWorking;
         lock.unlock();
         // A new stream out of the lock: a thread's first memory costs system
         // calls, a millisecond the copy would wait at the lock.
-        if (!last && !chunk.Stream)
+        if (hasBlock && !chunk.Stream)
             chunk.Stream = std::make_unique<TDeflatedSize>();
         Deflate(chunk, block, last, size);
         lock.lock();
@@ -283,16 +287,15 @@ void TChunkDeflater::Step(std::unique_lock<std::mutex>& lock)
     FProgress.notify_all();
 }
 
-// The block into the chunk's stream, or the stream's end (none for a chunk
-// never given a byte), left ready for another chunk.
+// The block into the chunk's stream, then for the last the stream's end
+// (none for a chunk never given a byte), left ready for another chunk.
 void TChunkDeflater::Deflate(TChunk& chunk, const std::vector<char>& block, bool last, std::int64_t& size)
 {
-    if (!last) {
-        // A slice at a time, so that giving up stops the thread at once: the
-        // run may be waiting for it to end.
-        for (std::size_t at = 0; at < block.size() && !FGivenUp; at += Slice)
-            chunk.Stream->Add(block.data() + at, std::min(Slice, block.size() - at));
-    } else if (chunk.Stream) {
+    // A slice at a time, so that giving up stops the thread at once: the run
+    // may be waiting for it to end.
+    for (std::size_t at = 0; at < block.size() && !FGivenUp; at += Slice)
+        chunk.Stream->Add(block.data() + at, std::min(Slice, block.size() - at));
+    if (last && chunk.Stream && !FGivenUp) {
         size = chunk.Stream->Finish();
         chunk.Stream->Reset();
     }
