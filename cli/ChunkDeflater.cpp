@@ -167,11 +167,14 @@ void TChunkDeflater::MakeReady(std::size_t index)
         Wake();
 }
 
+// A thread more only for a backlog that the threads at work leave growing:
+// bytes that deflate fast are kept up with by one or two, and each thread
+// started costs the copy its start and the memory of a stream.
 void TChunkDeflater::Wake()
 {
     if (FIdle > 0)
         FWork.notify_one();
-    else
+    else if (FWaitingBytes >= WakeBytes * (FThreads.size() + 1))
         StartThread();
 }
 
