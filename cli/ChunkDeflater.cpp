@@ -72,8 +72,10 @@ bool TChunkDeflater::Wants(std::int64_t size)
     // Twice the bound at the rate so far: most likely past it.
     if (FFilesToCome > 0 &&
         static_cast<double>(FBytes) / static_cast<double>(FFiles) * static_cast<double>(FFilesToCome) >
-            2.0 * static_cast<double>(FMostBytes))
-        FHeld = true;
+            2.0 * static_cast<double>(FMostBytes)) {
+        Fail(TMissing::ReadBack);
+        return false;
+    }
     return true;
 }
 
@@ -87,7 +89,7 @@ void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t leng
         CompleteBefore(index);
         if (FFirstOpen + FChunks.size() == index)
             FChunks.emplace_back();
-        if (FMostThreads == 0 && !FHeld) {
+        if (FMostThreads == 0) {
             // Deflated here and now: nothing is copied or waits.
             Drain(lock);
             TChunk& into = At(index);
@@ -95,9 +97,7 @@ void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t leng
             into.Stream->Add(bytes, length);
             return;
         }
-        // Bytes held to the end are no more than the bound.
-        FProgress.wait(
-            lock, [this] { return FWaitingBytes < MostWaiting || FHeld || FMissing != TMissing::Nothing; });
+        FProgress.wait(lock, [this] { return FWaitingBytes < MostWaiting || FMissing != TMissing::Nothing; });
         if (FMissing != TMissing::Nothing)
             return;
         At(index).Blocks.push_back(Block(bytes, length));
@@ -114,8 +114,6 @@ TChunkDeflater::TResult TChunkDeflater::Finish(std::size_t chunks)
     try {
         if (FMissing == TMissing::Nothing) {
             FFinishing = true;
-            // Within the bound after all, what was held is deflated now.
-            FHeld = false;
             CompleteBefore(std::max(chunks, FFirstOpen + FChunks.size()));
             for (std::size_t index = FFirstOpen; index < FFirstOpen + FChunks.size(); ++index)
                 MakeReady(index);
@@ -155,7 +153,7 @@ void TChunkDeflater::CompleteBefore(std::size_t index)
 void TChunkDeflater::MakeReady(std::size_t index)
 {
     TChunk& chunk = At(index);
-    if (FHeld || FMissing != TMissing::Nothing || chunk.Queued || chunk.Done ||
+    if (FMissing != TMissing::Nothing || chunk.Queued || chunk.Done ||
         (chunk.Blocks.empty() && !chunk.Complete))
         return;
     chunk.Queued = true;
