@@ -1,16 +1,23 @@
 #include "cli/SourceList.h"
 
 #include "core/Collation.h"
+#include "core/Disk.h"
 #include "core/Path.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
+// A collation key takes a microsecond or so: a list of many thousands has
+// its keys made on the cores the machine gives.
+constexpr std::size_t MostKeysAThread = 8192;
+constexpr std::size_t MostKeyThreads = 8;
 
 // The first bytes of a key, zero-padded: keys hold no zero byte, so these
 // compare as the keys' beginnings do, and most comparisons of a sort end
@@ -100,21 +107,13 @@ std::vector<std::size_t> TSourceList::SortedPositions(std::size_t first) const
 {
     // Each key made once, and none at all where the locale orders by bytes.
     const bool byBytes = IsByteCollation();
-    TBlocks keyBytes;
-    std::vector<std::string_view> keys;
-    if (!byBytes)
-        keys.reserve(FRows.size() - first);
+    std::vector<TBlocks> keyBytes;
+    const std::vector<std::string_view> keys = byBytes ? std::vector<std::string_view>()
+                                                       : CollationKeys(first, keyBytes);
     std::vector<TSlot> slots;
     slots.reserve(FRows.size() - first);
-    for (std::size_t i = first; i < FRows.size(); ++i) {
-        if (byBytes) {
-            slots.push_back(SlotOf(Name(i), i));
-        } else {
-            const std::string key = CollationKey(std::string(Name(i)));
-            keys.emplace_back(keyBytes.Keep(key), key.size());
-            slots.push_back(SlotOf(keys.back(), i));
-        }
-    }
+    for (std::size_t i = first; i < FRows.size(); ++i)
+        slots.push_back(SlotOf(byBytes ? Name(i) : keys[i - first], i));
     const auto keyOf = [&](std::uint32_t position) {
         return byBytes ? Name(position) : keys[position - first];
     };
@@ -133,6 +132,36 @@ std::vector<std::size_t> TSourceList::SortedPositions(std::size_t first) const
     for (const TSlot& slot : slots)
         positions.push_back(slot.Position);
     return positions;
+}
+
+std::vector<std::string_view> TSourceList::CollationKeys(std::size_t first, std::vector<TBlocks>& kept) const
+{
+    const std::size_t count = FRows.size() - first;
+    const std::size_t threads = std::clamp<std::size_t>(count / MostKeysAThread, 1, MostKeyThreads);
+    const std::size_t threadsToUse = std::min<std::size_t>(threads, Disk::CoresToRunOn());
+    kept.resize(threadsToUse);
+    std::vector<std::string_view> keys(count);
+    const auto make = [&](std::size_t part) {
+        for (std::size_t i = first + count * part / threadsToUse;
+             i < first + count * (part + 1) / threadsToUse; ++i) {
+            const std::string key = CollationKey(std::string(Name(i)));
+            keys[i - first] = std::string_view(kept[part].Keep(key), key.size());
+        }
+    };
+    std::vector<std::thread> helpers;
+    std::size_t part = 1;
+    try {
+        for (; part < threadsToUse; ++part)
+            helpers.emplace_back(make, part);
+    } catch (const std::system_error&) {
+        // The parts no thread took are made here.
+    }
+    make(0);
+    for (std::size_t rest = part; rest < threadsToUse; ++rest)
+        make(rest);
+    for (std::thread& helper : helpers)
+        helper.join();
+    return keys;
 }
 
 void TSourceList::Sort()
