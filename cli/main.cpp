@@ -10,6 +10,9 @@ int main(int argc, char* argv[])
 {
     Disk::UseUserLocale();
     Disk::PrepareStandardStreams();
+    // Threads that make keys, look names up and deflate let go of memory
+    // the run then takes again: a build counts its peak.
+    Disk::ShareOneMemoryPool();
     std::vector<std::string> arguments = Disk::ProgramArguments(argc, argv);
     std::vector<char*> pointers;
     for (std::string& argument : arguments)

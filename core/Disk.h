@@ -202,6 +202,10 @@ void WritesPastLimitFail();
 // From now on a write into a pipe whose reader has gone fails with its
 // reason ("Broken pipe") instead of ending the program without a word.
 void WritesIntoClosedPipesFail();
+// From now on the threads take their memory from the program's one pool:
+// what a worker thread lets go then serves the rest of the run, instead of
+// staying in a pool of that thread's own, as glibc gives each thread.
+void ShareOneMemoryPool();
 // The current folder's absolute path.
 TStatus CurrentFolder(std::string& path);
 // The path made absolute as the system makes it: a relative one from the

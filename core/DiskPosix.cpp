@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/file.h>
@@ -529,6 +530,13 @@ void WritesPastLimitFail()
 void WritesIntoClosedPipesFail()
 {
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+void ShareOneMemoryPool()
+{
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 TStatus CurrentFolder(std::string& path)

@@ -611,6 +611,11 @@ void WritesIntoClosedPipesFail()
     // A write into a pipe nobody reads fails here already.
 }
 
+void ShareOneMemoryPool()
+{
+    // The process heap is one pool already.
+}
+
 TStatus CurrentFolder(std::string& path)
 {
     std::wstring buffer(MAX_PATH, L'\0');
