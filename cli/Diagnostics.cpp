@@ -28,7 +28,7 @@ public:
             std::cout.tie(nullptr);
     }
 
-    void Add(const std::string& line)
+    void Add(const char* lead, const std::string& message)
     {
         if (!FChecked) {
             FChecked = true;
@@ -36,15 +36,16 @@ public:
             if (FHolds)
                 std::cout.tie(&FFlusher);
         }
-        if (!FHolds) {
-            std::cerr.clear();
-            std::cerr << line;
-            return;
-        }
         const auto now = std::chrono::steady_clock::now();
         if (FText.empty())
             FFirst = now;
-        FText += line;
+        FText += lead;
+        AppendPrintable(FText, message);
+        FText += '\n';
+        if (!FHolds) {
+            Release();
+            return;
+        }
         if (FText.size() >= Most || now - FFirst >= Longest)
             Release();
     }
@@ -52,11 +53,13 @@ public:
     {
         if (FText.empty())
             return;
-        // Standard error flushes standard output first, which comes back here.
-        const std::string text = std::move(FText);
+        // Standard error flushes standard output first, which comes back
+        // here: the lines go from a buffer of their own, both kept for reuse.
+        FGoing.swap(FText);
         FText.clear();
         std::cerr.clear();
-        std::cerr << text;
+        std::cerr << FGoing;
+        FGoing.clear();
     }
 
 protected:
@@ -70,6 +73,7 @@ private:
     bool FChecked = false;
     bool FHolds = false;
     std::string FText;
+    std::string FGoing;
     std::chrono::steady_clock::time_point FFirst;
     std::ostream FFlusher{this}; // flushed before each write to standard output
 };
@@ -82,7 +86,7 @@ THeldLines& HeldLines()
 
 void PrintLine(const char* lead, const std::string& message)
 {
-    HeldLines().Add(lead + PrintableText(message) + '\n');
+    HeldLines().Add(lead, message);
 }
 
 } // namespace
