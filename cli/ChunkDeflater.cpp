@@ -58,25 +58,30 @@ TChunkDeflater::~TChunkDeflater()
     Stop();
 }
 
+// Asked before every file: the lock only to give up, which every failure
+// tells through FGivenUp, so that the copy never waits for a thread here.
+// The counts are the caller's alone.
 bool TChunkDeflater::Wants(std::int64_t size)
 {
-    const std::lock_guard<std::mutex> lock(FMutex);
-    if (FMissing != TMissing::Nothing)
+    if (FGivenUp)
         return false;
+    TMissing missing = TMissing::Nothing;
     if (size > FMostBytes - FBytes) {
-        Fail(TMissing::TooLarge);
-        return false;
+        missing = TMissing::TooLarge;
+    } else {
+        FBytes += size;
+        ++FFiles;
+        // Twice the bound at the rate so far: most likely past it.
+        if (FFilesToCome > 0 &&
+            static_cast<double>(FBytes) / static_cast<double>(FFiles) * static_cast<double>(FFilesToCome) >
+                2.0 * static_cast<double>(FMostBytes))
+            missing = TMissing::ReadBack;
     }
-    FBytes += size;
-    ++FFiles;
-    // Twice the bound at the rate so far: most likely past it.
-    if (FFilesToCome > 0 &&
-        static_cast<double>(FBytes) / static_cast<double>(FFiles) * static_cast<double>(FFilesToCome) >
-            2.0 * static_cast<double>(FMostBytes)) {
-        Fail(TMissing::ReadBack);
-        return false;
-    }
-    return true;
+    if (missing == TMissing::Nothing)
+        return true;
+    const std::lock_guard<std::mutex> lock(FMutex);
+    Fail(missing);
+    return false;
 }
 
 void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t length)
