@@ -14,6 +14,7 @@
 
 namespace {
 
+#ifndef _WIN32
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -22,6 +23,7 @@ std::vector<std::string> Lines(const std::string& text)
         lines.push_back(line);
     return lines;
 }
+#endif
 
 TEST(DiagnosticsTest, HeldWarningsKeepTheirPlaceInOneLog)
 {
