@@ -225,7 +225,8 @@ void WholeCommand(const TPlace& place, int count)
     char what[64];
     std::snprintf(what, sizeof what, "%d files (%s)", count, place.Label.c_str());
     DefaultAndQuiet(what, source.Path(), output.Path(), cat, "", runs, false);
-    if (count == 100000 && place.Label == "disk")
+    // A phone's pack and a large folder on two cores too.
+    if ((count == 1000 || count == 100000) && place.Label == "disk")
         DefaultAndQuiet(what, source.Path(), output.Path(), cat, "", runs, true);
     if (count >= 100000) {
         std::snprintf(what, sizeof what, "glimpak-pack memory a file, %d (%s)", count, place.Label.c_str());

@@ -58,23 +58,30 @@ TChunkDeflater::~TChunkDeflater()
     Stop();
 }
 
+// Asked before every file: the lock only to give up, which every failure
+// tells through FGivenUp, so that the copy never waits for a thread here.
+// The counts are the caller's alone.
 bool TChunkDeflater::Wants(std::int64_t size)
 {
-    const std::lock_guard<std::mutex> lock(FMutex);
-    if (FMissing != TMissing::Nothing)
+    if (FGivenUp)
         return false;
+    TMissing missing = TMissing::Nothing;
     if (size > FMostBytes - FBytes) {
-        Fail(TMissing::TooLarge);
-        return false;
+        missing = TMissing::TooLarge;
+    } else {
+        FBytes += size;
+        ++FFiles;
+        // Twice the bound at the rate so far: most likely past it.
+        if (FFilesToCome > 0 &&
+            static_cast<double>(FBytes) / static_cast<double>(FFiles) * static_cast<double>(FFilesToCome) >
+                2.0 * static_cast<double>(FMostBytes))
+            missing = TMissing::ReadBack;
     }
-    FBytes += size;
-    ++FFiles;
-    // Twice the bound at the rate so far: most likely past it.
-    if (FFilesToCome > 0 &&
-        static_cast<double>(FBytes) / static_cast<double>(FFiles) * static_cast<double>(FFilesToCome) >
-            2.0 * static_cast<double>(FMostBytes))
-        FHeld = true;
-    return true;
+    if (missing == TMissing::Nothing)
+        return true;
+    const std::lock_guard<std::mutex> lock(FMutex);
+    Fail(missing);
+    return false;
 }
 
 void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t length)
@@ -87,7 +94,7 @@ void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t leng
         CompleteBefore(index);
         if (FFirstOpen + FChunks.size() == index)
             FChunks.emplace_back();
-        if (FMostThreads == 0 && !FHeld) {
+        if (FMostThreads == 0) {
             // Deflated here and now: nothing is copied or waits.
             Drain(lock);
             TChunk& into = At(index);
@@ -95,9 +102,7 @@ void TChunkDeflater::Add(std::int32_t chunk, const char* bytes, std::size_t leng
             into.Stream->Add(bytes, length);
             return;
         }
-        // Bytes held to the end are no more than the bound.
-        FProgress.wait(
-            lock, [this] { return FWaitingBytes < MostWaiting || FHeld || FMissing != TMissing::Nothing; });
+        FProgress.wait(lock, [this] { return FWaitingBytes < MostWaiting || FMissing != TMissing::Nothing; });
         if (FMissing != TMissing::Nothing)
             return;
         At(index).Blocks.push_back(Block(bytes, length));
@@ -114,8 +119,6 @@ TChunkDeflater::TResult TChunkDeflater::Finish(std::size_t chunks)
     try {
         if (FMissing == TMissing::Nothing) {
             FFinishing = true;
-            // Within the bound after all, what was held is deflated now.
-            FHeld = false;
             CompleteBefore(std::max(chunks, FFirstOpen + FChunks.size()));
             for (std::size_t index = FFirstOpen; index < FFirstOpen + FChunks.size(); ++index)
                 MakeReady(index);
@@ -155,7 +158,7 @@ void TChunkDeflater::CompleteBefore(std::size_t index)
 void TChunkDeflater::MakeReady(std::size_t index)
 {
     TChunk& chunk = At(index);
-    if (FHeld || FMissing != TMissing::Nothing || chunk.Queued || chunk.Done ||
+    if (FMissing != TMissing::Nothing || chunk.Queued || chunk.Done ||
         (chunk.Blocks.empty() && !chunk.Complete))
         return;
     chunk.Queued = true;
@@ -167,11 +170,14 @@ void TChunkDeflater::MakeReady(std::size_t index)
         Wake();
 }
 
+// A thread more only for a backlog that the threads at work leave growing:
+// bytes that deflate fast are kept up with by one or two, and each thread
+// started costs the copy its start and the memory of a stream.
 void TChunkDeflater::Wake()
 {
     if (FIdle > 0)
         FWork.notify_one();
-    else
+    else if (FWaitingBytes >= WakeBytes * (FThreads.size() + 1))
         StartThread();
 }
 
@@ -237,21 +243,25 @@ void TChunkDeflater::Step(std::unique_lock<std::mutex>& lock)
     const std::size_t index = FReady.front();
     FReady.pop_front();
     TChunk& chunk = At(index);
-    const bool last = chunk.Blocks.empty();
+    const bool hasBlock = !chunk.Blocks.empty();
     std::vector<char> block;
     try {
-        if (!last) {
+        if (hasBlock) {
             block = std::move(chunk.Blocks.front());
             chunk.Blocks.pop_front();
             if (!FSpare.empty())
                 GiveStream(chunk);
         }
+        // The chunk's last block ends its stream in the same step: queued
+        // apart, its end would come after the next chunk's start, which then
+        // finds no stream done with and takes memory for a new one.
+        const bool last = chunk.Complete && chunk.Blocks.empty();
         std::int64_t size = 0;
         ++FWorking;
         lock.unlock();
         // A new stream out of the lock: a thread's first memory costs system
         // calls, a millisecond the copy would wait at the lock.
-        if (!last && !chunk.Stream)
+        if (hasBlock && !chunk.Stream)
             chunk.Stream = std::make_unique<TDeflatedSize>();
         Deflate(chunk, block, last, size);
         lock.lock();
@@ -283,16 +293,15 @@ void TChunkDeflater::Step(std::unique_lock<std::mutex>& lock)
     FProgress.notify_all();
 }
 
-// The block into the chunk's stream, or the stream's end (none for a chunk
-// never given a byte), left ready for another chunk.
+// The block into the chunk's stream, then for the last the stream's end
+// (none for a chunk never given a byte), left ready for another chunk.
 void TChunkDeflater::Deflate(TChunk& chunk, const std::vector<char>& block, bool last, std::int64_t& size)
 {
-    if (!last) {
-        // A slice at a time, so that giving up stops the thread at once: the
-        // run may be waiting for it to end.
-        for (std::size_t at = 0; at < block.size() && !FGivenUp; at += Slice)
-            chunk.Stream->Add(block.data() + at, std::min(Slice, block.size() - at));
-    } else if (chunk.Stream) {
+    // A slice at a time, so that giving up stops the thread at once: the run
+    // may be waiting for it to end.
+    for (std::size_t at = 0; at < block.size() && !FGivenUp; at += Slice)
+        chunk.Stream->Add(block.data() + at, std::min(Slice, block.size() - at));
+    if (last && chunk.Stream && !FGivenUp) {
         size = chunk.Stream->Finish();
         chunk.Stream->Reset();
     }

@@ -24,9 +24,9 @@ class TChunkDeflater {
 public:
     // Gives up once the chunks hold more than mostBytes. With the number of
     // files to come, a pack whose files so far make it look far larger than
-    // that holds the bytes undeflated, and deflates them only at the end if
-    // it turned out small enough after all: the figure stays exact, and a
-    // large pack wastes no core on it.
+    // that lets the bytes go at once (ReadBack): should it turn out small
+    // enough after all, the chunks as written give the figure. A large pack
+    // wastes neither a core nor a copy of its bytes on it.
     explicit TChunkDeflater(std::int64_t mostBytes, std::size_t files = 0);
     ~TChunkDeflater();
     TChunkDeflater(const TChunkDeflater&) = delete;
@@ -34,13 +34,15 @@ public:
 
     // Whether it still wants the bytes, with a file of size bytes to come;
     // false from the first time the file would take the chunks past the
-    // bound, and after a failure.
+    // bound or the pack looks far larger, and after a failure.
     bool Wants(std::int64_t size);
     // The next bytes of chunk number chunk (from 1); every chunk before it
     // is complete. Waits while too many bytes are waiting for a thread.
     void Add(std::int32_t chunk, const char* bytes, std::size_t length);
 
-    enum class TMissing { Nothing, TooLarge, OutOfMemory };
+    // ReadBack: the bytes were let go, as the pack looked too large; the
+    // caller deflates the chunks as written if it was within the bound.
+    enum class TMissing { Nothing, TooLarge, OutOfMemory, ReadBack };
     struct TResult {
         std::vector<std::int64_t> Sizes; // per chunk; empty when missing
         TMissing Missing = TMissing::Nothing;
@@ -78,7 +80,6 @@ private:
     std::int64_t FBytes = 0;
     const std::size_t FFilesToCome;
     std::size_t FFiles = 0;
-    bool FHeld = false;      // no deflating before the end
     bool FFinishing = false; // the copy is done
     std::mutex FMutex;
     std::condition_variable FWork;     // for the threads: work, or the end

@@ -60,18 +60,28 @@ TEST(ChunkDeflater, TheSizesAreThoseOfEachChunkDeflatedAtOnce)
     // Two chunks more than were written to, empty: a run whose last files were empty.
     expected.insert(expected.end(), {0, 0});
 
-    // Deflated as the bytes come, and held to the end by a run that looked
-    // far larger than the bound at first (a million files to come).
-    for (const std::size_t filesToCome : {std::size_t{0}, std::size_t{1000000}}) {
-        SCOPED_TRACE(filesToCome);
-        TChunkDeflater deflater(total, filesToCome);
-        for (const std::string& bytes : chunks)
-            EXPECT_TRUE(deflater.Wants(static_cast<std::int64_t>(bytes.size())));
-        Write(deflater, chunks);
-        const TChunkDeflater::TResult result = deflater.Finish(chunks.size() + 2);
-        EXPECT_EQ(result.Missing, TChunkDeflater::TMissing::Nothing);
-        EXPECT_EQ(result.Sizes, expected);
-    }
+    // Deflated as the bytes come, by threads or by the caller.
+    TChunkDeflater deflater(total, chunks.size());
+    for (const std::string& bytes : chunks)
+        EXPECT_TRUE(deflater.Wants(static_cast<std::int64_t>(bytes.size())));
+    Write(deflater, chunks);
+    const TChunkDeflater::TResult result = deflater.Finish(chunks.size() + 2);
+    EXPECT_EQ(result.Missing, TChunkDeflater::TMissing::Nothing);
+    EXPECT_EQ(result.Sizes, expected);
+}
+
+// A run that looks far larger than the bound at first (a million files to
+// come) is let go of at once, its bytes neither copied nor deflated, and
+// says so: the caller deflates the chunks as written if it was not.
+TEST(ChunkDeflater, APackThatLooksFarLargerIsLeftToBeReadBack)
+{
+    TChunkDeflater deflater(std::int64_t{1} << 20, 1000000);
+    EXPECT_FALSE(deflater.Wants(1000));
+    EXPECT_FALSE(deflater.Wants(10)) << "not again once let go";
+    deflater.Add(1, std::string(1000, 'x').data(), 1000);
+    const TChunkDeflater::TResult result = deflater.Finish(1);
+    EXPECT_EQ(result.Missing, TChunkDeflater::TMissing::ReadBack);
+    EXPECT_TRUE(result.Sizes.empty());
 }
 
 TEST(ChunkDeflater, PastItsBoundItGivesUpForGood)

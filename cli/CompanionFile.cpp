@@ -1,5 +1,7 @@
 #include "cli/CompanionFile.h"
 
+#include "cli/Diagnostics.h"
+
 #include "core/Error.h"
 #include "core/FileComparison.h"
 #include "core/OutputFile.h"
@@ -216,6 +218,8 @@ void TCompanionFile::TryWriting() const
 
 bool TCompanionFile::WriteStream(const std::string& bytes, const std::function<bool()>& stopped) const
 {
+    // The warnings before it, where standard error and this stream are one log.
+    ReleaseHeldLines();
     for (std::size_t done = 0; done < bytes.size();) {
         // A signal that came during a write that still wrote something is
         // seen here, before the next write waits.

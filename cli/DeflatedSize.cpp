@@ -9,7 +9,8 @@ struct TDeflatedSize::TStream {
     unsigned char Out[64 * 1024];
 };
 
-TDeflatedSize::TDeflatedSize() : FStream(std::make_unique<TStream>())
+// The output buffer is left as the system hands it over: only its count matters.
+TDeflatedSize::TDeflatedSize() : FStream(std::make_unique_for_overwrite<TStream>())
 {
     if (deflateInit2(&FStream->Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
         Z_OK)

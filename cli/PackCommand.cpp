@@ -468,10 +468,21 @@ void MakeChunkDeflater(const TJob& job, std::optional<TChunkDeflater>& deflater)
 
 // The chunks' deflated sizes as the run wrote them; none, and why, when they
 // could not be worked out. A budget that cannot be checked fails the run.
-std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, TChunkDeflater& deflater, std::size_t chunks,
+std::vector<std::int64_t> PackedDeflatedSizes(const TJob& job, TChunkDeflater& deflater,
+                                              const TTerminalHost& host, std::size_t chunks,
                                               std::string& leftOut)
 {
     TChunkDeflater::TResult deflated = deflater.Finish(chunks);
+    if (deflated.Missing == TChunkDeflater::TMissing::ReadBack) {
+        // A pack that looked too large at first: within the bound after
+        // all, the chunks as written are deflated now.
+        std::int64_t total = 0;
+        for (const std::int64_t length : host.PackedLengths())
+            total += length;
+        if (total <= PhonePackBytes)
+            return WrittenDeflatedSizes(job.OutputFolder, chunks);
+        deflated.Missing = TChunkDeflater::TMissing::TooLarge;
+    }
     leftOut = DeflatedLeftOutText(deflated.Missing);
     if (!leftOut.empty() && job.Options.JarBudgetKb > 0)
         throw TGlimpakError("Cannot check the --jar-budget of " + std::to_string(job.Options.JarBudgetKb) +
@@ -515,8 +526,8 @@ void MeasurePacked(TJob& job, TChunkDeflater& deflater, const TTerminalHost& hos
     TPacking done = Packing(job, PlanChunks(host.PackedLengths(), ChunkLimit(job.ChunkSize)));
     done.StaleChunks = finished.Left;
     std::string leftOut;
-    std::vector<std::int64_t> deflated = PackedDeflatedSizes(job, deflater, done.Chunks.ChunkLengths.size(),
-                                                             leftOut);
+    std::vector<std::int64_t> deflated = PackedDeflatedSizes(job, deflater, host,
+                                                             done.Chunks.ChunkLengths.size(), leftOut);
     // Nothing reads the heads after this.
     finished.Cost = PackCost(done.Chunks, std::move(job.Images), std::move(deflated));
     finished.Cost->DeflatedLeftOut = leftOut;
@@ -564,7 +575,7 @@ void ReportFinished(const TJob& job, const TRunSummary& summary, const TFinished
 {
     if (!job.Options.Quiet) {
         // The manifest may have the standard output to itself.
-        std::ostream& report = job.Options.ManifestPath == "-" ? std::cerr : std::cout;
+        std::ostream& report = job.Options.ManifestPath == "-" ? StandardError() : std::cout;
         report << SummaryLine(summary, job.OutputFolder) << '\n';
         if (!finished.Removed.empty())
             report << "removed " << ChunkRangeText(finished.Removed) << ", left from an earlier run\n";
@@ -730,11 +741,15 @@ std::optional<int> CheckBeforeWriting(TJob& job, const std::string& currentFolde
     // warnings and the plan.
     const TSourceList& rows = job.Sources.Rows;
     std::optional<TChunkPlan> plan;
+    // Warnings nobody is shown or counts need not be looked for (under -q
+    // without --strict): the names' checks cost a sort of all the names.
     if (RunTellsSizes(job.Options)) {
-        AddWarnings(job, NameWarnings(rows, *job.Form));
+        if (job.Warnings.Shown())
+            AddWarnings(job, NameWarnings(rows, *job.Form));
     } else {
         plan = PlanChunks(rows.Sizes(), ChunkLimit(job.ChunkSize));
-        AddWarnings(job, JavaWarnings(rows, *plan, *job.Form));
+        if (job.Warnings.Shown())
+            AddWarnings(job, JavaWarnings(rows, *plan, *job.Form));
     }
     // --strict fails before writing anything on what a run would warn of.
     if (job.Options.Strict)

@@ -90,6 +90,20 @@ std::vector<std::int64_t> PlannedDeflatedSizes(const TRunRows& rows, const TChun
     }
 }
 
+std::vector<std::int64_t> WrittenDeflatedSizes(const std::string& outputFolder, std::size_t chunks)
+{
+    const auto feed = [&](std::size_t k, TDeflatedSize& deflated, std::vector<char>& buffer) {
+        TSourceFolders folders;
+        AddFile(folders, outputFolder, ChunkName(static_cast<std::int32_t>(k + 1)), deflated, buffer);
+    };
+    try {
+        return DeflatedChunks(chunks, feed);
+    } catch (const TGlimpakError&) {
+        // Short of descriptors: one chunk open at a time.
+        return DeflatedChunks(chunks, feed, true);
+    }
+}
+
 std::string DeflatedLeftOutText(TChunkDeflater::TMissing missing)
 {
     switch (missing) {
@@ -99,6 +113,7 @@ std::string DeflatedLeftOutText(TChunkDeflater::TMissing missing)
     case TChunkDeflater::TMissing::OutOfMemory:
         return "the chunks' size in the JAR is left out: not enough memory to deflate them";
     case TChunkDeflater::TMissing::Nothing:
+    case TChunkDeflater::TMissing::ReadBack: // deflated from the chunks instead
         break;
     }
     return {};

@@ -41,6 +41,8 @@ TPackCost PackCost(const TChunkPlan& plan, std::vector<std::optional<TImageHeade
 // plan.Files go into their chunks in order. The chunk files themselves are
 // not read, since another run may replace them as soon as this one is done.
 std::vector<std::int64_t> PlannedDeflatedSizes(const TRunRows& rows, const TChunkPlan& plan);
+// The deflated sizes of the chunks 1 to chunks as written in the folder.
+std::vector<std::int64_t> WrittenDeflatedSizes(const std::string& outputFolder, std::size_t chunks);
 // Up to this many bytes of chunks a run works out their JAR size unasked:
 // MIDP phones take JARs of 64 KB to 1 MB, and images, compressed already,
 // shrink little in a JAR. Beyond it the figure costs more than the copy and

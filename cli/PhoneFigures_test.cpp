@@ -340,6 +340,35 @@ TEST_F(PhoneFiguresTest, TheJarFigureDuringTheRun)
     EXPECT_EQ(measured["cost"]["deflated_bytes"], largePlan["cost"]["deflated_bytes"]);
 }
 
+// A pack whose first file makes it look far larger than a phone's is not
+// deflated as it is written; within the bound after all, its chunks as
+// written give the figure, the same as the plan's, into an empty folder and
+// over its own output (its chunks then left as they are).
+TEST_F(PhoneFiguresTest, TheJarFigureOfAPackThatLookedLargerAtFirst)
+{
+    WriteFile(JoinPath(src, "a0.png"), PngHead(8, 8) + Pattern(std::size_t{3} << 20, 5));
+    for (int i = 1; i <= 300; ++i)
+        WriteFile(JoinPath(src, "b" + std::to_string(1000 + i) + ".png"),
+                  PngHead(8, 8) + std::string(static_cast<std::size_t>(i), static_cast<char>('a' + i % 26)));
+    const json plan = json::parse(
+        RunPack({"--plan", "--format=json", "-t", "png", "-s", "64", "-o", "out", "src"}, work.Path()).Out);
+    ASSERT_TRUE(plan["cost"]["deflated_bytes"].is_number()) << plan.dump();
+    std::filesystem::remove_all(FsPath(out));
+    for (const char* run : {"into an empty folder", "over its own output"}) {
+        SCOPED_TRACE(run);
+        const TProgramResult packed = RunPack(
+            {"-y", "-t", "png", "-s", "64", "-o", "out", "--manifest", "m.json", "src"}, work.Path());
+        EXPECT_EQ(packed.Status, 0) << packed.Err;
+        const json manifest = json::parse(ReadFile(work / "m.json"));
+        EXPECT_EQ(manifest["chunks"], plan["chunks"]);
+        EXPECT_EQ(manifest["cost"]["deflated_bytes"], plan["cost"]["deflated_bytes"]);
+        EXPECT_NE(packed.Out.find("; the chunks take " + plan["cost"]["deflated_bytes"].dump() +
+                                  " bytes of the JAR deflated\n"),
+                  std::string::npos)
+            << packed.Out;
+    }
+}
+
 // A re-run leaves its unchanged chunks as they are, unwritten: the JAR
 // figure still counts them, as a run into an empty folder does.
 TEST_F(PhoneFiguresTest, TheJarFigureOfARerunCountsTheChunksLeftAlone)

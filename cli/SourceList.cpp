@@ -1,16 +1,24 @@
 #include "cli/SourceList.h"
 
 #include "core/Collation.h"
+#include "core/Disk.h"
 #include "core/Path.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
+// A collation key takes a microsecond or so: a list of many thousands has
+// its keys made, and is sorted, on the cores the machine gives.
+constexpr std::size_t MostKeysAThread = 8192;
+constexpr std::size_t MostKeyThreads = 8;
 
 // The first bytes of a key, zero-padded: keys hold no zero byte, so these
 // compare as the keys' beginnings do, and most comparisons of a sort end
@@ -25,6 +33,52 @@ TSlot SlotOf(std::string_view key, std::size_t position)
     TSlot slot{{}, static_cast<std::uint32_t>(position)};
     std::memcpy(slot.Prefix.data(), key.data(), std::min(key.size(), slot.Prefix.size()));
     return slot;
+}
+
+// Into how many parts, one a thread, work on count rows is split.
+std::size_t PartsFor(std::size_t count)
+{
+    const std::size_t wanted = std::clamp<std::size_t>(count / MostKeysAThread, 1, MostKeyThreads);
+    return std::min<std::size_t>(wanted, Disk::CoresToRunOn());
+}
+
+// Each part on a thread of its own, the first on this one; the parts no
+// thread could be had for are done here too.
+void OnThreads(std::size_t parts, const std::function<void(std::size_t part)>& work)
+{
+    std::vector<std::thread> helpers;
+    std::size_t part = 1;
+    try {
+        for (; part < parts; ++part)
+            helpers.emplace_back(work, part);
+    } catch (const std::system_error&) {
+    }
+    work(0);
+    for (std::size_t rest = part; rest < parts; ++rest)
+        work(rest);
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+// Sorted as one sort would: each part on a thread, then the parts merged
+// two by two. The order is total (no two slots are equal), so the result is
+// the same for any split.
+template <typename TLess> void SortOnThreads(std::vector<TSlot>& slots, const TLess& less)
+{
+    const std::size_t parts = PartsFor(slots.size());
+    std::vector<std::size_t> bounds;
+    for (std::size_t part = 0; part <= parts; ++part)
+        bounds.push_back(slots.size() * part / parts);
+    const auto at = [&](std::size_t part) {
+        return slots.begin() + static_cast<std::ptrdiff_t>(bounds[part]);
+    };
+    OnThreads(parts, [&](std::size_t part) { std::sort(at(part), at(part + 1), less); });
+    for (std::size_t width = 1; width < parts; width *= 2)
+        OnThreads((parts + 2 * width - 1) / (2 * width), [&](std::size_t merge) {
+            const std::size_t low = 2 * width * merge;
+            if (low + width < parts)
+                std::inplace_merge(at(low), at(low + width), at(std::min(low + 2 * width, parts)), less);
+        });
 }
 
 } // namespace
@@ -100,25 +154,17 @@ std::vector<std::size_t> TSourceList::SortedPositions(std::size_t first) const
 {
     // Each key made once, and none at all where the locale orders by bytes.
     const bool byBytes = IsByteCollation();
-    TBlocks keyBytes;
-    std::vector<std::string_view> keys;
-    if (!byBytes)
-        keys.reserve(FRows.size() - first);
+    std::vector<TBlocks> keyBytes;
+    const std::vector<std::string_view> keys = byBytes ? std::vector<std::string_view>()
+                                                       : CollationKeys(first, keyBytes);
     std::vector<TSlot> slots;
     slots.reserve(FRows.size() - first);
-    for (std::size_t i = first; i < FRows.size(); ++i) {
-        if (byBytes) {
-            slots.push_back(SlotOf(Name(i), i));
-        } else {
-            const std::string key = CollationKey(std::string(Name(i)));
-            keys.emplace_back(keyBytes.Keep(key), key.size());
-            slots.push_back(SlotOf(keys.back(), i));
-        }
-    }
+    for (std::size_t i = first; i < FRows.size(); ++i)
+        slots.push_back(SlotOf(byBytes ? Name(i) : keys[i - first], i));
     const auto keyOf = [&](std::uint32_t position) {
         return byBytes ? Name(position) : keys[position - first];
     };
-    std::sort(slots.begin(), slots.end(), [&](const TSlot& a, const TSlot& b) {
+    SortOnThreads(slots, [&](const TSlot& a, const TSlot& b) {
         if (const int byPrefix = std::memcmp(a.Prefix.data(), b.Prefix.data(), a.Prefix.size());
             byPrefix != 0)
             return byPrefix < 0;
@@ -133,6 +179,21 @@ std::vector<std::size_t> TSourceList::SortedPositions(std::size_t first) const
     for (const TSlot& slot : slots)
         positions.push_back(slot.Position);
     return positions;
+}
+
+std::vector<std::string_view> TSourceList::CollationKeys(std::size_t first, std::vector<TBlocks>& kept) const
+{
+    const std::size_t count = FRows.size() - first;
+    const std::size_t parts = PartsFor(count);
+    kept.resize(parts);
+    std::vector<std::string_view> keys(count);
+    OnThreads(parts, [&](std::size_t part) {
+        for (std::size_t i = first + count * part / parts; i < first + count * (part + 1) / parts; ++i) {
+            const std::string key = CollationKey(std::string(Name(i)));
+            keys[i - first] = std::string_view(kept[part].Keep(key), key.size());
+        }
+    });
+    return keys;
 }
 
 void TSourceList::Sort()

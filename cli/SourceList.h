@@ -55,6 +55,10 @@ private:
         char* FNext = nullptr;
     };
 
+    // The collation key of each row from first on, made on several threads
+    // for a long list; each thread keeps its keys' bytes in a block of its own.
+    std::vector<std::string_view> CollationKeys(std::size_t first, std::vector<TBlocks>& kept) const;
+
     std::vector<TRow> FRows;
     std::deque<std::string> FFolders;
     TBlocks FNames;

@@ -69,6 +69,20 @@ TEST(SourceList, SortsAsTheWindowsListsDo)
     }
 }
 
+// A long list has its keys made on several threads, in parts: the order is
+// the same as the window's all the same.
+TEST(SourceList, ALongListSortsAsTheWindowsListsDo)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 1500; ++i)
+        for (const std::string& name : Names)
+            names.push_back(std::to_string(i % 7) + name + std::to_string(i));
+    for (const char* locale : {"en_US.UTF-8", "ko_KR.UTF-8"}) {
+        PinLocale(locale);
+        EXPECT_EQ(SortedByList(names), SortedByWindow(names)) << locale;
+    }
+}
+
 TEST(SourceList, KeepsEachRowsFolderAndSize)
 {
     TSourceList list;

@@ -5,6 +5,7 @@
 #include "core/Path.h"
 #include "cli/UsageError.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -100,7 +101,9 @@ TListed ListSource(const std::string& source, TImageType type, const std::string
                                [&](const std::string& name, Disk::TKind kind, const Disk::TStatus& status) {
                                    warn(UnreachableWarning(JoinPath(folder, name), kind, status));
                                },
-                           .KindsOnly = sizesLater};
+                           .KindsOnly = sizesLater,
+                           // The sizes of a list of the outputs, or of a plan.
+                           .LookUpThreads = sizesLater ? 1 : std::min(8u, Disk::CoresToRunOn())};
     rows.BeginFolder(folder);
     ListFolder(
         folder, type,

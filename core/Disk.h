@@ -202,6 +202,10 @@ void WritesPastLimitFail();
 // From now on a write into a pipe whose reader has gone fails with its
 // reason ("Broken pipe") instead of ending the program without a word.
 void WritesIntoClosedPipesFail();
+// From now on the threads take their memory from the program's one pool:
+// what a worker thread lets go then serves the rest of the run, instead of
+// staying in a pool of that thread's own, as glibc gives each thread.
+void ShareOneMemoryPool();
 // The current folder's absolute path.
 TStatus CurrentFolder(std::string& path);
 // The path made absolute as the system makes it: a relative one from the
@@ -274,6 +278,14 @@ public:
     // where the listing itself told everything but the identity (Windows),
     // that is used and Id is left 0: a scan then opens no file.
     TStatus Stat(const char* name, TEntry& entry) const;
+    // Whether Stat costs a lookup for every name, the name given last too
+    // (the listing tells names and kinds alone): such lookups may as well be
+    // made later, on several threads at once.
+    bool LooksUpEveryName() const;
+    // The listed folder opened once more, to look its names up in with
+    // StatAt: a thread of its own with a handle of its own shares no count
+    // of uses with the others.
+    TStatus OpenAgain(THandle& folder) const;
 
 private:
     std::unique_ptr<TListingState> FState;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/file.h>
@@ -531,6 +532,13 @@ void WritesIntoClosedPipesFail()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+void ShareOneMemoryPool()
+{
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 TStatus CurrentFolder(std::string& path)
 {
     std::vector<char> buffer(256);
@@ -721,6 +729,20 @@ bool TListing::Next(const char*& name, TKind& kind)
 TStatus TListing::Stat(const char* name, TEntry& entry) const
 {
     return StatRelative(dirfd(FState->Dir), name, true, entry);
+}
+
+bool TListing::LooksUpEveryName() const
+{
+    return true;
+}
+
+TStatus TListing::OpenAgain(THandle& folder) const
+{
+    const int fd = openat(dirfd(FState->Dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return LastError();
+    folder = Made(fd);
+    return TStatus();
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv)

@@ -611,6 +611,11 @@ void WritesIntoClosedPipesFail()
     // A write into a pipe nobody reads fails here already.
 }
 
+void ShareOneMemoryPool()
+{
+    // The process heap is one pool already.
+}
+
 TStatus CurrentFolder(std::string& path)
 {
     std::wstring buffer(MAX_PATH, L'\0');
@@ -886,6 +891,16 @@ TStatus TListing::Stat(const char* name, TEntry& entry) const
         return TStatus();
     }
     return StatPath(ExactlyIn(FState->Folder, name), true, entry);
+}
+
+bool TListing::LooksUpEveryName() const
+{
+    return false;
+}
+
+TStatus TListing::OpenAgain(THandle& folder) const
+{
+    return OpenFolder(FState->Folder, folder);
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv)

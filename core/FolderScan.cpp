@@ -1,13 +1,124 @@
 #include "core/FolderScan.h"
 
 #include "core/Disk.h"
+#include "core/NameLookups.h"
 #include "core/SourceRow.h"
+
+#include <vector>
 
 namespace {
 
 bool IsDotOrDotDot(const char* name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Whether the entry needs a lookup for its kind, size and date: files and
+// links do, unless the caller learns those later; folders and pipes,
+// devices and sockets are told by the listing's own kind.
+bool NeedsLookup(Disk::TKind listed, const TScanHooks& hooks)
+{
+    if (hooks.KindsOnly && listed == Disk::TKind::File)
+        return false;
+    return listed != Disk::TKind::Folder && !Disk::IsSpecial(listed);
+}
+
+class TScan {
+public:
+    TScan(const TFileFound& found, const TScanHooks& hooks) : FFound(found), FHooks(hooks) {}
+
+    bool GoOn() const { return !FHooks.PumpEvents || FHooks.PumpEvents(); }
+
+    // Tells the entry, looked up where it needed to be; false when the scan
+    // is to stop.
+    bool Tell(TListedName& entry) const
+    {
+        if (!entry.Wanted) {
+            entry.Entry = Disk::TEntry{};
+            entry.Entry.Kind = entry.Listed;
+            if (entry.Listed == Disk::TKind::File)
+                entry.Entry.Size = UnlistedSize;
+        }
+        const char* name = entry.Name.c_str();
+        if (!entry.Found.Ok()) {
+            // Judged by what the entry points to; one that points at nothing
+            // has vanished as far as the list is concerned.
+            if (!entry.Found.NotFound() || entry.Listed == Disk::TKind::Link)
+                Unreachable(name, entry.Listed, entry.Found);
+            return true;
+        }
+        // Only plain files: a folder is passed over, and so is anything that
+        // could block a reader (a pipe, a device, a socket).
+        if (entry.Entry.Kind == Disk::TKind::File)
+            FFound(name, entry.Entry.Size, entry.Entry.Accessed);
+        else if (entry.Entry.Kind != Disk::TKind::Folder)
+            Unreachable(name, entry.Entry.Kind, Disk::TStatus());
+        return GoOn();
+    }
+
+    // Tells the slices whose names are looked up, waiting for all of them
+    // when wait is set.
+    bool TellSlices(TNameLookups& lookups, bool wait) const
+    {
+        std::vector<TListedName> slice;
+        while (lookups.Take(slice, wait))
+            for (TListedName& entry : slice)
+                if (!Tell(entry))
+                    return false;
+        return true;
+    }
+
+private:
+    void Unreachable(const char* name, Disk::TKind kind, const Disk::TStatus& status) const
+    {
+        if (FHooks.Unreachable)
+            FHooks.Unreachable(name, kind, status);
+    }
+
+    const TFileFound& FFound;
+    const TScanHooks& FHooks;
+};
+
+// Each entry looked up and told as it is listed.
+void ListOneByOne(Disk::TListing& listing, TImageType type, const TScan& scan, const TScanHooks& hooks)
+{
+    TListedName one;
+    const char* name = nullptr;
+    Disk::TKind listed = Disk::TKind::Unknown;
+    while (listing.Next(name, listed)) {
+        if (IsDotOrDotDot(name)) {
+            if (!scan.GoOn())
+                return;
+            continue;
+        }
+        if (!TypeAccepts(type, name)) {
+            // A refused name costs only its test, too little to be worth the window's turn.
+            if (listed == Disk::TKind::Folder && !scan.GoOn())
+                return;
+            continue;
+        }
+        one.Name = name;
+        one.Listed = listed;
+        one.Wanted = NeedsLookup(listed, hooks);
+        one.Found = one.Wanted ? listing.Stat(name, one.Entry) : Disk::TStatus();
+        if (!scan.Tell(one))
+            return;
+    }
+}
+
+// The lookups made on other threads while the listing goes on.
+void ListWithLookupsAside(Disk::TListing& listing, TImageType type, const TScan& scan,
+                          const TScanHooks& hooks)
+{
+    TNameLookups lookups(listing, hooks.LookUpThreads);
+    const char* name = nullptr;
+    Disk::TKind listed = Disk::TKind::Unknown;
+    while (listing.Next(name, listed))
+        if (!IsDotOrDotDot(name) && TypeAccepts(type, name) &&
+            lookups.Add(name, listed, NeedsLookup(listed, hooks)) && !scan.TellSlices(lookups, false))
+            return;
+    lookups.Finish();
+    scan.TellSlices(lookups, true);
 }
 
 } // namespace
@@ -27,49 +138,9 @@ void ListFolder(const std::string& folder, TImageType type, const TFileFound& fo
     Disk::TListing listing;
     if (!listing.Open(folder).Ok())
         return;
-    const auto goOn = [&hooks] { return !hooks.PumpEvents || hooks.PumpEvents(); };
-    const auto unreachable = [&hooks](const char* name, Disk::TKind kind, const Disk::TStatus& status) {
-        if (hooks.Unreachable)
-            hooks.Unreachable(name, kind, status);
-    };
-
-    const char* name = nullptr;
-    Disk::TKind listed = Disk::TKind::Unknown;
-    while (listing.Next(name, listed)) {
-        if (IsDotOrDotDot(name)) {
-            if (!goOn())
-                return;
-            continue;
-        }
-        if (!TypeAccepts(type, name)) {
-            // A refused name costs only its test, too little to be worth the window's turn.
-            if (listed == Disk::TKind::Folder && !goOn())
-                return;
-            continue;
-        }
-        // The listing's own kind spares a lookup for folders and for pipes,
-        // devices and sockets; files and links need one for size and date,
-        // unless the caller learns those later.
-        Disk::TEntry entry;
-        if (hooks.KindsOnly && listed == Disk::TKind::File) {
-            entry.Kind = listed;
-            entry.Size = UnlistedSize;
-        } else if (listed == Disk::TKind::Folder || Disk::IsSpecial(listed)) {
-            entry.Kind = listed;
-        } else if (const Disk::TStatus found = listing.Stat(name, entry); !found.Ok()) {
-            // Judged by what the entry points to; one that points at nothing
-            // has vanished as far as the list is concerned.
-            if (!found.NotFound() || listed == Disk::TKind::Link)
-                unreachable(name, listed, found);
-            continue;
-        }
-        // Only plain files: a folder is passed over, and so is anything that
-        // could block a reader (a pipe, a device, a socket).
-        if (entry.Kind == Disk::TKind::File)
-            found(name, entry.Size, entry.Accessed);
-        else if (entry.Kind != Disk::TKind::Folder)
-            unreachable(name, entry.Kind, Disk::TStatus());
-        if (!goOn())
-            return;
-    }
+    const TScan scan(found, hooks);
+    if (hooks.LookUpThreads > 1 && listing.LooksUpEveryName())
+        ListWithLookupsAside(listing, type, scan, hooks);
+    else
+        ListOneByOne(listing, type, scan, hooks);
 }

@@ -31,6 +31,11 @@ struct TScanHooks {
     // when it opens the file. Links, and entries of a kind the listing does
     // not tell, are looked up all the same.
     bool KindsOnly = false;
+    // Up to this many threads look the names up while the listing goes on,
+    // where the system needs a lookup for each name and there are enough of
+    // them; the files are told in the listing's order all the same. For a
+    // caller that does not pump events.
+    unsigned LookUpThreads = 1;
 };
 
 inline constexpr std::int64_t UnlistedSize = -1;

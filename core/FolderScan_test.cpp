@@ -266,3 +266,65 @@ TEST_F(FolderScanTest, KindsOnlyTellsTheSameFilesAndLooksUpOnlyLinks)
 }
 
 } // namespace
+
+namespace {
+
+// Looked up on several threads while the listing goes on, a large folder
+// tells the same files and the same unreachable entries, in the same order
+// and with the same sizes, as when each name is looked up as it is listed.
+TEST_F(FolderScanTest, LookupsOnThreadsTellWhatOneByOneTells)
+{
+    constexpr int Count = 3000; // enough names for the threads to start
+    for (int i = 0; i < Count; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        switch (i % 10) {
+        case 3:
+            ASSERT_EQ(symlink("f0.png", (dir / (name + ".png")).c_str()), 0);
+            break;
+        case 5:
+            ASSERT_EQ(symlink("missing.png", (dir / (name + ".png")).c_str()), 0);
+            break;
+        case 7:
+            ASSERT_EQ(mkfifo((dir / (name + ".png")).c_str(), 0600), 0);
+            break;
+        case 8:
+            ASSERT_EQ(mkdir((dir / (name + ".png")).c_str(), 0700), 0);
+            break;
+        case 9:
+            WriteFile(dir / (name + ".lbm"), "refused by the type");
+            break;
+        default:
+            WriteFile(dir / (name + ".png"), std::string(static_cast<std::size_t>(i % 97), 'x'));
+        }
+    }
+    ASSERT_EQ(symlink("loop.png", (dir / "loop.png").c_str()), 0);
+
+    const auto told = [this](unsigned threads, bool kindsOnly) {
+        std::vector<std::string> events;
+        ListFolder(
+            dir.Path(), itPng,
+            [&events](const char* name, std::int64_t size, const Disk::TTime&) {
+                events.push_back(std::string(name) + " " + std::to_string(size));
+            },
+            TScanHooks{.Unreachable =
+                           [&events](const std::string& name, Disk::TKind kind, const Disk::TStatus& status) {
+                               events.push_back(name + " unreachable " + std::to_string(int(kind)) +
+                                                (status.Ok()         ? " ok"
+                                                 : status.NotFound() ? " gone"
+                                                                     : " failed"));
+                           },
+                       .KindsOnly = kindsOnly,
+                       .LookUpThreads = threads});
+        return events;
+    };
+    for (const bool kindsOnly : {false, true}) {
+        SCOPED_TRACE(kindsOnly ? "kinds only" : "sizes");
+        const std::vector<std::string> oneByOne = told(1, kindsOnly);
+        // 6 in 10 files and links to files, 2 in 10 unreachable, the loop.
+        EXPECT_EQ(oneByOne.size(), std::size_t{Count / 10 * 8 + 1});
+        for (const unsigned threads : {2u, 4u})
+            EXPECT_EQ(told(threads, kindsOnly), oneByOne) << threads << " threads";
+    }
+}
+
+} // namespace

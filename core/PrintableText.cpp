@@ -29,6 +29,12 @@ std::string PrintableText(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
+    AppendPrintable(out, text);
+    return out;
+}
+
+void AppendPrintable(std::string& out, const std::string& text)
+{
     for (std::size_t at = 0; at < text.size();) {
         // Printable ASCII, most of any message, goes in a run at a time.
         std::size_t plain = at;
@@ -53,5 +59,4 @@ std::string PrintableText(const std::string& text)
             at += taken;
         }
     }
-    return out;
 }

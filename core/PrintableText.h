@@ -8,3 +8,5 @@
 // two bytes of their UTF-8 form) and bytes 0x80 to 0x9F that belong to no
 // UTF-8 character. Everything else, a backslash included, stands as it is.
 std::string PrintableText(const std::string& text);
+// The same, appended to out: for a line made of several pieces.
+void AppendPrintable(std::string& out, const std::string& text);

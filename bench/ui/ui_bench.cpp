@@ -2,12 +2,14 @@
 // the same run: opening a folder of a million files and the first paint, a
 // rescan of a million rows and the longest pause between paints meanwhile,
 // Add All of 100,000 and of a million rows with the longest pause, and the
-// window's memory after Add All of a million rows against the engine's.
+// window's memory after Add All of a million rows against the engine's, and
+// a whole run of 100,000 files through the window against glimpak-pack.
 //
-//   glimpak_ui_bench [opening|rescan|addall|memory]...   (all when none is named)
+//   glimpak_ui_bench [opening|rescan|addall|memory|run]...   (all when none is named)
 //   glimpak_ui_bench memory-child FOLDER   (used by memory) one window's memory
 //   glimpak_ui_bench engine-memory-child FOLDER   (used by memory) the engine's
 #include "bench/BenchSupport.h"
+#include "ui/Dialogs.h"
 #include "ui/DirectoryListBox.h"
 #include "core/FileLists.h"
 #include "ui/FileListView.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -218,6 +222,87 @@ void AddAll(TVantrel_Form& form, const std::string& folder, const std::string& e
     ReportLimit("longest pause between paints (worst run)", static_cast<double>(longestPause), "ms", 50);
 }
 
+// The boxes a run shows, answered at once: a run into an emptied folder asks
+// nothing, and its completion box waits for nobody here.
+class TAnsweringDialogs final : public TDialogs {
+public:
+    void Warning(QWidget*, const QString& message, const QString&) override { Unexpected(message); }
+    bool Confirm(QWidget*, const QString&) override { return true; }
+    void Completion(QWidget*, const QString&, const QString&) override {}
+    void Error(QWidget*, const QString& message, const QString&) override { Unexpected(message); }
+
+private:
+    static void Unexpected(const QString& message)
+    {
+        throw std::runtime_error("the run showed: " + message.toStdString());
+    }
+};
+
+// Sprites of 1 to 4 KiB, each different, as a game's folder holds them.
+void MakeRunFolder(const std::string& folder, int count)
+{
+    std::uint32_t seed = 77;
+    std::vector<char> bytes(4096, 'x');
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::size_t size = 1024 + seed % (3 * 1024 + 1);
+        std::memcpy(bytes.data(), &i, sizeof i);
+        char name[32];
+        std::snprintf(name, sizeof name, "/s%06d.lbm", i);
+        const int fd = open((folder + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || write(fd, bytes.data(), size) != static_cast<ssize_t>(size))
+            throw std::runtime_error("cannot write " + folder + name);
+        close(fd);
+    }
+}
+
+// A whole run through the window: Mixing pressed on a mix list of 100,000
+// files until the source list is listed again, against glimpak-pack packing
+// the same files into the same folder and the window's own rescan after it.
+void WholeRun()
+{
+    QTemporaryDir sourceDir;
+    QTemporaryDir outputDir;
+    const std::string source = sourceDir.path().toStdString();
+    const std::string output = outputDir.path().toStdString();
+    MakeRunFolder(source, SmallCount);
+    TAnsweringDialogs dialogs;
+    TGlimpakWindows windows(dialogs);
+    TVantrel_Form& form = windows.Vantrel_Form;
+    form.show();
+    form.Mix_DirectoryListBox->SetDirectory(output);
+    form.Current_DirectoryListBox->SetDirectory(source);
+    ShowAll(*form.Current_ListView, SmallCount);
+    const std::string pack = ShellQuote(GLIMPAK_PACK) + " -q --yes --type lbm --out " + ShellQuote(output) +
+                             " " + ShellQuote(source);
+    const TInterleaved times = InterleavedMedians(
+        SmallRuns,
+        [&] {
+            RemoveFolderContents(output);
+            form.AddAllMouseDown();
+            form.AddAllMouseUp();
+            ShowAll(*form.Mix_ListView, SmallCount);
+            form.Tag_Edit->setText("50");
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            form.MixingImageMouseDown();
+            form.MixingImageMouseUp();
+            ShowAll(*form.Current_ListView, SmallCount);
+            if (!form.FLists.Mix.Empty())
+                throw std::runtime_error("the run left the mix list filled");
+        },
+        [&] { RemoveFolderContents(output); },
+        [&] {
+            Shell(pack);
+            form.RescanSource();
+            ShowAll(*form.Current_ListView, SmallCount);
+        });
+    std::printf("A whole run of %d files of 1 to 4 KiB through the window, chunks of 50 KB\n", SmallCount);
+    ReportRatio("window's run, its rescan included", times.Ours, "glimpak-pack -q and one rescan", times.Peer,
+                1.3);
+}
+
 // A window of its own, in a process of its own, so that nothing else the
 // benchmark did is counted: opened on the folder, set to both types, Add All,
 // the mix list's marks worked out.
@@ -380,6 +465,10 @@ int main(int argc, char** argv)
                                             [name](const char* arg) { return std::strcmp(arg, name) == 0; });
         };
         std::printf("Window, locale %s\n", std::setlocale(LC_ALL, nullptr));
+        if (wanted("run"))
+            WholeRun();
+        if (argc == 2 && std::strcmp(argv[1], "run") == 0)
+            return 0;
         const std::string big = CachedSpriteFolder(BigCount, "lbm");
         const std::string small = CachedSpriteFolder(SmallCount, "lbm");
         QTemporaryDir emptyDir;
