@@ -9,12 +9,12 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,14 +58,16 @@ std::map<std::string, std::vector<TNamesRead>>& Readings()
 }
 
 // Reads the folder's subfolder names on a worker and hands them to each who
-// asked meanwhile, on the window's thread.
+// asked meanwhile, on the window's thread. The worker is a thread of its
+// own, left to itself: one in a folder that never answers must not keep the
+// program from ending, as a pool's thread would.
 void ReadSubfolders(const std::string& folder, TNamesRead done)
 {
     std::vector<TNamesRead>& waiting = Readings()[folder];
     waiting.push_back(std::move(done));
     if (waiting.size() > 1)
         return;
-    QThreadPool::globalInstance()->start([folder] {
+    std::thread([folder] {
         auto names = std::make_shared<const std::vector<std::string>>(SubfolderNames(folder));
         QCoreApplication* application = QCoreApplication::instance();
         if (application == nullptr)
@@ -79,7 +81,7 @@ void ReadSubfolders(const std::string& folder, TNamesRead done)
             for (const TNamesRead& waiter : waiters)
                 waiter(names);
         });
-    });
+    }).detach();
 }
 
 } // namespace

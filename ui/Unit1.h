@@ -3,11 +3,11 @@
 #include "core/FileLists.h"
 #include "ui/PaneLayout.h"
 
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -19,6 +19,8 @@ class TFileListView;
 class TFolderWatch;
 class TPicture;
 class TRowList;
+class TSourceScan;
+struct TOtherTypeFiles;
 class TWindowRunHost;
 
 // The main window: the source pane above, the output pane below, and the
@@ -145,8 +147,7 @@ private:
     void ScanSource(std::uint64_t generation);
     // An empty source list's tooltip says which image type would find files
     // in the folder; a list with rows has none.
-    void ShowOtherTypeHint();
-    bool PumpScanEvents(std::uint64_t generation);
+    void ShowOtherTypeHint(const TOtherTypeFiles& other);
     // F5, and the source folder changed: listed afresh, unless a run or a
     // listing is under way.
     void RefreshSource();
@@ -165,12 +166,7 @@ private:
     // Each rescan takes a new number; a scan whose number is no longer the
     // newest was overtaken by a rescan from within its own event handling.
     std::uint64_t FScanGeneration = 0;
-    QElapsedTimer FPumpClock;
-    bool FHeldTurnTaken = false;
-    QElapsedTimer FShowRowsClock;
-    qint64 FShowRowsWaitMs = 0;
-    qint64 FShowRowsCostMs = 0;
-    bool FShowRowsSorted = false;
+    std::unique_ptr<TSourceScan> FSourceScan;
     // Set while the constructor makes the window.
     bool FCreating = false;
     bool FFrameKept = false;
