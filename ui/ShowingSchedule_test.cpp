@@ -26,11 +26,16 @@ struct TStep {
 const char* Name(TTurn turn)
 {
     switch (turn) {
-    case TTurn::None: return "None";
-    case TTurn::Events: return "Events";
-    case TTurn::CatchUp: return "CatchUp";
-    case TTurn::SortIn: return "SortIn";
-    case TTurn::Show: return "Show";
+    case TTurn::None:
+        return "None";
+    case TTurn::Events:
+        return "Events";
+    case TTurn::CatchUp:
+        return "CatchUp";
+    case TTurn::SortIn:
+        return "SortIn";
+    case TTurn::Show:
+        return "Show";
     }
     return "?";
 }
@@ -91,7 +96,11 @@ TEST(ShowingSchedule, TurnsOfAScan)
         {"a program held between the two turns of a showing takes input first",
          {{0, TTurn::SortIn}, {250, TTurn::CatchUp}, {15, TTurn::Show}}},
         {"held before a showing is due: the input is taken, then the rows are shown",
-         {{0, TTurn::SortIn}, {15, TTurn::Show}, {15, TTurn::Events}, {100, TTurn::CatchUp}, {15, TTurn::SortIn}}},
+         {{0, TTurn::SortIn},
+          {15, TTurn::Show},
+          {15, TTurn::Events},
+          {100, TTurn::CatchUp},
+          {15, TTurn::SortIn}}},
         {"a gap just short of a hold is an ordinary turn", {{0, TTurn::SortIn}, {99, TTurn::Show}}},
         {"a machine that holds every turn long still shows rows every other turn",
          {{0, TTurn::SortIn},

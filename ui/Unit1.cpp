@@ -202,9 +202,11 @@ void TVantrel_Form::CreateControls()
                                                      folderIcon, this);
     Current_DirectoryListBox->setFont(GulimFont(15));
 
-    Current_ListView = new TFileListView("Current_ListView", FLists.Current, {223, 62, 417, 183}, this);
+    Current_ListView = new TFileListView("Current_ListView", FLists.Current, TRowListModel::TRole::SourceList,
+                                         {223, 62, 417, 183}, this);
     Current_ListView->setFont(GulimCheFont(13));
-    Mix_ListView = new TFileListView("Mix_ListView", FLists.Mix, {223, 294, 417, 186}, this);
+    Mix_ListView = new TFileListView("Mix_ListView", FLists.Mix, TRowListModel::TRole::MixList,
+                                     {223, 294, 417, 186}, this);
     FSourceScan = std::make_unique<TSourceScan>(FLists.Current, *Current_ListView->Model());
     Mix_ListView->setFont(GulimCheFont(13));
 
