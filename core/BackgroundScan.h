@@ -40,7 +40,8 @@ public:
 private:
     struct TShared;
     // The thread's work.
-    static void Scan(TShared& shared, const std::string& folder, TImageType type, const TDateFormat& dateFormat);
+    static void Scan(TShared& shared, const std::string& folder, TImageType type,
+                     const TDateFormat& dateFormat);
 
     std::shared_ptr<TShared> FShared;
     // Rows handed over by the thread and not yet taken, from FNext on.

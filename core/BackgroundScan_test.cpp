@@ -37,7 +37,8 @@ std::vector<TFileRow> RowsOf(const TRowList& list)
 TEST_F(BackgroundScanTest, GivesScanFoldersRowsInAnySlices)
 {
     for (int i = 0; i < 40; ++i)
-        WriteFile(dir / ("f" + std::to_string(i) + ".lbm"), std::string(static_cast<std::size_t>(i) * 100, 'x'));
+        WriteFile(dir / ("f" + std::to_string(i) + ".lbm"),
+                  std::string(static_cast<std::size_t>(i) * 100, 'x'));
     WriteFile(dir / "other.png", "x");
     TRowList expected;
     ScanFolder(dir.Path(), itLbm, expected);
