@@ -27,7 +27,7 @@ void TakeAll(TBackgroundScan& scan, TRowList& list, std::size_t most)
         std::this_thread::yield();
 }
 
-std::vector<TFileRow> RowsOf(const TRowList& list)
+std::vector<TFileRow> RowsOf(TRowList& list)
 {
     return list.Rows();
 }

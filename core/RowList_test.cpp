@@ -207,7 +207,7 @@ struct TListState {
     bool operator==(const TListState&) const = default;
 };
 
-TListState StateOf(const TRowList& list)
+TListState StateOf(TRowList& list)
 {
     TListState state{Names(list), {}, list.SelectedPositions()};
     for (const TFileRow& row : list.Rows())

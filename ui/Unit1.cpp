@@ -633,7 +633,7 @@ void TVantrel_Form::AddAllMouseUp()
     QMetaObject::invokeMethod(this, &TVantrel_Form::AddMoreToMix, Qt::QueuedConnection);
 }
 
-void TVantrel_Form::AddSelectionToMix(const TRowList* from)
+void TVantrel_Form::AddSelectionToMix(TRowList* from)
 {
     FLists.StartAddingSelectedToMix(from);
     AddMoreToMix();

@@ -156,7 +156,7 @@ private:
     // The list's selection into the mix list, a slice per turn of the event
     // loop, so that a million rows never keep the window from painting; the
     // mix list shows them, and the Mixing button follows, once all are in.
-    void AddSelectionToMix(const TRowList* from);
+    void AddSelectionToMix(TRowList* from);
     void AddMoreToMix();
     void OfferAddPair();
     void OfferRemovePair();
