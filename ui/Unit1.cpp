@@ -19,6 +19,7 @@
 #include "ui/SourceScan.h"
 #include "ui/Unit2.h"
 #include "ui/WaitCursor.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,10 +29,8 @@
 #include <QFocusFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QShortcut>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unordered_set>
@@ -78,7 +77,7 @@ TVantrel_Form::TVantrel_Form(QWidget* parent)
     ShowKeyboardFocus();
     ConnectHandlers();
     ConnectShortcuts();
-    PlaceOnScreen();
+    FPlacement.PlaceOnScreen();
     {
         const TFlagScope creating(FCreating);
         FormCreate();
@@ -93,55 +92,10 @@ TVantrel_Form::~TVantrel_Form()
     delete Mix_ListView;
 }
 
-void TVantrel_Form::PlaceOnScreen()
-{
-    const QScreen* display = screen();
-    if (display == nullptr)
-        return;
-    // Centred, and never off the available area: on a screen too small for
-    // 640 x 480 (or at a large scale) the window starts as large as the area
-    // allows, the lists shorter, with its top left in sight.
-    const QRect area = display->availableGeometry();
-    const QSize fitting = BaseSize.boundedTo(area.size());
-    setMinimumSize(fitting);
-    resize(fitting);
-    QRect place(QPoint(0, 0), size());
-    place.moveCenter(area.center());
-    place.moveRight(std::min(place.right(), area.right()));
-    place.moveBottom(std::min(place.bottom(), area.bottom()));
-    place.moveLeft(std::max(place.left(), area.left()));
-    place.moveTop(std::max(place.top(), area.top()));
-    move(place.topLeft());
-}
-
 void TVantrel_Form::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    KeepFrameOnScreen();
-}
-
-void TVantrel_Form::KeepFrameOnScreen()
-{
-    const QScreen* display = screen();
-    // Before it is framed, the frame is the window itself.
-    if (FFrameKept || !isVisible() || display == nullptr || frameGeometry() == geometry())
-        return;
-    FFrameKept = true;
-    const QRect area = display->availableGeometry();
-    const QRect frame = frameGeometry();
-    if (area.contains(frame))
-        return;
-    const QSize margins = frame.size() - size();
-    const QSize fitting = size().boundedTo(area.size() - margins);
-    setMinimumSize(minimumSize().boundedTo(fitting));
-    resize(fitting);
-    QRect place(frame.topLeft(), fitting + margins);
-    place.moveRight(std::min(place.right(), area.right()));
-    place.moveBottom(std::min(place.bottom(), area.bottom()));
-    place.moveLeft(std::max(place.left(), area.left()));
-    place.moveTop(std::max(place.top(), area.top()));
-    // A window's place is its frame's.
-    move(place.topLeft());
+    FPlacement.KeepFrameOnScreen();
 }
 
 void TVantrel_Form::resizeEvent(QResizeEvent* event)

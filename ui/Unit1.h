@@ -2,6 +2,7 @@
 
 #include "core/FileLists.h"
 #include "ui/PaneLayout.h"
+#include "ui/WindowPlacement.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -129,10 +130,6 @@ private:
     static constexpr QSize BaseSize{640, 480};
 
     void CreateControls();
-    void PlaceOnScreen();
-    // Once the window manager has framed the window: frame and all on the
-    // screen's available area, smaller if need be.
-    void KeepFrameOnScreen();
     void ConnectHandlers();
     void SetTabOrder();
     void SetToolTips();
@@ -163,13 +160,13 @@ private:
 
     TWindowRunHost* FRunHost = nullptr;
     TPaneLayout FPaneLayout;
+    TWindowPlacement FPlacement{*this, BaseSize};
     // Each rescan takes a new number; a scan whose number is no longer the
     // newest was overtaken by a rescan from within its own event handling.
     std::uint64_t FScanGeneration = 0;
     std::unique_ptr<TSourceScan> FSourceScan;
     // Set while the constructor makes the window.
     bool FCreating = false;
-    bool FFrameKept = false;
     bool FRunActive = false;
     bool FScanning = false;
     TFolderWatch* FSourceWatch = nullptr;
