@@ -22,11 +22,13 @@ struct TBackgroundScan::TShared {
 void TBackgroundScan::Scan(TShared& shared, const std::string& folder, TImageType type,
                            const TDateFormat& dateFormat)
 {
+    const auto step = [&shared] { shared.Steps.fetch_add(1, std::memory_order_relaxed); };
     const TScanHooks hooks{.PumpEvents =
-                               [&shared] {
-                                   shared.Steps.fetch_add(1, std::memory_order_relaxed);
+                               [&shared, step] {
+                                   step();
                                    return !shared.Stop.load(std::memory_order_relaxed);
                                },
+                           .Passed = step,
                            .DateFormat = dateFormat};
     bool anyFound = false;
     ListFolder(
@@ -42,7 +44,7 @@ void TBackgroundScan::Scan(TShared& shared, const std::string& folder, TImageTyp
     // folder listed again for that, and so off its own thread too.
     TOtherTypeFiles other;
     if (!anyFound && !shared.Stop)
-        other = OtherTypeFiles(folder, type);
+        other = OtherTypeFiles(folder, type, hooks);
     const std::lock_guard held(shared.Lock);
     shared.Other = other;
     shared.Over = true;

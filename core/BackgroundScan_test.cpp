@@ -55,7 +55,7 @@ TEST_F(BackgroundScanTest, GivesScanFoldersRowsInAnySlices)
             EXPECT_EQ(rows[i].Size, wanted[i].Size) << most;
             EXPECT_EQ(rows[i].Folder, wanted[i].Folder) << most;
         }
-        EXPECT_GT(scan.Steps(), 40u) << "every entry is a step";
+        EXPECT_EQ(scan.Steps(), 44u) << "the opening, . and .., and every entry, the refused one too";
         EXPECT_EQ(scan.OtherType().Count, 0) << "rows were found";
     }
 }

@@ -42,6 +42,8 @@ void ListFolder(const std::string& folder, TImageType type, const TFileFound& fo
             continue;
         }
         if (!TypeAccepts(type, name)) {
+            if (hooks.Passed)
+                hooks.Passed();
             // A refused name costs only its test, too little to be worth the window's turn.
             if (listed == Disk::TKind::Folder && !goOn())
                 return;
