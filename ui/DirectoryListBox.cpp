@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -57,6 +58,37 @@ std::map<std::string, std::vector<TNamesRead>>& Readings()
     return readings;
 }
 
+// Whether the application may be posted to, under its lock: a worker in a
+// folder that never answered may come back while the application is being
+// taken down, or after. Never freed, since such a worker may outlive even
+// the program's static objects.
+struct TPostBox {
+    std::mutex Lock;
+    const QCoreApplication* Open = nullptr;
+};
+
+TPostBox& PostBox()
+{
+    static auto* const box = new TPostBox;
+    return *box;
+}
+
+// Opens the post box for the application of the window's thread, and has
+// the application close it as it ends.
+void OpenPostBox()
+{
+    TPostBox& box = PostBox();
+    const std::lock_guard held(box.Lock);
+    if (box.Open == QCoreApplication::instance())
+        return;
+    box.Open = QCoreApplication::instance();
+    qAddPostRoutine([] {
+        TPostBox& ending = PostBox();
+        const std::lock_guard closing(ending.Lock);
+        ending.Open = nullptr;
+    });
+}
+
 // Reads the folder's subfolder names on a worker and hands them to each who
 // asked meanwhile, on the window's thread. The worker is a thread of its
 // own, left to itself: one in a folder that never answers must not keep the
@@ -67,12 +99,14 @@ void ReadSubfolders(const std::string& folder, TNamesRead done)
     waiting.push_back(std::move(done));
     if (waiting.size() > 1)
         return;
+    OpenPostBox();
     std::thread([folder] {
         auto names = std::make_shared<const std::vector<std::string>>(SubfolderNames(folder));
-        QCoreApplication* application = QCoreApplication::instance();
-        if (application == nullptr)
+        TPostBox& box = PostBox();
+        const std::lock_guard held(box.Lock);
+        if (box.Open == nullptr)
             return; // the program is ending
-        QMetaObject::invokeMethod(application, [folder, names] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [folder, names] {
             const auto reading = Readings().find(folder);
             if (reading == Readings().end())
                 return;
