@@ -1359,7 +1359,8 @@ case_press_while_loading() {
     done
     echo "${#pressed[@]} presses while the folder was listed"
     [ "${#pressed[@]}" -ge 3 ] || fail "only ${#pressed[@]} presses while the folder was listed"
-    wait_for "the folder to be listed to its end" not is_listing
+    # The paced listing lasts some seconds by design, more on a busy machine.
+    X11_TIMEOUT=$((X11_TIMEOUT * 3)) wait_for "the folder to be listed to its end" not is_listing
     keys Return
     wait_for "the Mixing button" mixing_offered
     settle
