@@ -1218,8 +1218,8 @@ case_hung_mount() {
 
 # A source folder on a mount whose listing, or whose lookups, never return:
 # the window answers all the while, and once the scan's time limit is over
-# the list says that the folder does not answer; a signal still ends the
-# program at once.
+# the list says that the folder does not answer. F5 lists it again, and a
+# signal during that listing still ends the program at once.
 hung_folder_case() {
     start_test_fs "$1" "$WORK/mnt"
     # A leak check at the end would wait on the worker the kernel holds.
@@ -1230,6 +1230,8 @@ hung_folder_case() {
     [ "$longest" -lt 800 ] || fail "the window was held $longest ms"
     wait_for "the list to say the folder does not answer" says_gone
     shot "no-answer"
+    keys F5
+    settle
     local asked=$EPOCHREALTIME
     kill -TERM "$APP_PID"
     wait_for "glimpak to end" has_exited "$APP_PID"
