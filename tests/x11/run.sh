@@ -1292,8 +1292,8 @@ is_listing() {
 # trip to the display waits on one descriptor; a look for pending events
 # waits not at all).
 window_waits() {
-    local call fds count limit
-    read -r call fds count limit _ <"/proc/$APP_PID/syscall"
+    local call count limit
+    read -r call _ count limit _ <"/proc/$APP_PID/syscall"
     [ "$call" = "$POLL_CALL" ] && [ "$((count))" -ge 2 ] && { [ "$POLL_CALL" != 7 ] || [ "$((limit))" -ne 0 ]; }
 }
 
