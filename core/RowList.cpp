@@ -275,6 +275,30 @@ std::vector<std::size_t> TRowList::SelectedPositions()
     return positions;
 }
 
+std::unordered_set<std::string> TRowList::SelectedNames()
+{
+    FinishAdding();
+    std::unordered_set<std::string> names;
+    for (const TEntry& e : FEntries)
+        if (e.Selected)
+            names.emplace(e.Row.Name());
+    return names;
+}
+
+void TRowList::SelectNamed(const std::unordered_set<std::string>& names)
+{
+    Settle();
+    FinishReaders();
+    bool changed = false;
+    for (TEntry& e : FEntries)
+        if (!e.Selected && names.contains(std::string(e.Row.Name()))) {
+            e.Selected = true;
+            changed = true;
+        }
+    if (changed)
+        Changed(TChange::Selection);
+}
+
 bool TRowList::ContainsName(const std::string& name)
 {
     Settle();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // The rows behind one file list: always sorted by Name under the locale's
@@ -54,6 +55,10 @@ public:
     void SetSettledSelected(std::size_t position, bool selected);
     void SelectAll();
     std::vector<std::size_t> SelectedPositions();
+    // The selected rows' names, and the rows of such names selected, in one
+    // change: a list filled afresh keeps the selection its rows had.
+    std::unordered_set<std::string> SelectedNames();
+    void SelectNamed(const std::unordered_set<std::string>& names);
 
     // Exact, byte-wise, case-sensitive.
     bool ContainsName(const std::string& name);

@@ -482,17 +482,11 @@ void TVantrel_Form::RescanKeepingSelection()
 {
     // The same folder listed again: the files the user had selected stay
     // selected, those still there.
-    std::unordered_set<std::string> selected;
-    for (const std::size_t position : FLists.Current.SelectedPositions())
-        selected.emplace(FLists.Current.SettledRow(position).Name());
+    const std::unordered_set<std::string> selected = FLists.Current.SelectedNames();
     const std::uint64_t generation = FScanGeneration + 1;
     RescanSource();
-    if (generation != FScanGeneration || selected.empty())
-        return;
-    FLists.Current.Settle();
-    for (std::size_t position = 0; position < FLists.Current.SettledCount(); ++position)
-        if (selected.contains(std::string(FLists.Current.SettledRow(position).Name())))
-            FLists.Current.SetSelected(position, true);
+    if (generation == FScanGeneration && !selected.empty())
+        FLists.Current.SelectNamed(selected);
 }
 
 void TVantrel_Form::ClearMixList()
