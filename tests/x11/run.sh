@@ -1031,6 +1031,8 @@ case_captions_in_every_locale() {
         wait_for "the main window" find_window GLIMPAK
         MAIN=$(find_window GLIMPAK)
         wait_for "the main window to be active" is_active "$MAIN"
+        # Painted: active is not yet drawn on a busy machine.
+        settle
         shot "$locale"
         looks+=("$(top_banner_look)")
         kill "$APP_PID"
