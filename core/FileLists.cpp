@@ -1,18 +1,18 @@
 #include "core/FileLists.h"
 
-bool TFileLists::IsNotInMixList(const std::string& name) const
+bool TFileLists::IsNotInMixList(const std::string& name)
 {
     return !Mix.ContainsName(name);
 }
 
-void TFileLists::AddSelectedToMix(const TRowList* from)
+void TFileLists::AddSelectedToMix(TRowList* from)
 {
     if (!IsFileList(from))
         return;
     Mix.AddSelectedMissingFrom(*from);
 }
 
-void TFileLists::StartAddingSelectedToMix(const TRowList* from)
+void TFileLists::StartAddingSelectedToMix(TRowList* from)
 {
     if (IsFileList(from))
         Mix.StartAddingSelectedMissingFrom(*from);

@@ -12,10 +12,10 @@ public:
     TRowList Current; // the source folder's matching files
     TRowList Mix;     // the files to pack, in packing order
 
-    bool IsNotInMixList(const std::string& name) const;
-    void AddSelectedToMix(const TRowList* from);
+    bool IsNotInMixList(const std::string& name);
+    void AddSelectedToMix(TRowList* from);
     // The same a slice at a time, driven by Mix.AddSomeMissing.
-    void StartAddingSelectedToMix(const TRowList* from);
+    void StartAddingSelectedToMix(TRowList* from);
     void DeleteSelected(TRowList* list);
     void SelectAll(TRowList* list);
 

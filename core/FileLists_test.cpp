@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<std::string> NamesAndFolders(const TRowList& list)
+std::vector<std::string> NamesAndFolders(TRowList& list)
 {
     std::vector<std::string> names;
     for (const TFileRow& row : list.Rows())

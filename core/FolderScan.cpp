@@ -92,6 +92,8 @@ void ListOneByOne(Disk::TListing& listing, TImageType type, const TScan& scan, c
             continue;
         }
         if (!TypeAccepts(type, name)) {
+            if (hooks.Passed)
+                hooks.Passed();
             // A refused name costs only its test, too little to be worth the window's turn.
             if (listed == Disk::TKind::Folder && !scan.GoOn())
                 return;
@@ -113,10 +115,17 @@ void ListWithLookupsAside(Disk::TListing& listing, TImageType type, const TScan&
     TNameLookups lookups(listing, hooks.LookUpThreads);
     const char* name = nullptr;
     Disk::TKind listed = Disk::TKind::Unknown;
-    while (listing.Next(name, listed))
-        if (!IsDotOrDotDot(name) && TypeAccepts(type, name) &&
-            lookups.Add(name, listed, NeedsLookup(listed, hooks)) && !scan.TellSlices(lookups, false))
+    while (listing.Next(name, listed)) {
+        if (IsDotOrDotDot(name))
+            continue;
+        if (!TypeAccepts(type, name)) {
+            if (hooks.Passed)
+                hooks.Passed();
+            continue;
+        }
+        if (lookups.Add(name, listed, NeedsLookup(listed, hooks)) && !scan.TellSlices(lookups, false))
             return;
+    }
     lookups.Finish();
     scan.TellSlices(lookups, true);
 }

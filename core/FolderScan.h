@@ -24,6 +24,10 @@ using TUnreachable =
 
 struct TScanHooks {
     TPumpEvents PumpEvents = {};
+    // Hears each name the type refuses, which is passed over without a turn
+    // of PumpEvents: for a caller that tells a listing still under way from
+    // one that stopped answering.
+    std::function<void()> Passed = {};
     TUnreachable Unreachable = {};
     TDateFormat DateFormat = {};
     // A file the listing itself calls a plain file is told without a lookup,

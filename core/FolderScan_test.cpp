@@ -181,6 +181,11 @@ TEST_F(FolderScanTest, PumpRunsAfterEntriesAndCanStopTheScan)
     EXPECT_EQ(pumped, 12) << "after each of the ten rows and after . and ..";
 
     list.Clear();
+    int passed = 0;
+    ScanFolder(dir.Path(), itPng, list, TScanHooks{.Passed = [&passed] { ++passed; }});
+    EXPECT_EQ(passed, 10) << "each of the ten names the type refuses";
+
+    list.Clear();
     pumped = 0;
     ScanFolder(dir.Path(), itPng, list, TScanHooks{.PumpEvents = [&list] { return list.Empty(); }});
     EXPECT_EQ(list.Count(), 1u) << "stops as soon as the pump says so";

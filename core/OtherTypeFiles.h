@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FolderScan.h"
 #include "core/ImageType.h"
 
 #include <cstdint>
@@ -13,8 +14,9 @@ struct TOtherTypeFiles {
 };
 
 // The files of the folder the type does not take and the other type would:
-// png for lbm, lbm for png. A folder that cannot be listed has none.
-TOtherTypeFiles OtherTypeFiles(const std::string& folder, TImageType type);
+// png for lbm, lbm for png. A folder that cannot be listed has none. The
+// hooks' PumpEvents and Passed are heard as in ListFolder.
+TOtherTypeFiles OtherTypeFiles(const std::string& folder, TImageType type, TScanHooks hooks = {});
 
 // "lbm" or "png".
 std::string TypeName(TImageType type);

@@ -66,7 +66,7 @@ void TRowList::Add(TFileRow row)
 // a repeat within the other list's selection only needs to meet the
 // candidate before it.
 struct TRowList::TAdding {
-    const TRowList* From;
+    TRowList* From;
     std::size_t Existing;             // this list's rows before the adding
     std::size_t Next = 0;             // the next candidate of the other list
     std::size_t Here = 0;             // where the walk stands among the existing rows
@@ -82,13 +82,13 @@ TRowList::~TRowList()
         FAdding->From->FAddingInto = nullptr;
 }
 
-void TRowList::AddSelectedMissingFrom(const TRowList& other)
+void TRowList::AddSelectedMissingFrom(TRowList& other)
 {
     StartAddingSelectedMissingFrom(other);
     AddSomeMissing(other.FEntries.size());
 }
 
-void TRowList::StartAddingSelectedMissingFrom(const TRowList& other)
+void TRowList::StartAddingSelectedMissingFrom(TRowList& other)
 {
     if (&other == this)
         return;
@@ -101,7 +101,7 @@ void TRowList::StartAddingSelectedMissingFrom(const TRowList& other)
                      static_cast<std::size_t>(std::count_if(other.FEntries.begin(), other.FEntries.end(),
                                                             [](const TEntry& e) { return e.Selected; })));
     FAdding = std::make_unique<TAdding>(TAdding{&other, FEntries.size()});
-    other.FAddingInto = const_cast<TRowList*>(this);
+    other.FAddingInto = this;
 }
 
 bool TRowList::AddSomeMissing(std::size_t candidates)
@@ -109,7 +109,7 @@ bool TRowList::AddSomeMissing(std::size_t candidates)
     return WalkOn(candidates);
 }
 
-bool TRowList::WalkOn(std::size_t candidates) const
+bool TRowList::WalkOn(std::size_t candidates)
 {
     if (!FAdding)
         return true;
@@ -159,14 +159,14 @@ bool TRowList::WalkOn(std::size_t candidates) const
     return true;
 }
 
-void TRowList::FinishAdding() const
+void TRowList::FinishAdding()
 {
     if (FAdding)
         WalkOn(FAdding->From->FEntries.size());
 }
 
 // Before this list changes, a list adding from it takes the rest.
-void TRowList::FinishReaders() const
+void TRowList::FinishReaders()
 {
     if (FAddingInto != nullptr)
         FAddingInto->FinishAdding();
@@ -220,13 +220,13 @@ void TRowList::Clear()
     Changed(TChange::Rows);
 }
 
-TFileRow TRowList::Row(std::size_t position) const
+TFileRow TRowList::Row(std::size_t position)
 {
     Settle();
     return FEntries.at(position).Row.ToFileRow();
 }
 
-std::vector<TFileRow> TRowList::Rows() const
+std::vector<TFileRow> TRowList::Rows()
 {
     Settle();
     std::vector<TFileRow> rows;
@@ -265,7 +265,7 @@ void TRowList::SelectAll()
         Changed(TChange::Selection);
 }
 
-std::vector<std::size_t> TRowList::SelectedPositions() const
+std::vector<std::size_t> TRowList::SelectedPositions()
 {
     Settle();
     std::vector<std::size_t> positions;
@@ -275,7 +275,31 @@ std::vector<std::size_t> TRowList::SelectedPositions() const
     return positions;
 }
 
-bool TRowList::ContainsName(const std::string& name) const
+std::unordered_set<std::string> TRowList::SelectedNames()
+{
+    FinishAdding();
+    std::unordered_set<std::string> names;
+    for (const TEntry& e : FEntries)
+        if (e.Selected)
+            names.emplace(e.Row.Name());
+    return names;
+}
+
+void TRowList::SelectNamed(const std::unordered_set<std::string>& names)
+{
+    Settle();
+    FinishReaders();
+    bool changed = false;
+    for (TEntry& e : FEntries)
+        if (!e.Selected && names.contains(std::string(e.Row.Name()))) {
+            e.Selected = true;
+            changed = true;
+        }
+    if (changed)
+        Changed(TChange::Selection);
+}
+
+bool TRowList::ContainsName(const std::string& name)
 {
     Settle();
     const std::string key = CollationKey(name);
@@ -288,7 +312,7 @@ bool TRowList::ContainsName(const std::string& name) const
     return it != FEntries.end() && it->Row.Name() == name;
 }
 
-void TRowList::Settle() const
+void TRowList::Settle()
 {
     FinishAdding();
     if (FSortedCount == FEntries.size())
@@ -306,7 +330,7 @@ void TRowList::Settle() const
 // few new rows among many old ones cost a few comparisons each (a plain merge
 // would compare every old row, and each comparison may have to read a key
 // from far away in memory); the old rows only move.
-void TRowList::MergeTail() const
+void TRowList::MergeTail()
 {
     const auto begin = FEntries.begin();
     std::vector<TEntry> tail(std::make_move_iterator(begin + static_cast<std::ptrdiff_t>(FSortedCount)),
@@ -339,7 +363,7 @@ void TRowList::MergeTail() const
 // The sort works on small slots that carry the first 32 bytes of each key,
 // read in one pass in arrival order, so nearly every comparison is decided
 // without going back to the rows; then each row is moved once.
-void TRowList::SortTail() const
+void TRowList::SortTail()
 {
     const auto middle = FEntries.begin() + static_cast<std::ptrdiff_t>(FSortedCount);
     if (std::is_sorted(middle, FEntries.end(), TEntryOrder{}))
@@ -366,13 +390,13 @@ void TRowList::SortTail() const
     std::move(sorted.begin(), sorted.end(), middle);
 }
 
-void TRowList::BeforeRowsChange() const
+void TRowList::BeforeRowsChange()
 {
     if (FBeforeRowsChange)
         FBeforeRowsChange();
 }
 
-void TRowList::Changed(TChange change) const
+void TRowList::Changed(TChange change)
 {
     ++FRevision;
     if (FListener)

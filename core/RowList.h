@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // The rows behind one file list: always sorted by Name under the locale's
@@ -37,11 +38,12 @@ public:
 
     std::size_t Count() const { return FEntries.size(); }
     bool Empty() const { return FEntries.empty(); }
-    TFileRow Row(std::size_t position) const;
-    std::vector<TFileRow> Rows() const;
+    // The readers in order put the rows that came since in order first.
+    TFileRow Row(std::size_t position);
+    std::vector<TFileRow> Rows();
 
     // Puts the rows that arrived since the last look in order now.
-    void Settle() const;
+    void Settle();
     // The rows as they stood when last put in order, without sorting in those
     // that came since: what a view shows between two catch-ups, at no cost.
     std::size_t SettledCount() const { return FSortedCount; }
@@ -52,14 +54,18 @@ public:
     // in order, as a view shows them, whatever came in since.
     void SetSettledSelected(std::size_t position, bool selected);
     void SelectAll();
-    std::vector<std::size_t> SelectedPositions() const;
+    std::vector<std::size_t> SelectedPositions();
+    // The selected rows' names, and the rows of such names selected, in one
+    // change: a list filled afresh keeps the selection its rows had.
+    std::unordered_set<std::string> SelectedNames();
+    void SelectNamed(const std::unordered_set<std::string>& names);
 
     // Exact, byte-wise, case-sensitive.
-    bool ContainsName(const std::string& name) const;
+    bool ContainsName(const std::string& name);
 
     // Adds each selected row of the other list, in its order, unless this
     // list already holds a row of that name (one added here included).
-    void AddSelectedMissingFrom(const TRowList& other);
+    void AddSelectedMissingFrom(TRowList& other);
     // The same, a slice at a time, so that a window can go on between two:
     // AddSomeMissing looks at the next candidates of the other list and says
     // whether the other list's rows are all looked at. Until then the rows
@@ -67,7 +73,7 @@ public:
     // anything that changes either list, or reads this one in order,
     // finishes the adding at once first, so that every result is the one
     // AddSelectedMissingFrom would have given.
-    void StartAddingSelectedMissingFrom(const TRowList& other);
+    void StartAddingSelectedMissingFrom(TRowList& other);
     bool AddSomeMissing(std::size_t candidates);
     bool Adding() const { return FAdding != nullptr; }
 
@@ -98,23 +104,27 @@ private:
         std::size_t Position;
     };
 
-    void SortTail() const;
-    void MergeTail() const;
+    void SortTail();
+    void MergeTail();
     struct TAdding;
-    void Changed(TChange change) const;
-    void BeforeRowsChange() const;
-    bool WalkOn(std::size_t candidates) const;
-    void FinishAdding() const;
-    void FinishReaders() const;
+    void Changed(TChange change);
+    void BeforeRowsChange();
+    bool WalkOn(std::size_t candidates);
+    void FinishAdding();
+    void FinishReaders();
 
-    mutable std::vector<TEntry> FEntries;
-    mutable std::size_t FSortedCount = 0;
+    std::vector<TEntry> FEntries;
+    std::size_t FSortedCount = 0;
     // The folder of the last row added, shared with the next when it is the same.
     std::shared_ptr<const std::string> FLastFolder;
-    mutable std::uint64_t FRevision = 0;
+    std::uint64_t FRevision = 0;
     TListener FListener;
-    // The adding under way into this list, and the list adding from this one.
-    mutable std::unique_ptr<TAdding> FAdding;
-    mutable TRowList* FAddingInto = nullptr;
+    // The handshake of an adding, held by both lists: in the list adding, its
+    // walk along the list it adds from; in that list, the list adding from it,
+    // so that a change of its rows first lets the adding take the rest. A
+    // list is adding, or being added from, or neither; only the list's own
+    // changing methods start, advance or end either.
+    std::unique_ptr<TAdding> FAdding;
+    TRowList* FAddingInto = nullptr;
     std::function<void()> FBeforeRowsChange;
 };

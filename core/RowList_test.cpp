@@ -123,6 +123,33 @@ TEST_F(RowListTest, SelectionFollowsRowsAndDeleteSelectedKeepsTheRest)
     EXPECT_TRUE(list.ContainsName("d"));
 }
 
+// A list filled afresh keeps the selection by name: the rows still there are
+// selected again, in one change, and new rows are not.
+TEST_F(RowListTest, SelectionKeptByNameAcrossARefill)
+{
+    PinLocale("C");
+    TRowList list;
+    for (const char* name : {"d", "a", "c", "b"})
+        list.Add(Named(name));
+    list.SetSelected(0, true); // a
+    list.SetSelected(2, true); // c
+    const std::unordered_set<std::string> names = list.SelectedNames();
+    EXPECT_EQ(names, (std::unordered_set<std::string>{"a", "c"}));
+
+    list.Clear();
+    for (const char* name : {"e", "c", "b", "d"})
+        list.Add(Named(name));
+    int changes = 0;
+    list.SetListener(
+        [&changes](TRowList::TChange change) { changes += change == TRowList::TChange::Selection; });
+    list.SelectNamed(names);
+    EXPECT_EQ(SelectedRows(list).size(), 1U);
+    EXPECT_EQ(SelectedRows(list).at(0).Name, "c");
+    EXPECT_EQ(changes, 1);
+    list.SelectNamed({"x"});
+    EXPECT_EQ(changes, 1) << "no row of the names: no change";
+}
+
 // A view shows the rows as last settled; what it selects there is the row it
 // showed, though rows came in since that sort before it.
 TEST_F(RowListTest, ASettledRowIsSelectedWhereTheViewShowedIt)
@@ -207,7 +234,7 @@ struct TListState {
     bool operator==(const TListState&) const = default;
 };
 
-TListState StateOf(const TRowList& list)
+TListState StateOf(TRowList& list)
 {
     TListState state{Names(list), {}, list.SelectedPositions()};
     for (const TFileRow& row : list.Rows())

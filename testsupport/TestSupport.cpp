@@ -131,7 +131,7 @@ std::string Pattern(std::size_t length, unsigned seed)
     return bytes;
 }
 
-std::vector<std::string> Names(const TRowList& list)
+std::vector<std::string> Names(TRowList& list)
 {
     std::vector<std::string> names;
     for (const TFileRow& row : list.Rows())
@@ -139,7 +139,7 @@ std::vector<std::string> Names(const TRowList& list)
     return names;
 }
 
-std::vector<TFileRow> SelectedRows(const TRowList& list)
+std::vector<TFileRow> SelectedRows(TRowList& list)
 {
     std::vector<TFileRow> rows;
     for (const std::size_t position : list.SelectedPositions())
@@ -147,7 +147,7 @@ std::vector<TFileRow> SelectedRows(const TRowList& list)
     return rows;
 }
 
-bool IsSelected(const TRowList& list, std::size_t position)
+bool IsSelected(TRowList& list, std::size_t position)
 {
     const std::vector<std::size_t> selected = list.SelectedPositions();
     return std::find(selected.begin(), selected.end(), position) != selected.end();

@@ -44,10 +44,10 @@ std::string Pattern(std::size_t length, unsigned seed);
 std::string PngHead(std::uint32_t width, std::uint32_t height);
 
 // The names of the list's rows, in the list's order.
-std::vector<std::string> Names(const TRowList& list);
+std::vector<std::string> Names(TRowList& list);
 // The selected rows, in the list's order, and whether one row is selected.
-std::vector<TFileRow> SelectedRows(const TRowList& list);
-bool IsSelected(const TRowList& list, std::size_t position);
+std::vector<TFileRow> SelectedRows(TRowList& list);
+bool IsSelected(TRowList& list, std::size_t position);
 
 // The folder of the locales compiled for the tests: the build tree's, or the
 // copy that GLIMPAK_LOCALE_DIR in the environment names (a test run as

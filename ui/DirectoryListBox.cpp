@@ -9,12 +9,13 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -57,20 +58,55 @@ std::map<std::string, std::vector<TNamesRead>>& Readings()
     return readings;
 }
 
+// Whether the application may be posted to, under its lock: a worker in a
+// folder that never answered may come back while the application is being
+// taken down, or after. Never freed, since such a worker may outlive even
+// the program's static objects.
+struct TPostBox {
+    std::mutex Lock;
+    const QCoreApplication* Open = nullptr;
+};
+
+TPostBox& PostBox()
+{
+    static auto* const box = new TPostBox;
+    return *box;
+}
+
+// Opens the post box for the application of the window's thread, and has
+// the application close it as it ends.
+void OpenPostBox()
+{
+    TPostBox& box = PostBox();
+    const std::lock_guard held(box.Lock);
+    if (box.Open == QCoreApplication::instance())
+        return;
+    box.Open = QCoreApplication::instance();
+    qAddPostRoutine([] {
+        TPostBox& ending = PostBox();
+        const std::lock_guard closing(ending.Lock);
+        ending.Open = nullptr;
+    });
+}
+
 // Reads the folder's subfolder names on a worker and hands them to each who
-// asked meanwhile, on the window's thread.
+// asked meanwhile, on the window's thread. The worker is a thread of its
+// own, left to itself: one in a folder that never answers must not keep the
+// program from ending, as a pool's thread would.
 void ReadSubfolders(const std::string& folder, TNamesRead done)
 {
     std::vector<TNamesRead>& waiting = Readings()[folder];
     waiting.push_back(std::move(done));
     if (waiting.size() > 1)
         return;
-    QThreadPool::globalInstance()->start([folder] {
+    OpenPostBox();
+    std::thread([folder] {
         auto names = std::make_shared<const std::vector<std::string>>(SubfolderNames(folder));
-        QCoreApplication* application = QCoreApplication::instance();
-        if (application == nullptr)
+        TPostBox& box = PostBox();
+        const std::lock_guard held(box.Lock);
+        if (box.Open == nullptr)
             return; // the program is ending
-        QMetaObject::invokeMethod(application, [folder, names] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [folder, names] {
             const auto reading = Readings().find(folder);
             if (reading == Readings().end())
                 return;
@@ -79,7 +115,7 @@ void ReadSubfolders(const std::string& folder, TNamesRead done)
             for (const TNamesRead& waiter : waiters)
                 waiter(names);
         });
-    });
+    }).detach();
 }
 
 } // namespace

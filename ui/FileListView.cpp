@@ -48,8 +48,9 @@ public:
 
 } // namespace
 
-TFileListView::TFileListView(const QString& objectName, TRowList& list, QRect geometry, QWidget* parent)
-    : QTableView(parent), FList(list), FModel(new TRowListModel(list, this))
+TFileListView::TFileListView(const QString& objectName, TRowList& list, TRowListModel::TRole role,
+                             QRect geometry, QWidget* parent)
+    : QTableView(parent), FList(list), FModel(new TRowListModel(list, role, this))
 {
     setObjectName(objectName);
     setGeometry(geometry);

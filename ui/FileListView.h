@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RowList.h"
+#include "ui/RowListModel.h"
 
 #include <QTableView>
 
@@ -8,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class TRowListModel;
 
 // A report-style file list over a TRowList: fixed columns, the star before
 // every name, multiple selection, and drags that only ever copy between the
@@ -24,7 +23,8 @@ public:
     // rows, the lists' selections say what is being dragged.
     static constexpr const char* DragFormat = "application/x-glimpak-rows";
 
-    TFileListView(const QString& objectName, TRowList& list, QRect geometry, QWidget* parent);
+    TFileListView(const QString& objectName, TRowList& list, TRowListModel::TRole role, QRect geometry,
+                  QWidget* parent);
 
     TRowListModel* Model() const { return FModel; }
     // The line an empty list shows, and a screen reader hears, in place of

@@ -126,7 +126,7 @@ private slots:
         ClickRow(form.Current_ListView, 0);
         ClickRow(form.Mix_ListView, 0);
         TFileListView* view = inMixList ? form.Mix_ListView : form.Current_ListView;
-        const TRowList& list = inMixList ? form.FLists.Mix : form.FLists.Current;
+        TRowList& list = inMixList ? form.FLists.Mix : form.FLists.Current;
         Press(view, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(SelectedRows(list).size(), std::size_t{3});
         QCOMPARE(SelectedShown(view), 3);

@@ -36,7 +36,7 @@ QStringList SelectedShown(const TFileListView* view)
     return names;
 }
 
-QStringList SelectedInList(const TRowList& list)
+QStringList SelectedInList(TRowList& list)
 {
     QStringList names;
     for (const TFileRow& row : SelectedRows(list))

@@ -120,12 +120,13 @@ private slots:
         QVERIFY(Tip(mix, "x.lbm", TRowListModel::Size).endsWith("\n" + SameVariable.arg("x.png", "x")));
         for (const char* fine : {"b.png", "하늘.png"}) {
             QCOMPARE(Tip(mix, fine), QString(fine));
-            // The date's tooltip is the date with its time, and no more.
-            const QString date = Tip(mix, fine, TRowListModel::Date);
-            QVERIFY(date.startsWith(
-                mix->model()->index(ShownNames(mix).indexOf(fine), TRowListModel::Date).data().toString() +
-                " "));
-            QVERIFY(!date.contains('\n'));
+            // The date's tooltip is the date with its time, and no more, once
+            // the file's times are read (on a worker, which a busy machine
+            // may keep past the window's short wait).
+            const QString column =
+                mix->model()->index(ShownNames(mix).indexOf(fine), TRowListModel::Date).data().toString();
+            QTRY_VERIFY(Tip(mix, fine, TRowListModel::Date).startsWith(column + " "));
+            QVERIFY(!Tip(mix, fine, TRowListModel::Date).contains('\n'));
         }
         // The rows in trouble are marked: another icon than the star.
         const qint64 star = form.Star_ImageList.cacheKey();

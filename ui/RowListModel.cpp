@@ -35,17 +35,10 @@ const char* const HeaderTips[TRowListModel::ColumnCount] = {
     QT_TRANSLATE_NOOP("TRowListModel", "날짜: last opened (the access time)"),
     QT_TRANSLATE_NOOP("TRowListModel", "폴더: folder")};
 
-// The mix list's rows become declarations in the loader text; the source
-// list's do not. The view names itself after the control it is.
-bool ShowsMixList(const QObject* model)
-{
-    return model->parent() != nullptr && model->parent()->objectName() == "Mix_ListView";
-}
-
 } // namespace
 
-TRowListModel::TRowListModel(TRowList& list, QObject* parent)
-    : QAbstractTableModel(parent), FList(list),
+TRowListModel::TRowListModel(TRowList& list, TRole role, QObject* parent)
+    : QAbstractTableModel(parent), FList(list), FRole(role),
       FTroubleIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)),
       FReads(new TFileReads(this)), FShownRows(static_cast<int>(list.Count()))
 {
@@ -176,7 +169,7 @@ TDeclarationMarks& TRowListModel::Marks() const
 
 bool TRowListModel::Troubled(std::size_t position) const
 {
-    if (!ShowsMixList(this))
+    if (FRole != TRole::MixList)
         return false;
     // "img" starts an identifier and begins no keyword or literal, so the
     // base name's characters alone decide.
@@ -189,7 +182,7 @@ bool TRowListModel::Troubled(std::size_t position) const
 
 QStringList TRowListModel::Why(std::size_t position) const
 {
-    if (!ShowsMixList(this))
+    if (FRole != TRole::MixList)
         return {};
     bool warned = false;
     QStringList lines = ImageFindingsOf(position, warned);

@@ -25,8 +25,11 @@ class TRowListModel : public QAbstractTableModel {
 
 public:
     enum TColumn { Name, Size, Date, Folder, ColumnCount };
+    // The mix list's rows become declarations in the loader text, and are
+    // marked where those will not compile; the source list's are not.
+    enum class TRole { SourceList, MixList };
 
-    TRowListModel(TRowList& list, QObject* parent);
+    TRowListModel(TRowList& list, TRole role, QObject* parent);
     ~TRowListModel() override;
 
     void SetIcon(const QIcon& icon);
@@ -86,6 +89,7 @@ private:
     QStringList ImageFindingsOf(std::size_t position, bool& warned) const;
 
     TRowList& FList;
+    const TRole FRole;
     QIcon FIcon;
     QIcon FTroubleIcon;
     mutable TDeclarationMarks* FMarks = nullptr;

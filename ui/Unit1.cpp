@@ -10,16 +10,16 @@
 #include "ui/FlagScope.h"
 #include "ui/FolderWatch.h"
 #include "ui/FormAccessible.h"
-#include "core/FolderScan.h"
 #include "ui/Fonts.h"
 #include "ui/ItemDelegate.h"
-#include "core/OtherTypeFiles.h"
 #include "core/PackRun.h"
 #include "core/RunAborted.h"
 #include "ui/Picture.h"
 #include "ui/RowListModel.h"
+#include "ui/SourceScan.h"
 #include "ui/Unit2.h"
 #include "ui/WaitCursor.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -29,38 +29,17 @@
 #include <QFocusFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QShortcut>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unordered_set>
 
 namespace {
 
-// How long a scan may keep the window from repainting.
-constexpr qint64 PumpIntervalMs = 15;
-// A gap between two pumps this long means the program was held.
-constexpr qint64 HeldPumpMs = 100;
-// How often a scan shows the rows found so far, at the most: each showing
-// sorts the new rows into the list and lays the view out afresh, which costs
-// more as the list grows, so the wait after a showing is also kept to a few
-// times what it cost. The showings then stay a small share of the scan.
-constexpr qint64 ShowRowsIntervalMs = 50;
-constexpr qint64 ShowRowsCostShare = 4;
 // How many rows of the other list one turn of adding to the mix list looks
 // at: some 5 to 15 ms.
 constexpr std::size_t AddTurnRows = 65536;
-
-// Handles the input given so far, against the rows on the screen: the round
-// trip to the display brings in what it has sent, even while the program was
-// held and its event reader had yet to read it.
-void TakeInputGivenSoFar()
-{
-    QGuiApplication::sync();
-    QCoreApplication::processEvents();
-}
 
 QString Art(const char* name)
 {
@@ -98,7 +77,7 @@ TVantrel_Form::TVantrel_Form(QWidget* parent)
     ShowKeyboardFocus();
     ConnectHandlers();
     ConnectShortcuts();
-    PlaceOnScreen();
+    FPlacement.PlaceOnScreen();
     {
         const TFlagScope creating(FCreating);
         FormCreate();
@@ -113,55 +92,10 @@ TVantrel_Form::~TVantrel_Form()
     delete Mix_ListView;
 }
 
-void TVantrel_Form::PlaceOnScreen()
-{
-    const QScreen* display = screen();
-    if (display == nullptr)
-        return;
-    // Centred, and never off the available area: on a screen too small for
-    // 640 x 480 (or at a large scale) the window starts as large as the area
-    // allows, the lists shorter, with its top left in sight.
-    const QRect area = display->availableGeometry();
-    const QSize fitting = BaseSize.boundedTo(area.size());
-    setMinimumSize(fitting);
-    resize(fitting);
-    QRect place(QPoint(0, 0), size());
-    place.moveCenter(area.center());
-    place.moveRight(std::min(place.right(), area.right()));
-    place.moveBottom(std::min(place.bottom(), area.bottom()));
-    place.moveLeft(std::max(place.left(), area.left()));
-    place.moveTop(std::max(place.top(), area.top()));
-    move(place.topLeft());
-}
-
 void TVantrel_Form::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    KeepFrameOnScreen();
-}
-
-void TVantrel_Form::KeepFrameOnScreen()
-{
-    const QScreen* display = screen();
-    // Before it is framed, the frame is the window itself.
-    if (FFrameKept || !isVisible() || display == nullptr || frameGeometry() == geometry())
-        return;
-    FFrameKept = true;
-    const QRect area = display->availableGeometry();
-    const QRect frame = frameGeometry();
-    if (area.contains(frame))
-        return;
-    const QSize margins = frame.size() - size();
-    const QSize fitting = size().boundedTo(area.size() - margins);
-    setMinimumSize(minimumSize().boundedTo(fitting));
-    resize(fitting);
-    QRect place(frame.topLeft(), fitting + margins);
-    place.moveRight(std::min(place.right(), area.right()));
-    place.moveBottom(std::min(place.bottom(), area.bottom()));
-    place.moveLeft(std::max(place.left(), area.left()));
-    place.moveTop(std::max(place.top(), area.top()));
-    // A window's place is its frame's.
-    move(place.topLeft());
+    FPlacement.KeepFrameOnScreen();
 }
 
 void TVantrel_Form::resizeEvent(QResizeEvent* event)
@@ -222,9 +156,12 @@ void TVantrel_Form::CreateControls()
                                                      folderIcon, this);
     Current_DirectoryListBox->setFont(GulimFont(15));
 
-    Current_ListView = new TFileListView("Current_ListView", FLists.Current, {223, 62, 417, 183}, this);
+    Current_ListView = new TFileListView("Current_ListView", FLists.Current, TRowListModel::TRole::SourceList,
+                                         {223, 62, 417, 183}, this);
     Current_ListView->setFont(GulimCheFont(13));
-    Mix_ListView = new TFileListView("Mix_ListView", FLists.Mix, {223, 294, 417, 186}, this);
+    Mix_ListView = new TFileListView("Mix_ListView", FLists.Mix, TRowListModel::TRole::MixList,
+                                     {223, 294, 417, 186}, this);
+    FSourceScan = std::make_unique<TSourceScan>(FLists.Current, *Current_ListView->Model());
     Mix_ListView->setFont(GulimCheFont(13));
 
     Mix_DirectoryListBox = new TDirectoryListBox("Mix_DirectoryListBox", {0, 294, 219, 186}, folderIcon,
@@ -485,7 +422,8 @@ void TVantrel_Form::RescanSource()
 void TVantrel_Form::ScanSource(std::uint64_t generation)
 {
     const TFlagScope scanning(FScanning);
-    const std::string& folder = Current_DirectoryListBox->Directory();
+    // Copied: a handler run inside the scan may open another folder.
+    const std::string folder = Current_DirectoryListBox->Directory();
     // A folder gone from its path leaves the list empty, saying so, until
     // it comes back.
     Current_ListView->SetEmptyText(FSourceWatch->Watch(folder)
@@ -494,29 +432,23 @@ void TVantrel_Form::ScanSource(std::uint64_t generation)
     const TWaitCursor hourglass;
     const TUpdatesHeld rowsShownByThePump(*Current_ListView->Model());
     FLists.Current.Clear();
-    FPumpClock.invalidate();
-    FShowRowsClock.invalidate();
-    FShowRowsWaitMs = ShowRowsIntervalMs;
-    FShowRowsCostMs = 0;
-    FShowRowsSorted = false;
-    FHeldTurnTaken = false;
-    ScanFolder(Current_DirectoryListBox->Directory(), static_cast<TImageType>(FTypeIndex), FLists.Current,
-               TScanHooks{.PumpEvents = [this, generation] { return PumpScanEvents(generation); },
-                          .DateFormat = DateColumnText});
-    // Input given while the last rows came in is taken against the rows on
-    // the screen, before the list shows them all.
-    if (generation == FScanGeneration) {
-        TakeInputGivenSoFar();
-        ShowOtherTypeHint();
-    }
+    TOtherTypeFiles other;
+    const TSourceScan::TOutcome outcome = FSourceScan->Run(
+        folder, static_cast<TImageType>(FTypeIndex),
+        [this, generation] { return generation == FScanGeneration && !QuitPending(); }, other);
+    if (outcome == TSourceScan::TOutcome::Overtaken)
+        return;
+    if (outcome == TSourceScan::TOutcome::NoAnswer)
+        Current_ListView->SetEmptyText(
+            tr("폴더가 응답하지 않습니다 (the folder does not answer): ") + FromBytes(folder));
+    ShowOtherTypeHint(other);
 }
 
-void TVantrel_Form::ShowOtherTypeHint()
+void TVantrel_Form::ShowOtherTypeHint(const TOtherTypeFiles& other)
 {
     QString hint;
     if (FLists.Current.Empty()) {
         const auto type = static_cast<TImageType>(FTypeIndex);
-        const TOtherTypeFiles other = OtherTypeFiles(Current_DirectoryListBox->Directory(), type);
         const QString chosen = QString::fromStdString(TypeName(type));
         const QString found = QString::fromStdString(TypeName(other.Type));
         if (other.Count > 0)
@@ -527,45 +459,6 @@ void TVantrel_Form::ShowOtherTypeHint()
                        .arg(other.Count == 1 ? "file" : "files");
     }
     Current_ListView->setToolTip(hint);
-}
-
-bool TVantrel_Form::PumpScanEvents(std::uint64_t generation)
-{
-    if (generation != FScanGeneration)
-        return false;
-    if (FPumpClock.isValid() && FPumpClock.elapsed() < PumpIntervalMs)
-        return true;
-    // After the program was held (stopped, or starved of the processor),
-    // input given meanwhile may still be on its way from the display: one
-    // turn takes it before any new rows are shown.
-    const bool held = FPumpClock.isValid() && FPumpClock.elapsed() >= HeldPumpMs && !FHeldTurnTaken;
-    FHeldTurnTaken = held;
-    if (!held && (!FShowRowsClock.isValid() || FShowRowsClock.elapsed() >= FShowRowsWaitMs)) {
-        // In two turns, each followed by the window's own: the rows are
-        // sorted in first, then the view catches up with them and lays
-        // itself out, so that the window waits for only one of the two.
-        QElapsedTimer showing;
-        showing.start();
-        // Input that came meanwhile is taken first, against the rows the
-        // user saw when giving it.
-        TakeInputGivenSoFar();
-        if (!FShowRowsSorted)
-            FLists.Current.Settle();
-        else
-            Current_ListView->Model()->Flush();
-        QCoreApplication::processEvents(); // after a catch-up, lays the view out and paints it
-        FShowRowsCostMs += showing.elapsed();
-        FShowRowsSorted = !FShowRowsSorted;
-        if (!FShowRowsSorted) {
-            FShowRowsWaitMs = std::max(ShowRowsIntervalMs, ShowRowsCostShare * FShowRowsCostMs);
-            FShowRowsCostMs = 0;
-            FShowRowsClock.start();
-        }
-    } else {
-        QCoreApplication::processEvents();
-    }
-    FPumpClock.start();
-    return generation == FScanGeneration;
 }
 
 void TVantrel_Form::RefreshSource()
@@ -587,17 +480,11 @@ void TVantrel_Form::RescanKeepingSelection()
 {
     // The same folder listed again: the files the user had selected stay
     // selected, those still there.
-    std::unordered_set<std::string> selected;
-    for (const std::size_t position : FLists.Current.SelectedPositions())
-        selected.emplace(FLists.Current.SettledRow(position).Name());
+    const std::unordered_set<std::string> selected = FLists.Current.SelectedNames();
     const std::uint64_t generation = FScanGeneration + 1;
     RescanSource();
-    if (generation != FScanGeneration || selected.empty())
-        return;
-    FLists.Current.Settle();
-    for (std::size_t position = 0; position < FLists.Current.SettledCount(); ++position)
-        if (selected.contains(std::string(FLists.Current.SettledRow(position).Name())))
-            FLists.Current.SetSelected(position, true);
+    if (generation == FScanGeneration && !selected.empty())
+        FLists.Current.SelectNamed(selected);
 }
 
 void TVantrel_Form::ClearMixList()
@@ -692,7 +579,7 @@ void TVantrel_Form::AddAllMouseUp()
     QMetaObject::invokeMethod(this, &TVantrel_Form::AddMoreToMix, Qt::QueuedConnection);
 }
 
-void TVantrel_Form::AddSelectionToMix(const TRowList* from)
+void TVantrel_Form::AddSelectionToMix(TRowList* from)
 {
     FLists.StartAddingSelectedToMix(from);
     AddMoreToMix();

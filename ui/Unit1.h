@@ -2,12 +2,13 @@
 
 #include "core/FileLists.h"
 #include "ui/PaneLayout.h"
+#include "ui/WindowPlacement.h"
 
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -19,6 +20,8 @@ class TFileListView;
 class TFolderWatch;
 class TPicture;
 class TRowList;
+class TSourceScan;
+struct TOtherTypeFiles;
 class TWindowRunHost;
 
 // The main window: the source pane above, the output pane below, and the
@@ -127,10 +130,6 @@ private:
     static constexpr QSize BaseSize{640, 480};
 
     void CreateControls();
-    void PlaceOnScreen();
-    // Once the window manager has framed the window: frame and all on the
-    // screen's available area, smaller if need be.
-    void KeepFrameOnScreen();
     void ConnectHandlers();
     void SetTabOrder();
     void SetToolTips();
@@ -145,8 +144,7 @@ private:
     void ScanSource(std::uint64_t generation);
     // An empty source list's tooltip says which image type would find files
     // in the folder; a list with rows has none.
-    void ShowOtherTypeHint();
-    bool PumpScanEvents(std::uint64_t generation);
+    void ShowOtherTypeHint(const TOtherTypeFiles& other);
     // F5, and the source folder changed: listed afresh, unless a run or a
     // listing is under way.
     void RefreshSource();
@@ -155,25 +153,20 @@ private:
     // The list's selection into the mix list, a slice per turn of the event
     // loop, so that a million rows never keep the window from painting; the
     // mix list shows them, and the Mixing button follows, once all are in.
-    void AddSelectionToMix(const TRowList* from);
+    void AddSelectionToMix(TRowList* from);
     void AddMoreToMix();
     void OfferAddPair();
     void OfferRemovePair();
 
     TWindowRunHost* FRunHost = nullptr;
     TPaneLayout FPaneLayout;
+    TWindowPlacement FPlacement{*this, BaseSize};
     // Each rescan takes a new number; a scan whose number is no longer the
     // newest was overtaken by a rescan from within its own event handling.
     std::uint64_t FScanGeneration = 0;
-    QElapsedTimer FPumpClock;
-    bool FHeldTurnTaken = false;
-    QElapsedTimer FShowRowsClock;
-    qint64 FShowRowsWaitMs = 0;
-    qint64 FShowRowsCostMs = 0;
-    bool FShowRowsSorted = false;
+    std::unique_ptr<TSourceScan> FSourceScan;
     // Set while the constructor makes the window.
     bool FCreating = false;
-    bool FFrameKept = false;
     bool FRunActive = false;
     bool FScanning = false;
     TFolderWatch* FSourceWatch = nullptr;

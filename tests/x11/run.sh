@@ -1033,6 +1033,8 @@ case_captions_in_every_locale() {
         wait_for "the main window" find_window GLIMPAK
         MAIN=$(find_window GLIMPAK)
         wait_for "the main window to be active" is_active "$MAIN"
+        # Painted: active is not yet drawn on a busy machine.
+        settle
         shot "$locale"
         looks+=("$(top_banner_look)")
         kill "$APP_PID"
@@ -1167,18 +1169,24 @@ longest_answer() {
     done
 }
 
+# The test file system in the mode given (see HungFs.cpp), mounted on the
+# folder given. Its hung calls end only with it, killed, which leaves the
+# mount to take down.
+start_test_fs() {
+    mkdir -p "$2"
+    "$HUNG_FS" "$1" "$2" >"$ARTEFACTS/test_fs.log" 2>&1 &
+    FS_PID=$!
+    FS_MOUNT=$2
+    trap 'kill -KILL "$FS_PID" 2>/dev/null || true; fusermount3 -uz "$FS_MOUNT" 2>/dev/null || true; stop_all; rm -rf "$WORK"' EXIT
+    wait_for "the test file system" mountpoint -q "$2"
+}
+
 # A source folder on a mount whose reads never return (the server behind it
 # stopped answering): its PNG row is listed, added and hovered, and the
 # window answers all the while; after the reads' time limit the mix row is
 # marked as not answering, and a signal still ends the program at once.
 case_hung_mount() {
-    mkdir "$WORK/mnt"
-    "$HUNG_FS" "$WORK/mnt" >"$ARTEFACTS/hung_fs.log" 2>&1 &
-    FS_PID=$!
-    # Its hung reads end only with it, killed, which leaves the mount to
-    # take down.
-    trap 'kill -KILL "$FS_PID" 2>/dev/null || true; fusermount3 -uz "$WORK/mnt" 2>/dev/null || true; stop_all; rm -rf "$WORK"' EXIT
-    wait_for "the hung mount" test -f "$WORK/mnt/hung.png"
+    start_test_fs reads "$WORK/mnt"
     # A leak check at the end would have to stop the workers the kernel
     # holds in their reads, and would wait on them for good.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" start_glimpak "$WORK/mnt"
@@ -1213,6 +1221,36 @@ case_hung_mount() {
     [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM"
 }
 
+# A source folder on a mount whose listing, or whose lookups, never return:
+# the window answers all the while, and once the scan's time limit is over
+# the list says that the folder does not answer. F5 lists it again, and a
+# signal during that listing still ends the program at once.
+hung_folder_case() {
+    start_test_fs "$1" "$WORK/mnt"
+    # A leak check at the end would wait on the worker the kernel holds.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" start_glimpak "$WORK/mnt"
+    longest_answer 3
+    local longest=$LONGEST
+    echo "the window answered within $longest ms at the longest with the folder's $1 hung"
+    [ "$longest" -lt 800 ] || fail "the window was held $longest ms"
+    wait_for "the list to say the folder does not answer" says_gone
+    shot "no-answer"
+    keys F5
+    settle
+    local asked=$EPOCHREALTIME
+    kill -TERM "$APP_PID"
+    wait_for "glimpak to end" has_exited "$APP_PID"
+    EXIT_MS=$(((${EPOCHREALTIME/./} - ${asked/./}) / 1000))
+    echo "SIGTERM handled in $EXIT_MS ms with the folder's $1 hung"
+    [ "$EXIT_MS" -lt 200 ] || fail "the signal took $EXIT_MS ms"
+    kill -KILL "$FS_PID"
+    wait_for_exit
+    [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM"
+}
+
+case_hung_listing() { hung_folder_case listing; }
+case_hung_lookups() { hung_folder_case lookups; }
+
 # A folder of 100,000 subfolders: both folder lists fill a slice at a time,
 # and the window answers all the while. Each answer is timed for five
 # seconds from the start; the longest wait is printed and bounded well
@@ -1231,13 +1269,13 @@ case_many_subfolders() {
     [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM"
 }
 
-# The system calls of a folder listing (reading the folder, looking a file up
-# in it), by their numbers on this machine.
-listing_calls() {
+# The system call the window's thread waits for events in, by its number on
+# this machine.
+poll_call() {
     case $(uname -m) in
-    x86_64) echo "217 262 332" ;; # getdents64 newfstatat statx
-    aarch64) echo "61 79 291" ;;
-    *) fail "the listing's system calls are not known on $(uname -m)" ;;
+    x86_64) echo 7 ;;   # poll
+    aarch64) echo 73 ;; # ppoll, whose time limit is not told here
+    *) fail "the poll system call is not known on $(uname -m)" ;;
     esac
 }
 
@@ -1254,23 +1292,25 @@ is_listing() {
     [ -n "$(listing_descriptor)" ]
 }
 
-# Whether glimpak's window thread is in a system call of the listing itself
-# (other parts of the window look files up too).
-in_listing_call() {
-    local call fd
-    read -r call fd _ <"/proc/$APP_PID/syscall"
-    [[ " $LISTING_CALLS " == *" $call "* ]] && [ "$((fd))" = "$(listing_descriptor)" ]
+# Whether glimpak's window thread waits for events between two of its turns:
+# in poll over more than one descriptor, with a time limit or none (a round
+# trip to the display waits on one descriptor; a look for pending events
+# waits not at all).
+window_waits() {
+    local call count limit
+    read -r call _ count limit _ <"/proc/$APP_PID/syscall"
+    [ "$call" = "$POLL_CALL" ] && [ "$((count))" -ge 2 ] && { [ "$POLL_CALL" != 7 ] || [ "$((limit))" -ne 0 ]; }
 }
 
-# Stops glimpak with SIGSTOP where its window thread is inside the listing's
-# own work, between two of the window's turns: what the window painted last
-# is then on the screen, and stays there until SIGCONT. False once the
-# listing is over.
+# Stops glimpak with SIGSTOP while its window thread waits between two of its
+# turns, the folder still being listed: what the window painted last is then
+# on the screen, and stays there until SIGCONT. False once the listing is
+# over.
 freeze_in_listing() {
     while is_listing; do
         kill -STOP "$APP_PID"
         wait_for "glimpak to stop" is_stopped "$APP_PID"
-        in_listing_call && return 0
+        window_waits && is_listing && return 0
         kill -CONT "$APP_PID"
     done
     return 1
@@ -1281,26 +1321,17 @@ row_name_look() {
     main_window_look 200 14 244 $(($1 - 7))
 }
 
-# A 200,000-file folder, listed last file first, so that every time the
-# window shows the rows found so far, the new ones go in above the old.
-make_folder_listed_backwards() {
-    mkdir "$WORK/src"
-    seq -f '%06g.lbm' 0 499999 | (cd "$WORK/src" && xargs touch)
-    if [ "$(ls -U "$WORK/src" | sed -n 1p)" = 000000.lbm ]; then
-        rm -r "$WORK/src"
-        mkdir "$WORK/src"
-        seq -f '%06g.lbm' 0 499999 | tac | (cd "$WORK/src" && xargs touch)
-    fi
-    [ "$(ls -U "$WORK/src" | sed -n 1p)" = 499999.lbm ] || fail "the folder is not listed in the order it was made in"
-}
-
-# While the big folder is still being listed, each Ctrl+press on a row adds
-# the file the screen showed there at the press. The presses are made with
-# glimpak stopped, so that the screen cannot change under them, on rows from
-# the bottom up, so that a row's tooltip never covers the next one.
+# While a big folder is still being listed, each Ctrl+press on a row adds
+# the file the screen showed there at the press. The folder is the test file
+# system's paced one: listed last file first, so that every time the window
+# shows the rows found so far, the new ones go in above the old, and slow
+# enough to look up that its scan outlasts the presses on any machine. The
+# presses are made with glimpak stopped, so that the screen cannot change
+# under them, on rows from the bottom up, so that a row's tooltip never
+# covers the next one.
 case_press_while_loading() {
-    LISTING_CALLS=$(listing_calls)
-    make_folder_listed_backwards
+    POLL_CALL=$(poll_call)
+    start_test_fs paced "$WORK/src"
     start_glimpak "$WORK/src"
     wait_for "the folder to be listed" is_listing
     # glimpak takes the first Ctrl+press it hears tens of milliseconds late,
@@ -1335,7 +1366,8 @@ case_press_while_loading() {
     done
     echo "${#pressed[@]} presses while the folder was listed"
     [ "${#pressed[@]}" -ge 3 ] || fail "only ${#pressed[@]} presses while the folder was listed"
-    wait_for "the folder to be listed to its end" not is_listing
+    # The paced listing lasts some seconds by design, more on a busy machine.
+    X11_TIMEOUT=$((X11_TIMEOUT * 3)) wait_for "the folder to be listed to its end" not is_listing
     keys Return
     wait_for "the Mixing button" mixing_offered
     settle
@@ -1416,16 +1448,6 @@ case_screen_reader_language() {
     done
 }
 
-# A press that comes while a showing of new rows is already under way is
-# still taken against the new rows. On a machine loaded several times over
-# that happens in about one run in ten, so this case gets a second run, said
-# so in its log; the reshuffling it guards against fails every run.
-if [ "$CASE" = press_while_loading ] && [ -z "${GLIMPAK_X11_TRY:-}" ]; then
-    GLIMPAK_X11_TRY=1 bash "$0" "$@" && exit 0
-    echo "press_while_loading failed once; it is run once more" >&2
-    GLIMPAK_X11_TRY=2 exec bash "$0" "$@"
-fi
-
 # A screen reader's test runs on a session bus of its own.
 if [[ "$CASE" = screen_reader* ]] && [ -z "${GLIMPAK_X11_OWN_BUS:-}" ]; then
     GLIMPAK_X11_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -1433,7 +1455,7 @@ fi
 
 # The long runs keep their files on tmpfs.
 case "$CASE" in
-cancel | signal_during_run | close_during_run | windows_name_the_program | press_while_loading | screen_reader_marks | many_subfolders)
+cancel | signal_during_run | close_during_run | windows_name_the_program | screen_reader_marks | many_subfolders)
     X11_WORK_ROOT=/dev/shm
     ;;
 esac

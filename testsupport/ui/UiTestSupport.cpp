@@ -117,7 +117,7 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
-QStringList ListedNames(const TRowList& list)
+QStringList ListedNames(TRowList& list)
 {
     QStringList names;
     for (const std::string& name : Names(list))

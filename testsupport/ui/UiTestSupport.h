@@ -94,7 +94,7 @@ void Settle();
 
 // The names of the list's rows decoded as the window decodes them, and the
 // names a file list shows.
-QStringList ListedNames(const TRowList& list);
+QStringList ListedNames(TRowList& list);
 QStringList ShownNames(const TFileListView* view);
 // Clicks a row of a file list as the user does; with Ctrl it adds to the
 // selection.

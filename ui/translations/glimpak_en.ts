@@ -232,6 +232,10 @@ folder</translation>
         <translation>The folder is gone: </translation>
     </message>
     <message>
+        <source>폴더가 응답하지 않습니다 (the folder does not answer): </source>
+        <translation>The folder does not answer: </translation>
+    </message>
+    <message>
         <source>이 폴더에는 .%1 파일이 없고 .%2 파일이 %3개 있습니다: 이미지타입에서 %2를 고르십시오 (no .%1 files here, but %3 .%2 %4: choose %2 as the image type)</source>
         <translation>No .%1 files here, but %3 .%2 %4: choose %2 as the image type</translation>
     </message>
