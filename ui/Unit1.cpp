@@ -439,8 +439,8 @@ void TVantrel_Form::ScanSource(std::uint64_t generation)
     if (outcome == TSourceScan::TOutcome::Overtaken)
         return;
     if (outcome == TSourceScan::TOutcome::NoAnswer)
-        Current_ListView->SetEmptyText(
-            tr("폴더가 응답하지 않습니다 (the folder does not answer): ") + FromBytes(folder));
+        Current_ListView->SetEmptyText(tr("폴더가 응답하지 않습니다 (the folder does not answer): ") +
+                                       FromBytes(folder));
     ShowOtherTypeHint(other);
 }
 
