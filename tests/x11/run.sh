@@ -1348,6 +1348,35 @@ pressed: ${pressed[*]}
 added:   ${mixed[*]}"
 }
 
+# Connections that wait in the listening socket of the case's display.
+pending_connections() {
+    local number=${DISPLAY#:}
+    ss -xlH | awk -v path="@/tmp/.X11-unix/X${number%%.*}" '$5 == path { n += $3 } END { print n + 0 }'
+}
+
+has_pending_connection() {
+    [ "$(pending_connections)" -ge 1 ]
+}
+
+# A client that connects just as the server's last client leaves is served,
+# as the window manager is that connects right after the harness's poll of
+# the server. The server is held stopped while its one client leaves and the
+# next one connects, so that it meets both at once.
+case_client_joins_as_last_leaves() {
+    xev >/dev/null 2>"$ARTEFACTS/leaver.log" &
+    local leaver=$! joiner
+    wait_for "the first client's window" find_window "Event Tester"
+    kill -STOP "$X_PID"
+    kill "$leaver"
+    wait "$leaver" || true
+    xprop -root >/dev/null 2>"$ARTEFACTS/joiner.log" &
+    joiner=$!
+    wait_for "the next client to connect" has_pending_connection
+    kill -CONT "$X_PID"
+    wait "$joiner" || fail "the client that connected as the last one left was turned away: $(cat "$ARTEFACTS/joiner.log")"
+    server_answers || fail_dead "the X server" "$ARTEFACTS/xvfb.log"
+}
+
 # The accessibility bus of this test's own session bus, as a desktop starts
 # it for a screen reader.
 start_accessibility_bus() {
@@ -1412,6 +1441,8 @@ case "$CASE" in
 *_fluxbox) X11_WM=fluxbox ;;
 *_icewm) X11_WM=icewm ;;
 *_without_window_manager) X11_WM=none ;;
+# With a window manager the server always has a client.
+client_joins_as_last_leaves) X11_WM=none ;;
 esac
 start_x
 "case_$CASE"
