@@ -108,15 +108,16 @@ shot() {
     import -window root "$(printf '%s/%02d-%s.png' "$ARTEFACTS" "$SHOT_NO" "$1")" 2>/dev/null || true
 }
 
-# Each program is asked to end; one that has not ended within the timeout
-# is killed, and said so, so that a test that failed still ends at once.
+# Each program is asked to end; one that has not ended within a grace of
+# its own is killed, and said so, so that a test that failed still ends at
+# once.
 stop_all() {
-    local pid deadline
+    local pid deadline grace=10
     for pid in ${APP_PID:-} ${A11Y_PID:-} ${WM_PID:-} ${X_PID:-} ${BUS_PID:-}; do
         # One that a test holds stopped hears the signal once it goes on.
         kill "$pid" 2>/dev/null || true
         kill -CONT "$pid" 2>/dev/null || true
-        deadline=$((SECONDS + X11_TIMEOUT))
+        deadline=$((SECONDS + grace))
         until has_exited "$pid" || [ "$SECONDS" -ge "$deadline" ]; do
             sleep 0.05
         done
@@ -282,11 +283,18 @@ signal_taken() {
     return 0
 }
 
-# Waits for the program to end; its exit status goes into EXIT_STATUS.
+# Waits for the program to end; its exit status goes into EXIT_STATUS. The
+# shell's own wait returns the moment it ends, however busy the machine,
+# which a poll would only see some time later; a watchdog ends the wait.
 wait_for_exit() {
-    wait_for "glimpak to quit" has_exited "$APP_PID"
+    local watchdog ended
+    sleep "$X11_TIMEOUT" >/dev/null 2>&1 &
+    watchdog=$!
     EXIT_STATUS=0
-    wait "$APP_PID" || EXIT_STATUS=$?
+    wait -n -p ended "$APP_PID" "$watchdog" || EXIT_STATUS=$?
+    [ "$ended" = "$APP_PID" ] || fail "timed out waiting for glimpak to quit"
+    kill "$watchdog" 2>/dev/null || true
+    wait "$watchdog" 2>/dev/null || true
     APP_PID=
 }
 
@@ -370,8 +378,14 @@ drag_steps_to() {
     settle
 }
 
+# Asks the window manager to make the window active, and waits a while for
+# it: xdotool alone would wait for ever.
+activate() {
+    timeout "$X11_TIMEOUT" xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+}
+
 activate_main() {
-    xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
+    activate "$MAIN"
     wait_for "the main window to be active" is_active "$MAIN"
 }
 
@@ -407,7 +421,7 @@ expect_completion() {
     shot "${1:-completion}"
     local box
     box=$(find_window "확인")
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    activate "$box"
     keys Return
     wait_for "the completion message to close" is_gone "확인"
 }

@@ -424,7 +424,7 @@ case_bad_size() {
     shot "error-box"
     local box
     box=$(find_error_box)
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    activate "$box"
     keys Return
     wait_for "the error box to close" bash -c "! xdotool search --onlyvisible --name '^GLIMPAK\$' | grep -vx $MAIN"
     wait_for "the main window to be active again" is_active "$MAIN"
@@ -523,7 +523,7 @@ case_size_below_one() {
         wait_for "the error box" find_error_box
         find_window Confirm >/dev/null && fail "a question came before the error box"
         shot "refused-$size"
-        xdotool windowactivate --sync "$(find_error_box)" 2>/dev/null || true
+        activate "$(find_error_box)"
         keys Return
         wait_for "the error box to close" bash -c "! xdotool search --onlyvisible --name '^GLIMPAK\$' | grep -vx $MAIN"
         wait_for "the main window to be active again" is_active "$MAIN"
