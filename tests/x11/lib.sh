@@ -36,19 +36,22 @@ fail_dead() {
 # server that hangs.
 x_report() {
     [ -n "${WORK:-}" ] || return 0
-    local number=${DISPLAY#:} log
-    number=${number%%.*}
+    local number=${DISPLAY:-} log
     echo "--- the X server at the failure: DISPLAY=${DISPLAY:-unset}, XAUTHORITY=${XAUTHORITY:-unset}"
     [ -z "${X_PID:-}" ] ||
         echo "Xvfb, pid $X_PID: $(has_exited "$X_PID" && echo ended || ps -o stat=,etime=,time= -p "$X_PID")"
-    echo "socket /tmp/.X11-unix/X$number: $(ls -l "/tmp/.X11-unix/X$number" 2>&1)"
-    echo "listening there (state, waiting connections, path, process):"
-    ss -xlpH 2>&1 | awk -v path="/tmp/.X11-unix/X$number" '$5 == path || $5 == "@" path { print "  " $2, $3, $5, $NF }'
-    echo "load: $(cat /proc/loadavg); X servers on the machine: $(pgrep -c -x 'Xvfb|Xorg|Xwayland')"
-    echo "clients holding windows: $(x_clients)"
-    echo "xdpyinfo:"
-    timeout 10 xdpyinfo 2>&1 | grep -E '^(name of display|vendor string|X.Org version|focus)|dimensions|xdpyinfo' |
-        sed 's/^ */  /'
+    echo "load: $(cat /proc/loadavg); X servers on the machine: $(ps -e -o comm= | grep -cxE 'Xvfb|Xorg|Xwayland')"
+    if [ -n "$number" ]; then
+        number=${number#:}
+        number=${number%%.*}
+        echo "socket /tmp/.X11-unix/X$number: $(ls -l "/tmp/.X11-unix/X$number" 2>&1)"
+        echo "listening there (state, waiting connections, path, process):"
+        ss -xlpH 2>&1 | awk -v path="/tmp/.X11-unix/X$number" '$5 == path || $5 == "@" path { print "  " $2, $3, $5, $NF }'
+        echo "clients holding windows: $(x_clients)"
+        echo "xdpyinfo:"
+        timeout 10 xdpyinfo 2>&1 | grep -E '^(name of display|vendor string|X.Org version|focus)|dimensions|xdpyinfo' |
+            sed 's/^ */  /'
+    fi
     for log in "$ARTEFACTS"/*.log "$WORK"/wm/.cache/openbox/openbox.log; do
         [ -s "$log" ] || continue
         echo "--- $log:"
