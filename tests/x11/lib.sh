@@ -269,9 +269,12 @@ find_error_box() {
     find_windows GLIMPAK | grep -vx "$MAIN" | head -n1 | grep .
 }
 
-# Gone, or a zombie waiting for its parent.
+# Gone, or a zombie waiting for its parent. Read by the shell itself, which
+# a poll on a busy machine can afford: its state follows the name's ")".
 has_exited() {
-    ! ps -o stat= -p "$1" | grep -qv Z
+    local stat
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
+    [[ ${stat##*) } == [ZX]* ]]
 }
 
 # Whether process PID has taken signal number SIGNAL: no longer pending for

@@ -1152,16 +1152,9 @@ first_mix_row_marked() {
 }
 
 # LONGEST: the longest the window took to answer, in ms, over the seconds
-# given, asked again as soon as it has answered.
+# given, asked again as soon as it has answered, by one settle tool.
 longest_answer() {
-    local until=$((${EPOCHREALTIME/./} + $1 * 1000000)) asked took
-    LONGEST=0
-    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
-        asked=${EPOCHREALTIME/./}
-        settle
-        took=$(((${EPOCHREALTIME/./} - asked) / 1000))
-        [ "$took" -le "$LONGEST" ] || LONGEST=$took
-    done
+    LONGEST=$("$X11_SETTLE" "$MAIN" "$X11_TIMEOUT" "$1") || fail "the window $MAIN stopped answering"
 }
 
 # A source folder on a mount whose reads never return (the server behind it
