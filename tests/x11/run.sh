@@ -636,6 +636,9 @@ paced_wait() {
 # the turns of paced_wait.
 case_long_file() {
     start_long_file
+    # The label shows the file in hand before its look is taken: on a busy
+    # machine the window may not have had its turn since the file began.
+    settle
     kill -STOP "$APP_PID"
     wait_for "glimpak to stop" is_stopped "$APP_PID"
     LABEL_LOOK=$(progress_label_look)
