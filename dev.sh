@@ -41,6 +41,7 @@ TEST_BUILD_PACKAGES=(
 # the product checks (ProGuard for the MIDP build), the packaging checks, the
 # build tools they drive, the formatter, the sanitizers, fuzzers and valgrind
 # of CI, the accessibility bus a screen reader talks to the window through,
+# the sockets' state (ss) the X harness reports on a failure,
 # the benchmarks' timing, memory and profiling tools, and the FUSE drivers
 # and mkfs tools of the FAT, exFAT and NTFS checks.
 TEST_PACKAGES=(
@@ -55,7 +56,7 @@ TEST_PACKAGES=(
     unzip
     make ninja-build meson ant python3-jsonschema bash-completion
     strace
-    x11-utils wmctrl procps dbus-daemon
+    x11-utils wmctrl procps dbus-daemon iproute2
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
     libx11-6 libxfixes3
     time hyperfine linux-perf

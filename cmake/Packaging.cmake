@@ -35,9 +35,10 @@ install(FILES ${GLIMPAK_PACK_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 C
 install(FILES cli/glimpak-pack.schema.json DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/glimpak-pack
         COMPONENT pack)
 # Where bash-completion looks for a command's completion when it is first typed.
-install(FILES packaging/glimpak-pack.bash-completion
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
-        RENAME glimpak-pack COMPONENT pack)
+if(GLIMPAK_PACK_COMPLETION)
+    install(FILES ${GLIMPAK_PACK_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
+            RENAME glimpak-pack COMPONENT pack)
+endif()
 # The game's build: <glimpak:pack> for Ant, find_package(GLIMPAK) for CMake.
 install(FILES packaging/ant/glimpak.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/glimpak-pack/ant
         COMPONENT pack)

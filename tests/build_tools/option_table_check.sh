@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# The man page and the bash completion against glimpak-pack's option table:
-# the man page's OPTIONS name every option and no other, and the rest of the
-# page no other long option; the completion offers every long option, and
-# completes each one's value as its kind says (a file, a folder, its words,
-# or nothing for a free text), and takes no value for the others.
+# The man page and the bash completion the build wrote against glimpak-pack's
+# option table: the man page's OPTIONS name every option and no other, and
+# the rest of the page no other long option. In a real bash, the completion
+# offers every long option, completes each one's value, in every spelling,
+# as its kind says (a file, a folder, its words, or nothing for a free
+# text), and after an option without a value completes a SOURCE.
 #   option_table_check.sh TABLE_PRINTER MAN_PAGE COMPLETION_FILE
 set -euo pipefail
 
 table=$("$1")
 man=$2
-completion=$3
+completion=$(realpath "$3")
 failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/res"
+touch "$work/readme.txt"
+# shellcheck source=completion_offers.sh
+. "$(dirname "$0")/completion_offers.sh"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -41,38 +48,37 @@ unknown=$(LC_ALL=C comm -13 <(grep -- '^--' <<< "$wanted") <(man_long_names))
 [[ -z $unknown ]] || fail "the man page names options glimpak-pack does not have:"$'\n'"$unknown"
 
 # The long options the completion offers, with '=' after those with a value.
-offered=$(sed -n "/compgen -W '--/,/'/p" "$completion" | sed "s/.*compgen -W '//; s/'.*//" | tr -s ' \n' '\n' |
-    sed '/^$/d' | LC_ALL=C sort)
+offered=$(offers --)
 wanted=$(awk '{ print "--" $1 ($3 == "none" ? "" : "=") }' <<< "$table" | LC_ALL=C sort)
 [[ $offered == "$wanted" ]] || fail "the completion offers:"$'\n'"$offered"$'\n'"instead of:"$'\n'"$wanted"
 
-# Each option the completion's "case \$prev" names, with what it completes:
-# "words W...", "folder", "file" or "text".
-completed_kinds() {
-    awk '
-        /case \$prev in/ { inside = 1; next }
-        inside && /^    esac/ { inside = 0 }
-        inside && /^    [-a-z0-9 |]+\)$/ { names = $0; sub(/\)$/, "", names); next }
-        inside && names != "" {
-            if (match($0, /compgen -W '\''[^'\'']*'\''/)) kind = "words " substr($0, RSTART + 12, RLENGTH - 13)
-            else if (/_glimpak_pack_paths -d/) kind = "folder"
-            else if (/_glimpak_pack_paths -f/) kind = "file"
-            else if (/^ *return$/) kind = "text"
-            else kind = "unknown: " $0
-            n = split(names, name, / *\| */)
-            for (i = 1; i <= n; i++) { gsub(/ /, "", name[i]); print name[i], kind }
-            names = ""
-        }' "$completion" | LC_ALL=C sort
+# What the word after an option of the kind completes to in the work
+# folder, which holds the folder res and the file readme.txt: after an
+# option without a value, a SOURCE (a file or a folder).
+completes_to() {
+    case $1 in
+    words) shift && printf '%s\n' "$@" | LC_ALL=C sort ;;
+    folder) echo res ;;
+    file | none) printf '%s\n' readme.txt res ;;
+    text) ;;
+    esac
 }
 
-wanted=$(awk '$3 != "none" {
-        kind = $3 == "words" ? "words" : $3
-        for (i = 4; i <= NF; i++) kind = kind " " $i
-        print "--" $1, kind
-        if ($2 != "-") print "-" $2, kind
-    }' <<< "$table" | LC_ALL=C sort)
-got=$(completed_kinds)
-[[ $got == "$wanted" ]] || fail "the completion completes values as:"$'\n'"$got"$'\n'"instead of:"$'\n'"$wanted"
+# Each spelling is the words before the empty one completed; "=" is a word
+# of its own, as bash splits "--type=".
+while read -r long short kind words; do
+    # shellcheck disable=SC2086
+    wanted=$(completes_to "$kind" $words)
+    spellings=("--$long")
+    [[ $kind == none ]] || spellings+=("--$long =")
+    [[ $short == - ]] || spellings+=("-$short")
+    for spelling in "${spellings[@]}"; do
+        # shellcheck disable=SC2086
+        got=$(offers $spelling '')
+        [[ $got == "$wanted" ]] ||
+            fail "after [$spelling] ($kind) the completion offers:"$'\n'"$got"$'\n'"instead of:"$'\n'"$wanted"
+    done
+done <<< "$table"
 
 ((failures == 0)) || exit 1
 echo "PASS: the man page and the bash completion follow the option table"

@@ -10,5 +10,5 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 cmake --install "$build" --prefix "$root/usr" > "$root/install.log" || fail "$(cat "$root/install.log")"
 rm "$root/install.log"
-check_installed_tree "$root/usr" "$source" "$version" "$window"
+check_installed_tree "$root/usr" "$source" "$build" "$version" "$window"
 echo "cmake --install: all files in place"

@@ -1,5 +1,5 @@
 # Checks an installed GLIMPAK below PREFIX (…/usr), for install_check.sh and
-# package_check.sh:  check_installed_tree PREFIX SOURCE_DIR VERSION WINDOW(0|1)
+# package_check.sh:  check_installed_tree PREFIX SOURCE_DIR BUILD_DIR VERSION WINDOW(0|1)
 
 fail() {
     echo "FAIL: $*" >&2
@@ -35,7 +35,7 @@ check_man_page() {
 }
 
 check_installed_tree() {
-    local prefix=$1 source=$2 version=$3 window=$4
+    local prefix=$1 source=$2 build=$3 version=$4 window=$5
     local found wanted
     found=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
     wanted=$({ pack_files; if [ "$window" = 1 ]; then window_files; fi; } | sort)
@@ -47,8 +47,8 @@ check_installed_tree() {
     check_man_page "$prefix/share/man/man1/glimpak-pack.1.gz" "$source/cli/glimpak-pack.1"
     cmp -s "$prefix/share/glimpak-pack/glimpak-pack.schema.json" "$source/cli/glimpak-pack.schema.json" \
         || fail "the installed JSON Schema is not cli/glimpak-pack.schema.json"
-    cmp -s "$prefix/share/bash-completion/completions/glimpak-pack" "$source/packaging/glimpak-pack.bash-completion" \
-        || fail "the installed bash completion is not packaging/glimpak-pack.bash-completion"
+    cmp -s "$prefix/share/bash-completion/completions/glimpak-pack" "$build/cli/glimpak-pack.bash-completion" \
+        || fail "the installed bash completion is not the one the build wrote"
 
     local package
     local packages=(glimpak-pack)

@@ -116,7 +116,7 @@ for p in "${packages[@]}"; do
         || fail "$p is not installed in the throwaway root"
 done
 rm -r "$root/var"
-check_installed_tree "$root/usr" "$source" "$version" "$window"
+check_installed_tree "$root/usr" "$source" "$build" "$version" "$window"
 
 # What the README tells a user to run resolves on this machine too.
 apt-get install -s --no-install-recommends "${debs[@]}" > "$work/apt.log" 2>&1 \

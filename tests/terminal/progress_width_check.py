@@ -54,9 +54,11 @@ with tempfile.TemporaryDirectory() as work:
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(work)
+        # 40 columns before glimpak-pack starts, which may read the width
+        # before this test's side would have had its turn.
+        set_width(0, 40)
         # A chunk size above the big file, so that no warning comes between.
         os.execv(pack, [pack, "-y", "-s", "300000", "-o", "out", "images"])
-    set_width(fd, 40)
     shown = read_until(fd, b"", b"1/42 files")
     set_width(fd, 30)
     shown = read_until(fd, shown, b"packed 42 files")

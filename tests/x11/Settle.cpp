@@ -4,12 +4,16 @@
 // that what the program posted to itself meanwhile (a repaint, a drop) has
 // run and been drawn too. The real-input tests wait on this instead of
 // sleeping between gestures.
-//   glimpak_x11_settle WINDOW TIMEOUT_SECONDS
-// Exits 0 once answered, 1 if the window did not answer in time.
+//   glimpak_x11_settle WINDOW TIMEOUT_SECONDS [WATCH_SECONDS]
+// Exits 0 once answered, 1 if the window did not answer in time. Given
+// WATCH_SECONDS, it asks again and again for that long, each time as soon
+// as the window has answered, and prints the longest answer in
+// milliseconds: the window's own delay, without a program's start in it.
 #include <X11/Xlib.h>
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,12 +71,24 @@ bool AwaitAnswer(const TPing& ping, long token, TClock::time_point deadline)
     }
 }
 
+// The three rounds of one settle; false if the window did not answer
+// before the deadline.
+bool Settle(const TPing& ping, TClock::time_point deadline)
+{
+    for (long round = 1; round <= SRounds; ++round) {
+        Send(ping, round);
+        if (!AwaitAnswer(ping, round, deadline))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s WINDOW TIMEOUT_SECONDS\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s WINDOW TIMEOUT_SECONDS [WATCH_SECONDS]\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -84,14 +100,20 @@ int main(int argc, char** argv)
                      XInternAtom(display, "WM_PROTOCOLS", False),
                      XInternAtom(display, "_NET_WM_PING", False)};
     XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
-    const auto deadline = TClock::now() + std::chrono::seconds(std::atoi(argv[2]));
-    for (long round = 1; round <= SRounds; ++round) {
-        Send(ping, round);
-        if (!AwaitAnswer(ping, round, deadline)) {
+    const auto timeout = std::chrono::seconds(std::atoi(argv[2]));
+    const auto watchEnd = TClock::now() + std::chrono::seconds(argc == 4 ? std::atoi(argv[3]) : 0);
+    TClock::duration longest{};
+    do {
+        const auto asked = TClock::now();
+        if (!Settle(ping, asked + timeout)) {
             std::fprintf(stderr, "%s: window %s did not answer\n", argv[0], argv[1]);
             return 1;
         }
-    }
+        longest = std::max(longest, TClock::now() - asked);
+    } while (TClock::now() < watchEnd);
+    if (argc == 4)
+        std::printf("%lld\n", static_cast<long long>(
+                                  std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()));
     XCloseDisplay(display);
     return 0;
 }

@@ -5,7 +5,9 @@
 # (the built glimpak_x11_settle), and may name the work folder's place and
 # name (X11_WORK_ROOT, X11_WORK_NAME).
 
-X11_TIMEOUT=${X11_TIMEOUT:-20}
+# Long enough for a machine loaded several times over: a wait ends as soon as
+# what it waits for is there, so only a failure takes this long.
+X11_TIMEOUT=${X11_TIMEOUT:-60}
 X11_WM=${X11_WM:-openbox}
 
 # The programs started here draw on this server alone, whatever the
@@ -17,6 +19,7 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_
 fail() {
     echo "FAIL: $*" >&2
     shot "failure"
+    x_report >&2
     exit 1
 }
 
@@ -25,6 +28,46 @@ fail_dead() {
     echo "FAIL: $1 has died; its log:" >&2
     cat "$2" >&2
     fail "$1 has died"
+}
+
+# What tells why a case failed on its X server: the server's state, its
+# socket and who listens on it, the clients it serves, the machine's load
+# and the logs. Each question to the server has a time limit: it may be the
+# server that hangs.
+x_report() {
+    [ -n "${WORK:-}" ] || return 0
+    local number=${DISPLAY:-} log
+    echo "--- the X server at the failure: DISPLAY=${DISPLAY:-unset}, XAUTHORITY=${XAUTHORITY:-unset}"
+    [ -z "${X_PID:-}" ] ||
+        echo "Xvfb, pid $X_PID: $(has_exited "$X_PID" && echo ended || ps -o stat=,etime=,time= -p "$X_PID")"
+    echo "load: $(cat /proc/loadavg); X servers on the machine: $(ps -e -o comm= | grep -cxE 'Xvfb|Xorg|Xwayland')"
+    if [ -n "$number" ]; then
+        number=${number#:}
+        number=${number%%.*}
+        echo "socket /tmp/.X11-unix/X$number: $(ls -l "/tmp/.X11-unix/X$number" 2>&1)"
+        echo "listening there (state, waiting connections, path, process):"
+        ss -xlpH 2>&1 | awk -v path="/tmp/.X11-unix/X$number" '$5 == path || $5 == "@" path { print "  " $2, $3, $5, $NF }'
+        echo "clients holding windows: $(x_clients)"
+        echo "xdpyinfo:"
+        timeout 10 xdpyinfo 2>&1 | grep -E '^(name of display|vendor string|X.Org version|focus)|dimensions|xdpyinfo' |
+            sed 's/^ */  /'
+    fi
+    for log in "$ARTEFACTS"/*.log "$WORK"/wm/.cache/openbox/openbox.log; do
+        [ -s "$log" ] || continue
+        echo "--- $log:"
+        tail -n 40 "$log"
+    done
+    echo "---"
+}
+
+# The clients that own a window, named by the id base the server gave each
+# (a window's id above its 21 low bits): their number, then the bases.
+x_clients() {
+    local id bases
+    bases=$(for id in $(timeout 10 xwininfo -root -tree 2>/dev/null | grep -oE '^ +0x[0-9a-f]+'); do
+        echo $((id >> 21))
+    done | grep -vx 0 | sort -un)
+    echo "$(grep -c . <<<"$bases"): $(paste -sd ' ' <<<"$bases")"
 }
 
 # Polls a command until it succeeds; fails the test after the timeout.
@@ -68,15 +111,16 @@ shot() {
     import -window root "$(printf '%s/%02d-%s.png' "$ARTEFACTS" "$SHOT_NO" "$1")" 2>/dev/null || true
 }
 
-# Each program is asked to end; one that has not ended within the timeout
-# is killed, and said so, so that a test that failed still ends at once.
+# Each program is asked to end; one that has not ended within a grace of
+# its own is killed, and said so, so that a test that failed still ends at
+# once.
 stop_all() {
-    local pid deadline
+    local pid deadline grace=10
     for pid in ${APP_PID:-} ${A11Y_PID:-} ${WM_PID:-} ${X_PID:-} ${BUS_PID:-}; do
         # One that a test holds stopped hears the signal once it goes on.
         kill "$pid" 2>/dev/null || true
         kill -CONT "$pid" 2>/dev/null || true
-        deadline=$((SECONDS + X11_TIMEOUT))
+        deadline=$((SECONDS + grace))
         until has_exited "$pid" || [ "$SECONDS" -ge "$deadline" ]; do
             sleep 0.05
         done
@@ -115,11 +159,17 @@ start_x() {
 }
 
 # Xvfb on a display of its own choosing, ready once a client is served on it;
-# false if it died first.
+# false if it died first. It never resets: a server that resets once its
+# last client has gone closes a client connecting at that moment, as the
+# window manager does right after the poll that found the server up. It
+# serves only the holders of this case's cookie, so that a stray client of
+# another server's case cannot reach it.
 start_server() {
     [ -z "${X_PID:-}" ] || { kill "$X_PID" 2>/dev/null; wait "$X_PID" 2>/dev/null; } || true
     rm -f "$WORK/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$ARTEFACTS/xvfb.log" &
+    x_cookie
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -auth "$XAUTHORITY" \
+        3>"$WORK/display" 2>"$ARTEFACTS/xvfb.log" &
     X_PID=$!
     wait_alive "the X server" "$X_PID" "$ARTEFACTS/xvfb.log" test -s "$WORK/display" || return 1
     export DISPLAY=":$(head -n1 "$WORK/display")"
@@ -129,6 +179,16 @@ start_server() {
 server_answers() {
     has_exited "$X_PID" && return 1
     xdpyinfo >/dev/null 2>&1
+}
+
+# A fresh cookie for any display number, as the server's number is only
+# known once it runs.
+x_cookie() {
+    export XAUTHORITY=$WORK/Xauthority
+    rm -f "$XAUTHORITY"
+    # Family ffff with no display number: every address, every display.
+    printf 'ffff 0000  0000  0012 %s 0010 %s\n' "$(printf MIT-MAGIC-COOKIE-1 | od -An -tx1 | tr -d ' \n')" \
+        "$(mcookie)" | xauth -q -f "$XAUTHORITY" nmerge - 2>/dev/null
 }
 
 # A session bus of the test's own that offers no services, so that no
@@ -156,23 +216,28 @@ CONF
 }
 
 # The window manager, ready once it names itself on the root window; false if
-# it died.
+# it died. Each has a home of its own, for its settings and its log.
 start_wm() {
+    mkdir -p "$WORK/wm"
     case $X11_WM in
-    openbox) openbox --sm-disable >"$ARTEFACTS/$X11_WM.log" 2>&1 & ;;
+    openbox) wm_home openbox --sm-disable >"$ARTEFACTS/$X11_WM.log" 2>&1 & ;;
     # Settings of its own, and no wallpaper: its setter's complaint would be
     # a window of its own.
     fluxbox)
         printf 'background: none\n' >"$WORK/fluxbox-overlay"
         printf 'session.styleOverlay: %s\n' "$WORK/fluxbox-overlay" >"$WORK/fluxbox-init"
-        fluxbox -no-slit -rc "$WORK/fluxbox-init" >"$ARTEFACTS/$X11_WM.log" 2>&1 &
+        wm_home fluxbox -no-slit -rc "$WORK/fluxbox-init" >"$ARTEFACTS/$X11_WM.log" 2>&1 &
         ;;
-    icewm) HOME=$WORK icewm >"$ARTEFACTS/$X11_WM.log" 2>&1 & ;;
+    icewm) wm_home icewm >"$ARTEFACTS/$X11_WM.log" 2>&1 & ;;
     none) return 0 ;;
     *) fail "no window manager $X11_WM is known here" ;;
     esac
     WM_PID=$!
     wait_alive "$X11_WM" "$WM_PID" "$ARTEFACTS/$X11_WM.log" wmctrl -m
+}
+
+wm_home() {
+    exec env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME HOME="$WORK/wm" "$@"
 }
 
 # Starts glimpak in the given folder, which both panes then show.
@@ -204,9 +269,12 @@ find_error_box() {
     find_windows GLIMPAK | grep -vx "$MAIN" | head -n1 | grep .
 }
 
-# Gone, or a zombie waiting for its parent.
+# Gone, or a zombie waiting for its parent. Read by the shell itself, which
+# a poll on a busy machine can afford: its state follows the name's ")".
 has_exited() {
-    ! ps -o stat= -p "$1" | grep -qv Z
+    local stat
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
+    [[ ${stat##*) } == [ZX]* ]]
 }
 
 # Whether process PID has taken signal number SIGNAL: no longer pending for
@@ -221,11 +289,18 @@ signal_taken() {
     return 0
 }
 
-# Waits for the program to end; its exit status goes into EXIT_STATUS.
+# Waits for the program to end; its exit status goes into EXIT_STATUS. The
+# shell's own wait returns the moment it ends, however busy the machine,
+# which a poll would only see some time later; a watchdog ends the wait.
 wait_for_exit() {
-    wait_for "glimpak to quit" has_exited "$APP_PID"
+    local watchdog ended
+    sleep "$X11_TIMEOUT" >/dev/null 2>&1 &
+    watchdog=$!
     EXIT_STATUS=0
-    wait "$APP_PID" || EXIT_STATUS=$?
+    wait -n -p ended "$APP_PID" "$watchdog" || EXIT_STATUS=$?
+    [ "$ended" = "$APP_PID" ] || fail "timed out waiting for glimpak to quit"
+    kill "$watchdog" 2>/dev/null || true
+    wait "$watchdog" 2>/dev/null || true
     APP_PID=
 }
 
@@ -309,8 +384,14 @@ drag_steps_to() {
     settle
 }
 
+# Asks the window manager to make the window active, and waits a while for
+# it: xdotool alone would wait for ever.
+activate() {
+    timeout "$X11_TIMEOUT" xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+}
+
 activate_main() {
-    xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
+    activate "$MAIN"
     wait_for "the main window to be active" is_active "$MAIN"
 }
 
@@ -346,7 +427,7 @@ expect_completion() {
     shot "${1:-completion}"
     local box
     box=$(find_window "확인")
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    activate "$box"
     keys Return
     wait_for "the completion message to close" is_gone "확인"
 }

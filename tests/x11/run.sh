@@ -424,7 +424,7 @@ case_bad_size() {
     shot "error-box"
     local box
     box=$(find_error_box)
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    activate "$box"
     keys Return
     wait_for "the error box to close" bash -c "! xdotool search --onlyvisible --name '^GLIMPAK\$' | grep -vx $MAIN"
     wait_for "the main window to be active again" is_active "$MAIN"
@@ -523,7 +523,7 @@ case_size_below_one() {
         wait_for "the error box" find_error_box
         find_window Confirm >/dev/null && fail "a question came before the error box"
         shot "refused-$size"
-        xdotool windowactivate --sync "$(find_error_box)" 2>/dev/null || true
+        activate "$(find_error_box)"
         keys Return
         wait_for "the error box to close" bash -c "! xdotool search --onlyvisible --name '^GLIMPAK\$' | grep -vx $MAIN"
         wait_for "the main window to be active again" is_active "$MAIN"
@@ -636,6 +636,9 @@ paced_wait() {
 # the turns of paced_wait.
 case_long_file() {
     start_long_file
+    # The label shows the file in hand before its look is taken: on a busy
+    # machine the window may not have had its turn since the file began.
+    settle
     kill -STOP "$APP_PID"
     wait_for "glimpak to stop" is_stopped "$APP_PID"
     LABEL_LOOK=$(progress_label_look)
@@ -1157,16 +1160,9 @@ first_mix_row_marked() {
 }
 
 # LONGEST: the longest the window took to answer, in ms, over the seconds
-# given, asked again as soon as it has answered.
+# given, asked again as soon as it has answered, by one settle tool.
 longest_answer() {
-    local until=$((${EPOCHREALTIME/./} + $1 * 1000000)) asked took
-    LONGEST=0
-    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
-        asked=${EPOCHREALTIME/./}
-        settle
-        took=$(((${EPOCHREALTIME/./} - asked) / 1000))
-        [ "$took" -le "$LONGEST" ] || LONGEST=$took
-    done
+    LONGEST=$("$X11_SETTLE" "$MAIN" "$X11_TIMEOUT" "$1") || fail "the window $MAIN stopped answering"
 }
 
 # The test file system in the mode given (see HungFs.cpp), mounted on the
@@ -1383,6 +1379,35 @@ pressed: ${pressed[*]}
 added:   ${mixed[*]}"
 }
 
+# Connections that wait in the listening socket of the case's display.
+pending_connections() {
+    local number=${DISPLAY#:}
+    ss -xlH | awk -v path="@/tmp/.X11-unix/X${number%%.*}" '$5 == path { n += $3 } END { print n + 0 }'
+}
+
+has_pending_connection() {
+    [ "$(pending_connections)" -ge 1 ]
+}
+
+# A client that connects just as the server's last client leaves is served,
+# as the window manager is that connects right after the harness's poll of
+# the server. The server is held stopped while its one client leaves and the
+# next one connects, so that it meets both at once.
+case_client_joins_as_last_leaves() {
+    xev >/dev/null 2>"$ARTEFACTS/leaver.log" &
+    local leaver=$! joiner
+    wait_for "the first client's window" find_window "Event Tester"
+    kill -STOP "$X_PID"
+    kill "$leaver"
+    wait "$leaver" || true
+    xprop -root >/dev/null 2>"$ARTEFACTS/joiner.log" &
+    joiner=$!
+    wait_for "the next client to connect" has_pending_connection
+    kill -CONT "$X_PID"
+    wait "$joiner" || fail "the client that connected as the last one left was turned away: $(cat "$ARTEFACTS/joiner.log")"
+    server_answers || fail_dead "the X server" "$ARTEFACTS/xvfb.log"
+}
+
 # The accessibility bus of this test's own session bus, as a desktop starts
 # it for a screen reader.
 start_accessibility_bus() {
@@ -1464,6 +1489,8 @@ case "$CASE" in
 *_fluxbox) X11_WM=fluxbox ;;
 *_icewm) X11_WM=icewm ;;
 *_without_window_manager) X11_WM=none ;;
+# With a window manager the server always has a client.
+client_joins_as_last_leaves) X11_WM=none ;;
 esac
 start_x
 "case_$CASE"
