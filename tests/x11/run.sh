@@ -1177,6 +1177,22 @@ start_test_fs() {
     wait_for "the test file system" mountpoint -q "$2"
 }
 
+# A SIGTERM ends the program at once while the test file system holds one
+# of its calls. The kernel keeps the program's workers inside their calls
+# until the mount answers or is gone, and only then hands over the exit
+# status: the mount's server is killed once the end was seen.
+ends_at_sigterm_with_fs_hung() {
+    local asked=$EPOCHREALTIME
+    kill -TERM "$APP_PID"
+    wait_for "glimpak to end" has_exited "$APP_PID"
+    EXIT_MS=$(((${EPOCHREALTIME/./} - ${asked/./}) / 1000))
+    echo "SIGTERM handled in $EXIT_MS ms with $1"
+    [ "$EXIT_MS" -lt 200 ] || fail "the signal took $EXIT_MS ms"
+    kill -KILL "$FS_PID"
+    wait_for_exit
+    [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM"
+}
+
 # A source folder on a mount whose reads never return (the server behind it
 # stopped answering): its PNG row is listed, added and hovered, and the
 # window answers all the while; after the reads' time limit the mix row is
@@ -1203,18 +1219,7 @@ case_hung_mount() {
     [ "$longest" -lt 800 ] || fail "the window was held $longest ms"
     wait_for "the mix row to be marked" first_mix_row_marked
     shot "marked"
-    # The program ends at the signal; the kernel keeps its workers, inside
-    # their reads, until the mount answers or is gone, and only then hands
-    # over its exit status.
-    local asked=$EPOCHREALTIME
-    kill -TERM "$APP_PID"
-    wait_for "glimpak to end" has_exited "$APP_PID"
-    EXIT_MS=$(((${EPOCHREALTIME/./} - ${asked/./}) / 1000))
-    echo "SIGTERM handled in $EXIT_MS ms with reads hung"
-    [ "$EXIT_MS" -lt 200 ] || fail "the signal took $EXIT_MS ms"
-    kill -KILL "$FS_PID"
-    wait_for_exit
-    [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM"
+    ends_at_sigterm_with_fs_hung "reads hung"
 }
 
 # A source folder on a mount whose listing, or whose lookups, never return:
@@ -1233,15 +1238,7 @@ hung_folder_case() {
     shot "no-answer"
     keys F5
     settle
-    local asked=$EPOCHREALTIME
-    kill -TERM "$APP_PID"
-    wait_for "glimpak to end" has_exited "$APP_PID"
-    EXIT_MS=$(((${EPOCHREALTIME/./} - ${asked/./}) / 1000))
-    echo "SIGTERM handled in $EXIT_MS ms with the folder's $1 hung"
-    [ "$EXIT_MS" -lt 200 ] || fail "the signal took $EXIT_MS ms"
-    kill -KILL "$FS_PID"
-    wait_for_exit
-    [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM"
+    ends_at_sigterm_with_fs_hung "the folder's $1 hung"
 }
 
 case_hung_listing() { hung_folder_case listing; }
