@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSvgRenderer>
 
 namespace {
@@ -32,16 +31,25 @@ QByteArray TranslatedArtwork(const QString& resource)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QString svg = QString::fromUtf8(file.readAll());
-    // A caption is the plain text of a text element.
-    static const QRegularExpression caption("(<text[^>]*>)([^<&]*)(</text>)");
+    const QStringView whole(svg);
+    // A caption is the plain text of a text element: no markup, no entity.
+    // Found by hand, since a regular expression's compiled matcher reads
+    // past the end of the string, which memory checkers rightly report.
     QString translated;
     qsizetype done = 0;
-    for (const QRegularExpressionMatch& match : caption.globalMatch(svg)) {
-        translated += QStringView(svg).mid(done, match.capturedStart(2) - done);
-        translated += TranslatedCaption(match.captured(2)).toHtmlEscaped();
-        done = match.capturedEnd(2);
+    for (qsizetype start = svg.indexOf(u"<text"); start >= 0; start = svg.indexOf(u"<text", start + 1)) {
+        const qsizetype open = svg.indexOf(u'>', start);
+        const qsizetype close = open < 0 ? -1 : svg.indexOf(u'<', open + 1);
+        if (close < 0)
+            break;
+        const QStringView text = whole.mid(open + 1, close - open - 1);
+        if (text.contains(u'&') || !whole.mid(close).startsWith(u"</text>"))
+            continue;
+        translated += whole.mid(done, open + 1 - done);
+        translated += TranslatedCaption(text.toString()).toHtmlEscaped();
+        done = close;
     }
-    translated += QStringView(svg).mid(done);
+    translated += whole.mid(done);
     return translated.toUtf8();
 }
 
