@@ -38,17 +38,27 @@ private:
     HANDLE FHandle;
 };
 
-TEST(HeldFilesTest, AnOldOutputInUseIsNamedBeforeAnythingIsReplaced)
-{
+// Four images of 600 bytes: a first run packs one a chunk, and a run again
+// with two a chunk has every old output to replace.
+class HeldFilesTest : public ::testing::Test {
+protected:
+    HeldFilesTest()
+    {
+        std::filesystem::create_directories(FsPath(images));
+        for (int i = 1; i <= 4; ++i)
+            WriteFile(JoinPath(images, "i" + std::to_string(i) + ".png"),
+                      Pattern(600, static_cast<unsigned>(i)));
+    }
+
     TTempDir work;
     const std::string images = JoinPath(work.Path(), "images");
     const std::string out = JoinPath(work.Path(), "out");
-    std::filesystem::create_directories(FsPath(images));
-    for (int i = 1; i <= 4; ++i)
-        WriteFile(JoinPath(images, "i" + std::to_string(i) + ".png"), Pattern(600, static_cast<unsigned>(i)));
     const std::vector<std::string> first = {"-y", "-t", "png", "-s", "1", "-o", "out", "images"};
-    // Two images a chunk: every old output is to be replaced.
     const std::vector<std::string> again = {"-y", "-t", "png", "-s", "2", "-o", "out", "images"};
+};
+
+TEST_F(HeldFilesTest, AnOldOutputInUseIsNamedBeforeAnythingIsReplaced)
+{
     const std::pair<const char*, DWORD> shares[] = {
         {"nothing shared", 0},
         {"reading shared", FILE_SHARE_READ},
@@ -78,28 +88,21 @@ TEST(HeldFilesTest, AnOldOutputInUseIsNamedBeforeAnythingIsReplaced)
 
 // A program that shares even the file's removal (as many viewers do) keeps
 // nothing from being replaced: the run goes through and writes every byte.
-TEST(HeldFilesTest, AnOldOutputHeldWithEverythingSharedIsReplaced)
+TEST_F(HeldFilesTest, AnOldOutputHeldWithEverythingSharedIsReplaced)
 {
-    TTempDir work;
-    const std::string images = JoinPath(work.Path(), "images");
-    const std::string out = JoinPath(work.Path(), "out");
-    std::filesystem::create_directories(FsPath(images));
-    for (int i = 1; i <= 4; ++i)
-        WriteFile(JoinPath(images, "i" + std::to_string(i) + ".png"), Pattern(600, static_cast<unsigned>(i)));
     for (const char* held : {"MixImage_1.dat", "MixImage_2.dat", "MixImageText.txt"}) {
         SCOPED_TRACE(held);
         std::filesystem::remove_all(FsPath(out));
-        ASSERT_EQ(RunPack({"-y", "-t", "png", "-s", "1", "-o", "out", "images"}, work.Path()).Status, 0);
+        ASSERT_EQ(RunPack(first, work.Path()).Status, 0);
         const THeld viewer(JoinPath(out, held), FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
         ASSERT_TRUE(viewer.IsOpen());
-        const TProgramResult run = RunPack({"-y", "-t", "png", "-s", "2", "-o", "out", "images"},
-                                           work.Path());
+        const TProgramResult run = RunPack(again, work.Path());
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(ReadFile(JoinPath(out, "MixImage_1.dat")),
                   Pattern(600, 1) + Pattern(600, 2) + Pattern(600, 3));
     }
     // The file the viewer held is removed by the run after it let go.
-    ASSERT_EQ(RunPack({"-y", "-t", "png", "-s", "2", "-o", "out", "images"}, work.Path()).Status, 0);
+    ASSERT_EQ(RunPack(again, work.Path()).Status, 0);
     for (const auto& [name, entry] : Listing(out))
         EXPECT_FALSE(name.starts_with(".glimpak-old-")) << name;
 }

@@ -113,9 +113,12 @@ protected:
         return "an_image_with_a_rather_long_name_" + std::to_string(i) + ".lbm";
     }
 
-    // An earlier run's output: one chunk per image (600 bytes each, 1 KB chunks).
+    // An earlier run's output: one chunk per image (600 bytes each, 1 KB
+    // chunks), made in an empty output folder whatever was there before.
     void EarlierOutput() const
     {
+        std::filesystem::remove_all(FsPath(out));
+        std::filesystem::create_directory(FsPath(out));
         const TProgramResult run = RunPack({"--yes", "--size", "1", "--out", "out", "images"}, work.Path());
         ASSERT_EQ(run.Status, 0) << run.Err;
         ASSERT_EQ(Listing(out).size(), 41u);
@@ -528,8 +531,6 @@ TEST_F(RunSafetyTest, NothingSetAsideOutlivesARunThatEndsFailsOrIsStopped)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::filesystem::remove_all(FsPath(out));
-        std::filesystem::create_directory(FsPath(out));
         EarlierOutput();
         const TProgramResult run = c.Run();
         EXPECT_EQ(run.Status, c.Status) << run.Err << run.Out;
@@ -578,8 +579,6 @@ TEST_F(RunSafetyTest, AnOutputThatCannotBeReplacedFailsTheRunBeforeAnyOldFileGoe
 #endif
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::filesystem::remove_all(FsPath(out));
-        std::filesystem::create_directory(FsPath(out));
         EarlierOutput();
         c.Prepare();
         AgeAll(out);

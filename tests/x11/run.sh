@@ -160,6 +160,19 @@ start_file_source() {
     wait_for "the file source to stand clear of the main window" left_of "$SOURCE" 150
 }
 
+# c.lbm dragged from the file source onto the list point at LIST_X, Y: the
+# press and the first moves in the source's window, a step at a time, so
+# that it starts its drag, and then on to Y.
+drag_from_file_source() {
+    local step
+    xdotool mousemove --window "$SOURCE" 100 75 mousedown 1
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove --window "$SOURCE" $((100 + step * 10)) 75
+        settle "$SOURCE"
+    done
+    drag_steps_to "$LIST_X" "$1" "$SOURCE"
+}
+
 stop_file_source() {
     kill "$SOURCE_PID"
     wait "$SOURCE_PID" 2>/dev/null || true
@@ -192,13 +205,7 @@ case_drop_from_outside() {
     shot "file-source"
     local target
     for target in "$(mix_row 2)" "$(source_row 2)"; do
-        xdotool mousemove --window "$SOURCE" 100 75 mousedown 1
-        local step
-        for step in 1 2 3 4 5 6 7 8 9 10; do
-            xdotool mousemove --window "$SOURCE" $((100 + step * 10)) 75
-            settle "$SOURCE"
-        done
-        drag_steps_to "$LIST_X" "$target" "$SOURCE"
+        drag_from_file_source "$target"
         shot "dropped"
     done
     # The drags did reach the lists, which took them as a copy (a file
@@ -221,14 +228,9 @@ case_drop_move_only() {
     make_sprites
     start_glimpak "$WORK/src"
     start_file_source --move-only
-    local target step
+    local target
     for target in "$(mix_row 2)" "$(source_row 2)"; do
-        xdotool mousemove --window "$SOURCE" 100 75 mousedown 1
-        for step in 1 2 3 4 5 6 7 8 9 10; do
-            xdotool mousemove --window "$SOURCE" $((100 + step * 10)) 75
-            settle "$SOURCE"
-        done
-        drag_steps_to "$LIST_X" "$target" "$SOURCE"
+        drag_from_file_source "$target"
         shot "dropped"
     done
     wait_for "both drags to end" drops_told none 2
